@@ -1,0 +1,92 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace app {
+namespace {
+
+template <class T> bool ParseNumber(const std::string& s, T& out) {
+    if (s.empty()) return false;
+    const char* b = s.data();
+    const char* e = b + s.size();
+    auto [p, ec] = std::from_chars(b, e, out);
+    return ec == std::errc() && p == e;
+}
+
+}  // namespace
+
+const char* UsageText() {
+    return "usage: overtake [--headless] [--frames N] [--seconds S] [--seed N] [--data-dir DIR] [--log FILE]\n"
+           "                [--scene N] [--now TIME] [--script FILE] [--dump-scene FILE]\n"
+           "                [--screenshot FILE --screenshot-at SECONDS] [--help]\n"
+           "       overtake prefs list | get KEY | set KEY int|float|string VALUE | delete KEY\n";
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
+    Options o;
+    auto value = [&](int& i, const char* name) -> const char* {
+        if (i + 1 >= argc) {
+            error = std::string(name) + " needs a value";
+            return nullptr;
+        }
+        return argv[++i];
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        const char* v = nullptr;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames") {
+            if (!(v = value(i, "--frames")) || !ParseNumber(v, o.frames) || o.frames < 0) {
+                if (error.empty()) error = "--frames takes a whole number of frames";
+                return std::nullopt;
+            }
+        } else if (a == "--seconds") {
+            if (!(v = value(i, "--seconds")) || !ParseNumber(v, o.seconds) || o.seconds < 0) {
+                if (error.empty()) error = "--seconds takes a number of seconds";
+                return std::nullopt;
+            }
+        } else if (a == "--seed") {
+            std::uint64_t s = 0;
+            if (!(v = value(i, "--seed")) || !ParseNumber(v, s)) {
+                if (error.empty()) error = "--seed takes a whole number";
+                return std::nullopt;
+            }
+            o.seed = s;
+        } else if (a == "--scene") {
+            if (!(v = value(i, "--scene")) || !ParseNumber(v, o.scene) || o.scene < 0) {
+                if (error.empty()) error = "--scene takes a scene index";
+                return std::nullopt;
+            }
+        } else if (a == "--screenshot-at") {
+            if (!(v = value(i, "--screenshot-at")) || !ParseNumber(v, o.screenshotAt) || o.screenshotAt < 0) {
+                if (error.empty()) error = "--screenshot-at takes a number of seconds";
+                return std::nullopt;
+            }
+        } else if (a == "--data-dir" || a == "--log" || a == "--now" || a == "--script" || a == "--dump-scene" ||
+                   a == "--screenshot") {
+            if (!(v = value(i, a.c_str()))) return std::nullopt;
+            if (!*v) {
+                error = a + " needs a value";
+                return std::nullopt;
+            }
+            if (a == "--data-dir") o.dataDir = v;
+            else if (a == "--log") o.logFile = v;
+            else if (a == "--now") o.now = v;
+            else if (a == "--script") o.script = v;
+            else if (a == "--dump-scene") o.dumpScene = v;
+            else o.screenshot = v;
+        } else if (!a.empty() && a[0] == '-') {
+            error = "unknown option " + a;
+            return std::nullopt;
+        } else {
+            o.command.push_back(a);
+        }
+    }
+    return o;
+}
+
+}  // namespace app

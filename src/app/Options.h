@@ -1,0 +1,31 @@
+#pragma once
+// The command line of `overtake`.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::int64_t frames = 0;   // 0: no limit
+    double seconds = 0.0;      // unscaled; 0: no limit
+    std::optional<std::uint64_t> seed;
+    std::string dataDir;       // empty: the per-user default
+    std::string logFile;
+    int scene = 0;
+    std::string now;           // ISO 8601
+    std::string script;
+    std::string dumpScene;
+    std::string screenshot;
+    double screenshotAt = 0.0;
+    bool help = false;
+    std::vector<std::string> command;  // e.g. {"prefs", "get", "KEY"}
+};
+
+// Parses argv; on a bad option or value returns nullopt and sets `error`.
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
+const char* UsageText();
+
+}  // namespace app

@@ -1,0 +1,69 @@
+#pragma once
+// A component attached to a scene object. The engine calls its hooks in the order of the frame
+// loop (see Engine.h); the defaults do nothing.
+#include <functional>
+#include <string_view>
+
+#include "platform/core/Routine.h"
+
+namespace eng {
+
+class SceneObject;
+class Transform;
+class Collider;
+
+class Behaviour {
+public:
+    Behaviour() = default;
+    virtual ~Behaviour() = default;
+    Behaviour(const Behaviour&) = delete;
+    Behaviour& operator=(const Behaviour&) = delete;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+
+    SceneObject* object() const { return object_; }
+    Transform* transform() const;
+
+    // Whether the hooks run: own flag and the object's active-in-hierarchy.
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    bool isActiveAndEnabled() const;
+
+    // Deferred call of a named method after `seconds` of game time. The name is what the log
+    // and CancelInvoke see; destroying the owner cancels it.
+    void Invoke(std::string_view method, float seconds, std::function<void()> call);
+    void CancelInvoke(std::string_view method = {});
+    bool IsInvoking(std::string_view method = {}) const;
+
+    // Timed routines run until their first wait at once, then resume in game time.
+    // Deactivating the object stops them.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+    template <class T> T* GetComponent() const;
+
+private:
+    friend class World;
+    friend class SceneObject;
+    SceneObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool live_ = false;  // between OnEnable and OnDisable
+};
+
+}  // namespace eng
+
+#include "platform/core/SceneObject.h"
+
+template <class T> T* eng::Behaviour::GetComponent() const { return object_->GetComponent<T>(); }

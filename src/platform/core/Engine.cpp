@@ -1,0 +1,112 @@
+#include "platform/core/Engine.h"
+
+#include <atomic>
+#include <cassert>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/core/Time.h"
+
+namespace eng {
+namespace {
+Engine* gCurrent = nullptr;
+}
+
+int Engine::NextSlot() {
+    static std::atomic<int> next{0};
+    return next++;
+}
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)), scenes_(world_) {
+    if (gCurrent) {
+        std::fprintf(stderr, "ERROR: a second engine was created while one is running\n");
+        std::abort();
+    }
+    gCurrent = this;
+    Time::Reset();
+}
+
+Engine::~Engine() {
+    world_.DestroyAll();
+    // Services go in reverse order of creation, after the objects that used them.
+    for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+        for (auto& s : slots_)
+            if (s.get() == *it) s.reset();
+    }
+    gCurrent = nullptr;
+    Time::Reset();
+}
+
+Engine& Engine::Current() {
+    assert(gCurrent && "no engine is running");
+    return *gCurrent;
+}
+
+bool Engine::HasCurrent() { return gCurrent != nullptr; }
+
+void Engine::RequestQuit(int exitCode) {
+    if (!quit_) exitCode_ = exitCode;
+    quit_ = true;
+}
+
+void Engine::Frame(float unscaled) {
+    ++Time::frameCount;
+    // 1. Input.
+    if (backend_) backend_->PumpEvents(*this);
+    for (std::size_t i = 0; i < order_.size(); ++i) order_[i]->BeginFrame();
+
+    float scale = Time::timeScale;
+    Time::unscaledDeltaTime = unscaled;
+    Time::deltaTime = unscaled * scale;
+    Time::unscaledTime += unscaled;
+
+    // 2. Fixed steps.
+    accumulator_ += static_cast<double>(unscaled) * scale;
+    int steps = 0;
+    if (scale > 0.f) {
+        world_.RunStarts();
+        while (accumulator_ + 1e-9 >= Time::fixedDeltaTime && steps < kMaxFixedSteps) {
+            accumulator_ -= Time::fixedDeltaTime;
+            ++steps;
+            Time::inFixedStep = true;
+            Time::deltaTime = Time::fixedDeltaTime;
+            world_.RunFixedUpdate();
+            for (std::size_t i = 0; i < order_.size(); ++i) order_[i]->AfterFixedStep();
+            Time::inFixedStep = false;
+            Time::deltaTime = unscaled * scale;
+        }
+        // A frame far longer than the cap drops the backlog instead of spiralling.
+        if (steps == kMaxFixedSteps && accumulator_ > Time::fixedDeltaTime) accumulator_ = 0.0;
+    }
+    Time::time += Time::deltaTime;
+
+    // 3. Update.
+    world_.RunStarts();
+    world_.RunUpdate();
+    // 4. Routines and deferred calls.
+    world_.scheduler().Tick();
+    // 5. Late update.
+    world_.RunLateUpdate();
+    // 6. Destroys, background load, scene change.
+    world_.FlushDestroys();
+    scenes_.EndFrame();
+    for (std::size_t i = 0; i < order_.size(); ++i) order_[i]->EndFrame();
+    // 7. Render.
+    if (backend_) backend_->Render(*this);
+}
+
+std::int64_t Engine::Run(std::int64_t maxFrames, double maxSeconds) {
+    std::int64_t frames = 0;
+    double elapsed = 0.0;
+    while (!quit_) {
+        if (maxFrames > 0 && frames >= maxFrames) break;
+        if (maxSeconds > 0.0 && elapsed >= maxSeconds - 1e-9) break;
+        float dt = backend_ ? backend_->NextFrameSeconds() : 1.f / 60.f;
+        Frame(dt);
+        elapsed += dt;
+        ++frames;
+    }
+    return frames;
+}
+
+}  // namespace eng

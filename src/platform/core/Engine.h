@@ -1,0 +1,126 @@
+#pragma once
+// The engine: one world, its scheduler and scene list, the services, and the frame loop.
+//
+// A frame, in this order (Engine::Frame):
+//   1. Input: the backend pumps its events, then every service's BeginFrame (input state,
+//      touch phases, the input script).
+//   2. Fixed steps: game time accumulates unscaled × timeScale; while a whole fixed step is
+//      held, run one: pending Starts, every live behaviour's FixedUpdate, then every service's
+//      AfterFixedStep (trigger detection and its enter/exit callbacks). No step runs at time
+//      scale 0; at most kMaxFixedSteps run per frame.
+//   3. Pending Starts, then every live behaviour's Update.
+//   4. Timed routines and deferred calls that are due (game time).
+//   5. Every live behaviour's LateUpdate.
+//   6. Destroys requested this frame; then background-load work and a pending scene change;
+//      then every service's EndFrame.
+//   7. The backend renders and presents (windowed backends only).
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Scenes.h"
+#include "platform/core/World.h"
+
+namespace eng {
+
+class Engine;
+
+// A subsystem that joins the frame loop. Services are made on first use, one per engine.
+class Service {
+public:
+    virtual ~Service() = default;
+    virtual void BeginFrame() {}
+    virtual void AfterFixedStep() {}
+    virtual void EndFrame() {}
+};
+
+// Where frames come from and go to: the headless loop or a window.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual const char* name() const = 0;
+    // Length of the next frame in unscaled seconds.
+    virtual float NextFrameSeconds() = 0;
+    virtual void PumpEvents(Engine&) {}
+    virtual void Render(Engine&) {}
+};
+
+struct EngineConfig {
+    std::string dataDir;           // preferences, screenshots; empty: nothing is stored
+    std::uint64_t seed = 0;
+    bool seeded = false;
+    std::string nowOverride;       // ISO 8601, fixes the UTC clock
+    bool developmentBuild = true;  // desktop: no accelerometer
+};
+
+class Engine {
+public:
+    static constexpr int kMaxFixedSteps = 8;
+
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine behaviours run in. Asserts when there is none.
+    static Engine& Current();
+    static bool HasCurrent();
+
+    World& world() { return world_; }
+    SceneManager& scenes() { return scenes_; }
+    Scheduler& scheduler() { return world_.scheduler(); }
+    const EngineConfig& config() const { return config_; }
+
+    void SetBackend(Backend* backend) { backend_ = backend; }
+    Backend* backend() const { return backend_; }
+
+    // One frame of `unscaledSeconds`.
+    void Frame(float unscaledSeconds);
+    // Frames from the backend until quit or a limit (0 = none); returns the frames run.
+    std::int64_t Run(std::int64_t maxFrames = 0, double maxSeconds = 0.0);
+
+    void RequestQuit(int exitCode = 0);
+    bool quitRequested() const { return quit_; }
+    int exitCode() const { return exitCode_; }
+
+    // The service of type T (T must be constructible from Engine&), made on first use.
+    template <class T> T& Get();
+    template <class T> T* Find() const;
+
+private:
+    static int NextSlot();
+    template <class T> static int SlotOf() {
+        static const int slot = NextSlot();
+        return slot;
+    }
+
+    EngineConfig config_;
+    World world_;
+    SceneManager scenes_;
+    std::vector<std::unique_ptr<Service>> slots_;
+    std::vector<Service*> order_;  // creation order, for the frame hooks
+    Backend* backend_ = nullptr;
+    double accumulator_ = 0.0;
+    bool quit_ = false;
+    int exitCode_ = 0;
+};
+
+template <class T> T& Engine::Get() {
+    int slot = SlotOf<T>();
+    if (slot >= static_cast<int>(slots_.size())) slots_.resize(slot + 1);
+    if (!slots_[slot]) {
+        slots_[slot] = std::make_unique<T>(*this);
+        order_.push_back(slots_[slot].get());
+    }
+    return static_cast<T&>(*slots_[slot]);
+}
+
+template <class T> T* Engine::Find() const {
+    int slot = SlotOf<T>();
+    if (slot >= static_cast<int>(slots_.size())) return nullptr;
+    return static_cast<T*>(slots_[slot].get());
+}
+
+}  // namespace eng

@@ -1,0 +1,31 @@
+#pragma once
+// The engine's math vocabulary: glm vectors and quaternions, and a plain RGBA colour.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace eng {
+
+using Vec2 = glm::vec2;
+using Vec3 = glm::vec3;
+using Vec4 = glm::vec4;
+using Quat = glm::quat;
+using Mat4 = glm::mat4;
+
+struct Color {
+    float r = 1.f, g = 1.f, b = 1.f, a = 1.f;
+
+    static constexpr Color White() { return {1.f, 1.f, 1.f, 1.f}; }
+    static constexpr Color Black() { return {0.f, 0.f, 0.f, 1.f}; }
+    static constexpr Color Clear() { return {0.f, 0.f, 0.f, 0.f}; }
+    // Hue, saturation and value in 0..1, alpha 1.
+    static Color HSV(float h, float s, float v);
+
+    bool operator==(const Color&) const = default;
+};
+
+// Euler angles in degrees, applied about Z, then X, then Y (yaw last), the order the scene
+// editor's numbers are written in.
+Quat EulerToQuat(Vec3 eulerDegrees);
+Vec3 QuatToEuler(Quat q);
+
+}  // namespace eng
