@@ -12,6 +12,18 @@ class SceneObject;
 class Transform;
 class Collider;
 
+// What a component shows to tools (the scene dump, tests): its visible state as named values.
+class Inspector {
+public:
+    virtual ~Inspector() = default;
+    virtual void Field(const char* name, std::string_view value) = 0;
+    virtual void Field(const char* name, double value) = 0;
+    virtual void Field(const char* name, bool value) = 0;
+    void Field(const char* name, const char* value) { Field(name, std::string_view(value)); }
+    void Field(const char* name, float value) { Field(name, static_cast<double>(value)); }
+    void Field(const char* name, int value) { Field(name, static_cast<double>(value)); }
+};
+
 class Behaviour {
 public:
     Behaviour() = default;
@@ -29,6 +41,8 @@ public:
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
+    // Visible state for the scene dump; the default shows nothing.
+    virtual void Inspect(Inspector& /*out*/) const {}
 
     SceneObject* object() const { return object_; }
     Transform* transform() const;

@@ -1,0 +1,41 @@
+#pragma once
+// Application settings and the few things the game asks of the host: frame rate, screen sleep,
+// graphics quality, culture, opening a URL, quitting, and network reachability.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
+struct Application {
+    static void SetTargetFrameRate(int fps);
+    static int targetFrameRate();
+    static void SetScreenNeverSleeps(bool on);
+    static bool screenNeverSleeps();
+    // Only http and https; started without a shell. Returns false (and logs) when refused.
+    static bool OpenURL(std::string_view url);
+    static void Quit();
+    static NetworkReachability internetReachability();
+    // Tests and scripted runs fix the answer; nullopt goes back to the real interfaces.
+    static void SetReachabilityOverride(std::optional<NetworkReachability> r);
+    // Desktop without an accelerometer: the game runs as a development build.
+    static bool isDevelopmentBuild();
+    static void SetDevelopmentBuild(bool on);
+    // What OpenURL last started (for tests); empty when nothing.
+    static const std::string& lastOpenedURL();
+};
+
+struct QualitySettings {
+    static constexpr int kLevels = 3;  // 0 low, 1 medium, 2 high
+    static void SetQualityLevel(int level, bool applyExpensiveChanges = true);
+    static int GetQualityLevel();
+};
+
+struct Culture {
+    static void SetCurrent(std::string_view name);  // only "en-US" is known; others log a warning
+    static const std::string& current();
+};
+
+}  // namespace eng

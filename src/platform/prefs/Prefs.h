@@ -1,0 +1,29 @@
+#pragma once
+// The preferences store: integers, floats and texts by key, in one SQLite file `prefs.sqlite3`
+// in the data directory (an in-memory store when the engine has no data directory).
+// A value read as another type than it was stored gives the caller's default.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+struct PrefEntry {
+    std::string key;
+    std::string type;   // "int", "float" or "string"
+    std::string value;  // as text
+};
+
+namespace Prefs {
+int GetInt(std::string_view key, int defaultValue = 0);
+float GetFloat(std::string_view key, float defaultValue = 0.f);
+std::string GetString(std::string_view key, std::string_view defaultValue = {});
+void SetInt(std::string_view key, int value);
+void SetFloat(std::string_view key, float value);
+void SetString(std::string_view key, std::string_view value);
+bool HasKey(std::string_view key);
+void DeleteKey(std::string_view key);
+std::vector<PrefEntry> List();  // sorted by key
+}  // namespace Prefs
+
+}  // namespace eng

@@ -1,0 +1,152 @@
+#pragma once
+// The UI model: canvases of rect-transformed elements, drawn by the renderer and hit-tested by
+// the pointer. Everything here is plain data plus the behaviour the game relies on (rich-text
+// runs, fill amounts, button bindings, slider notifications); nothing draws.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
+
+namespace eng {
+
+struct Picture;
+
+// Root of a UI tree. Element rects are laid out in reference-resolution units and scaled to the
+// screen by `ScaleFactor`, matching width or height by `matchWidthOrHeight` (0 width, 1 height).
+class Canvas : public Behaviour {
+public:
+    Vec2 referenceResolution{1920.f, 1080.f};
+    float matchWidthOrHeight = 0.5f;
+    int sortingOrder = 0;  // higher draws on top and is hit first
+
+    float ScaleFactor(Vec2 screenSize) const;
+    void Inspect(Inspector& out) const override;
+};
+
+// Placement of a UI element relative to its parent's rect (anchors and pivot in 0..1).
+class RectTransform : public Behaviour {
+public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition{0.f, 0.f};
+    Vec2 sizeDelta{100.f, 100.f};
+
+    // Screen rect (x, y = bottom-left; z, w = width, height) for a screen of the given size,
+    // with y up from the bottom of the screen.
+    Vec4 ScreenRect(Vec2 screenSize) const;
+    // The canvas this element belongs to, or nullptr.
+    Canvas* canvas() const;
+};
+
+// Anything drawn in a canvas.
+class Graphic : public Behaviour {
+public:
+    Color color = Color::White();
+    bool raycastTarget = true;
+};
+
+struct TextRun {
+    std::string text;
+    Color color;
+    bool colored = false;  // false: the label's own colour
+};
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
+                        LowerLeft, LowerCenter, LowerRight };
+
+class Text : public Graphic {
+public:
+    float fontSize = 36.f;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool bold = false;
+
+    // Kept verbatim, tags and all; the coloured runs are parsed when it changes.
+    const std::string& text() const { return text_; }
+    void SetText(std::string_view t);
+    const std::vector<TextRun>& runs() const { return runs_; }
+    // Text without the colour tags.
+    std::string PlainText() const;
+    std::uint64_t version() const { return version_; }
+
+    void Inspect(Inspector& out) const override;
+
+    // Rich text: <color=yellow>...</color>, named colours and #RRGGBB / #RRGGBBAA; unknown or
+    // unbalanced tags stay as plain text.
+    static std::vector<TextRun> ParseRichText(std::string_view text);
+
+private:
+    std::string text_;
+    std::vector<TextRun> runs_;
+    std::uint64_t version_ = 0;
+};
+
+enum class ImageType { Simple, Filled };
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+class Image : public Graphic {
+public:
+    const Picture* sprite = nullptr;
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    int fillOrigin = 0;          // Horizontal: 0 left, 1 right; Radial360: 0 bottom, 1 right, 2 top, 3 left
+    bool fillClockwise = true;
+    float fillAmount = 1.f;      // 0..1, clamped when set through SetFill
+    void SetFill(float amount);
+
+    void Inspect(Inspector& out) const override;
+};
+
+// A click handler with a label naming what it is bound to: "Class.Method" or "Class.Method(ARG)".
+struct Binding {
+    std::string label;
+    std::function<void()> call;
+};
+
+class Button : public Behaviour {
+public:
+    bool interactable = true;
+    std::vector<Binding> onClick;
+
+    void AddListener(std::string label, std::function<void()> call);
+    void RemoveAllListeners() { onClick.clear(); }
+    // Runs every binding (a pointer click ends here). Does nothing when not interactable.
+    void Click();
+    bool HasBinding(std::string_view label) const;
+    bool pressed() const { return pressed_; }
+    void SetPressed(bool p) { pressed_ = p; }
+
+    void Inspect(Inspector& out) const override;
+
+private:
+    bool pressed_ = false;
+};
+
+class Slider : public Behaviour {
+public:
+    float minValue = 0.f;
+    float maxValue = 1.f;
+    bool wholeNumbers = false;
+    bool interactable = true;
+    std::vector<Binding> onValueChanged;
+
+    float value() const { return value_; }
+    // Clamped and, with whole numbers, rounded; notifies only when the value changes.
+    void SetValue(float v);
+    // Same, without notifying.
+    void SetValueWithoutNotify(float v);
+    float normalizedValue() const;
+    void AddListener(std::string label, std::function<void()> call);
+    bool HasBinding(std::string_view label) const;
+
+    void Inspect(Inspector& out) const override;
+
+private:
+    float Constrain(float v) const;
+    float value_ = 0.f;
+};
+
+}  // namespace eng

@@ -1,0 +1,49 @@
+#pragma once
+// The player car: slides sideways by the steering input inside a clamp, yaws, rolls and turns
+// its front wheels for show, plays tyre effects and the skid sound while turning, and raises the
+// off-road warning while it is outside the road band.
+#include "platform/anim/Animator.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
+#include "platform/feedback/Feedback.h"
+
+class CarController : public eng::Behaviour {
+public:
+    eng::FeedbackPlayer* hitFeedback = nullptr;
+    eng::FeedbackPlayer* passFeedback = nullptr;
+    bool isLightOn = false;
+    eng::Animator* anim = nullptr;
+    float xInput = 0.f;
+    eng::Vec2 horizontalClamp{0.f, 0.f};  // x: right bound, y: left bound
+    eng::Vec2 limitClamp{0.f, 0.f};
+    bool isInLimit = true;
+    eng::SceneObject* offLimit_Popup = nullptr;
+    float accSpeed = 0.f;
+    float yAngle = 0.f;
+    float zAngle = 0.f;
+    float angleClamp = 0.f;
+    bool isLeft = false;
+    bool isRight = false;
+    bool isCenter = false;
+    eng::SceneObject* wheelFR = nullptr;
+    eng::SceneObject* wheelFL = nullptr;
+    eng::SceneObject* wheelRR = nullptr;
+    eng::SceneObject* wheelRL = nullptr;
+    eng::SceneObject* rearTyerBlaz_Right = nullptr;
+    eng::SceneObject* rearTyerBlaz_Left = nullptr;
+    eng::AudioSource* carAud = nullptr;
+    eng::AudioSource* skidAud = nullptr;
+    bool isGameOver = false;
+
+    void ActivateSkiding(bool isSkid);
+    void UpdateWheelPos(eng::Vec3 posFR, eng::Vec3 posFL, eng::Vec3 posRR, eng::Vec3 posRL);
+    void CarFeedbackCall(bool isHurdle);
+
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+
+private:
+    void Blaze(bool show);
+};
