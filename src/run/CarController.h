@@ -43,6 +43,7 @@ public:
     void Start() override;
     void Update() override;
     void LateUpdate() override;
+    void Inspect(eng::Inspector& out) const override;
 
 private:
     void Blaze(bool show);

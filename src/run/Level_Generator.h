@@ -58,6 +58,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void Inspect(eng::Inspector& out) const override;
 
 private:
     eng::Routine pWait();

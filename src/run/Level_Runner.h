@@ -21,4 +21,5 @@ public:
     void Start() override;
     void Update() override;
     void LateUpdate() override;
+    void Inspect(eng::Inspector& out) const override;
 };
