@@ -2,6 +2,12 @@
 // Sound: clips of PCM samples, sound sources on scene objects, and the mixer they play through.
 // The mixer is a backend: silent (keeps time only) or the SDL device. A source's isPlaying
 // follows its clip's length in real time unless it loops.
+//
+// Sound runs in real (unscaled) time: a frozen run (time scale 0) keeps its music going. Only
+// PauseAll (a full-screen advert) freezes every voice where it is.
+//
+// A source that is disabled, or whose object is hidden or destroyed, stops (it does not pause):
+// shown again, it is silent unless it plays on start, and then it starts from the beginning.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,14 +34,16 @@ struct AudioClip {
 class AudioSource : public Behaviour {
 public:
     const AudioClip* clip = nullptr;
-    float volume = 1.f;
-    bool loop = false;
-    bool playOnAwake = false;  // "play on start": starts when the object is first enabled
+    float volume = 1.f;        // 0..1; changes reach a playing voice within the frame
+    bool loop = false;         // read when the source starts, and followed live
+    bool playOnAwake = false;  // "play on start": starts (from the beginning) each time it is enabled
 
-    void Play();   // from the beginning; restarts when already playing
+    // From the beginning; restarts when already playing. Does nothing while the source is not
+    // active and enabled; with no clip the source just stops.
+    void Play();
     void Stop();
     bool isPlaying() const;
-    float time() const;  // seconds into the clip
+    float time() const;  // seconds into the clip; 0 when not playing
 
     void OnEnable() override;
     void OnDisable() override;
@@ -47,21 +55,56 @@ public:
 private:
     friend class AudioSystem;
     int voice_ = -1;
-    bool startedOnce_ = false;
+    float sentVolume_ = -1.f;  // what the backend last heard
+    bool sentLoop_ = false;
 };
 
-// What the game's sound sources ask of a device.
+// What the game's sound sources ask of a device. Voice ids are never reused within a backend,
+// so a stale id of a finished voice answers "not playing" instead of naming another sound.
 class MixerBackend {
 public:
     virtual ~MixerBackend() = default;
     virtual const char* name() const = 0;
-    virtual int Start(const AudioClip& clip, float volume, bool loop) = 0;  // voice id
+    virtual int Start(const AudioClip& clip, float volume, bool loop) = 0;  // voice id, -1 if none
     virtual void Stop(int voice) = 0;
     virtual void SetVolume(int voice, float volume) = 0;
+    virtual void SetLoop(int /*voice*/, bool /*loop*/) {}
     virtual bool IsPlaying(int voice) const = 0;
     virtual float Position(int voice) const = 0;
     virtual void PauseAll(bool paused) = 0;
     virtual void Advance(float realSeconds) = 0;  // once per frame, real time
+};
+
+// Keeps time only: a voice plays for its clip's length of real time, a looping one forever.
+class SilentMixer : public MixerBackend {
+public:
+    const char* name() const override { return "silent"; }
+    int Start(const AudioClip& clip, float volume, bool loop) override;
+    void Stop(int voice) override;
+    void SetVolume(int voice, float volume) override;
+    void SetLoop(int voice, bool loop) override;
+    bool IsPlaying(int voice) const override;
+    float Position(int voice) const override;
+    void PauseAll(bool paused) override { paused_ = paused; }
+    void Advance(float realSeconds) override;
+
+    float Volume(int voice) const;  // -1 when the voice is not playing
+    int voiceCount() const { return static_cast<int>(voices_.size()); }
+
+private:
+    struct Voice {
+        int id;
+        float length;
+        float position;
+        float volume;
+        bool loop;
+    };
+    const Voice* FindVoice(int id) const;
+    Voice* FindVoice(int id);
+
+    std::vector<Voice> voices_;
+    int nextId_ = 1;
+    bool paused_ = false;
 };
 
 // Owns the mixer backend (silent until a device is attached) and the sources' voices.
@@ -70,19 +113,28 @@ public:
     explicit AudioSystem(Engine& engine);
     ~AudioSystem() override;
 
+    // Pushes live volume and loop changes, then advances the backend by the frame's real time.
     void EndFrame() override;
+    // Sources playing on the old backend start again, from the beginning, on the new one.
     void SetBackend(std::unique_ptr<MixerBackend> backend);
     MixerBackend& backend() { return *backend_; }
-    // Paused while a full-screen advert shows.
+    // Paused while a full-screen advert shows: every voice keeps its place until resumed.
     void PauseAll(bool paused);
+    bool paused() const { return paused_; }
 
     // Sources currently playing (for the scene dump and tests).
     int playingCount() const;
 
 private:
     friend class AudioSource;
+    void Register(AudioSource* s);
+    void Unregister(AudioSource* s);
+    void StartVoice(AudioSource& s);
+    void StopVoice(AudioSource& s);
+
     std::unique_ptr<MixerBackend> backend_;
-    std::vector<AudioSource*> sources_;
+    std::vector<AudioSource*> sources_;  // enabled sources
+    bool paused_ = false;
 };
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #pragma once
-// One haptic pulse of a kind. Recorded so tests can read them; a desktop feels nothing.
+// One haptic pulse of a kind. Recorded so tests can read them; a desktop feels nothing (and
+// logs nothing per pulse). Pulses with no engine running are dropped.
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -15,7 +16,7 @@ struct Haptics {
 
 class HapticsSystem : public Service {
 public:
-    explicit HapticsSystem(Engine&) {}
+    explicit HapticsSystem(Engine&) { pulses.reserve(256); }
     std::vector<HapticKind> pulses;  // every pulse so far, in order
 };
 

@@ -22,6 +22,7 @@ struct Mesh {
     std::uint64_t version = 0;   // bumped when the data changes, so the renderer re-uploads
 
     int triangleCount() const { return static_cast<int>(indices.size() / 3); }
+    // Box around every position (zero when there are none); bumps the version.
     void RecomputeBounds();
 };
 
@@ -38,6 +39,8 @@ public:
     const Mesh* mesh = nullptr;
     Color color = Color::White();
     bool bends = true;  // follows the curved-world bend (the UI-free 3D world does)
+    void OnEnable() override;
+    void OnDisable() override;
     void Inspect(Inspector& out) const override;
 };
 
@@ -51,6 +54,7 @@ public:
     float farClip = 600.f;
 
     void OnEnable() override;
+    void OnDisable() override;
     void Inspect(Inspector& out) const override;
     std::uint64_t enabledOrder() const { return enabledOrder_; }
 
@@ -58,17 +62,23 @@ private:
     std::uint64_t enabledOrder_ = 0;
 };
 
+// A polyline of settable points. Indices outside 0..positionCount-1 are ignored (reads give zero).
 class LineRenderer : public Behaviour {
 public:
     float width = 0.25f;
     Color color = Color::Black();
-    bool useWorldSpace = true;
+    bool useWorldSpace = true;  // false: points are in the object's own space
 
     int positionCount() const { return static_cast<int>(points_.size()); }
+    // Keeps the points that remain; new ones start at zero. Negative counts mean zero.
     void SetPositionCount(int n);
     void SetPosition(int i, Vec3 p);
     Vec3 GetPosition(int i) const;
+    // Point i in world space, whichever space the points are kept in.
+    Vec3 GetWorldPosition(int i) const;
     const std::vector<Vec3>& points() const { return points_; }
+    void OnEnable() override;
+    void OnDisable() override;
     void Inspect(Inspector& out) const override;
 
 private:
@@ -89,35 +99,86 @@ struct SkyMaterial {
     Color ambient{0.45f, 0.45f, 0.5f, 1.f};
 };
 
-// The curved-world bend: world points are pushed sideways and down by the square of their
-// distance ahead of the camera, scaled by these sizes (units per 1000 units squared... see
-// BendOffset).
+// The curved-world bend, one formula shared by the code and the renderer's vertex shader:
+//
+//     s = max(0, distanceAhead - bendStart) / kBendUnitDistance
+//     offset = (horizontalBendSize, verticalBendSize, 0) * kBendStrength * s * s
+//
+// distanceAhead is measured along the camera's forward axis (view-space depth). The offset is
+// added in world axes: positive horizontal sizes push the far road to the right, negative
+// vertical sizes pull it down, so the road falls away from the camera. With sizes of 2 and
+// -1.5 a point 300 units ahead moves 18 units sideways and 13.5 units down; at the camera and
+// behind it nothing moves.
+struct CurvedWorld {
+    static constexpr float kBendUnitDistance = 100.f;
+    static constexpr float kBendStrength = 1.f;
+
+    static Vec3 Offset(float horizontalBendSize, float verticalBendSize, float bendStart, float distanceAhead) {
+        float s = distanceAhead - bendStart;
+        if (!(s > 0.f)) return Vec3(0.f);
+        s /= kBendUnitDistance;
+        float k = kBendStrength * s * s;
+        return Vec3(horizontalBendSize * k, verticalBendSize * k, 0.f);
+    }
+};
+
 class CurvedWorldController : public Behaviour {
 public:
     float horizontalBendSize = 0.f;
     float verticalBendSize = 0.f;
     float bendStart = 0.f;  // distance ahead of the camera where the bend begins
 
-    // Offset added to a world point `distanceAhead` units in front of the camera.
-    Vec3 BendOffset(float distanceAhead) const;
+    // Offset added to a world point `distanceAhead` units in front of the camera (CurvedWorld).
+    Vec3 BendOffset(float distanceAhead) const {
+        return CurvedWorld::Offset(horizontalBendSize, verticalBendSize, bendStart, distanceAhead);
+    }
+    void OnEnable() override;
+    void OnDisable() override;
     void Inspect(Inspector& out) const override;
+    std::uint64_t enabledOrder() const { return enabledOrder_; }
+
+private:
+    std::uint64_t enabledOrder_ = 0;
 };
 
-// Scene-wide render state: the sky, and lookups of the live rig and the bend.
+// Scene-wide render state: the sky, and lookups of the live rig, the bend and what to draw.
+// The enabled renderers, cameras and bends register themselves here, so the renderer never
+// walks the object tree to find them.
 class RenderSettings : public Service {
 public:
-    explicit RenderSettings(Engine&) {}
+    explicit RenderSettings(Engine&);
     const SkyMaterial* skybox = nullptr;
 
     static void SetSkybox(const SkyMaterial* sky);
     static const SkyMaterial* GetSkybox();
     // The live camera rig of the world, or nullptr.
     static VirtualCamera* LiveCamera(World& world);
+    // The enabled bend controller of the world (the one enabled last), or nullptr.
     static CurvedWorldController* Bend(World& world);
+
+    // Everything enabled, in the order it was enabled.
+    const std::vector<MeshRenderer*>& meshRenderers() const { return meshes_; }
+    const std::vector<LineRenderer*>& lineRenderers() const { return lines_; }
+    const std::vector<VirtualCamera*>& cameras() const { return cameras_; }
+
+private:
+    friend class MeshRenderer;
+    friend class LineRenderer;
+    friend class VirtualCamera;
+    friend class CurvedWorldController;
+    VirtualCamera* FindLive(const World& world) const;
+    CurvedWorldController* FindBend(const World& world) const;
+
+    std::vector<MeshRenderer*> meshes_;
+    std::vector<LineRenderer*> lines_;
+    std::vector<VirtualCamera*> cameras_;
+    std::vector<CurvedWorldController*> bends_;
+    std::uint64_t enableCounter_ = 0;
 };
 
 // Critically damped smoothing of a vector toward a target: `velocity` is carried from call to
-// call; a negative or infinite maxSpeed means no limit. Never overshoots the target.
+// call; a negative or infinite maxSpeed means no limit. Never overshoots the target. A zero or
+// negative time step leaves both the value and the velocity as they are.
 Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float maxSpeed, float deltaTime);
 
 }  // namespace eng

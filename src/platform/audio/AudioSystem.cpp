@@ -1,0 +1,77 @@
+#include <algorithm>
+
+#include "platform/audio/Audio.h"
+#include "platform/core/Time.h"
+
+namespace eng {
+
+AudioSystem::AudioSystem(Engine&) : backend_(std::make_unique<SilentMixer>()) { sources_.reserve(64); }
+
+AudioSystem::~AudioSystem() {
+    for (AudioSource* s : sources_) s->voice_ = -1;
+}
+
+void AudioSystem::Register(AudioSource* s) {
+    if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) sources_.push_back(s);
+}
+
+void AudioSystem::Unregister(AudioSource* s) {
+    auto it = std::find(sources_.begin(), sources_.end(), s);
+    if (it == sources_.end()) return;
+    *it = sources_.back();
+    sources_.pop_back();
+}
+
+void AudioSystem::StartVoice(AudioSource& s) {
+    StopVoice(s);
+    if (!s.clip) return;
+    float volume = std::clamp(s.volume, 0.f, 1.f);
+    s.voice_ = backend_->Start(*s.clip, volume, s.loop);
+    s.sentVolume_ = s.volume;
+    s.sentLoop_ = s.loop;
+}
+
+void AudioSystem::StopVoice(AudioSource& s) {
+    if (s.voice_ >= 0) backend_->Stop(s.voice_);
+    s.voice_ = -1;
+}
+
+void AudioSystem::EndFrame() {
+    for (AudioSource* s : sources_) {
+        if (s->voice_ < 0) continue;
+        if (s->volume != s->sentVolume_) {
+            backend_->SetVolume(s->voice_, std::clamp(s->volume, 0.f, 1.f));
+            s->sentVolume_ = s->volume;
+        }
+        if (s->loop != s->sentLoop_) {
+            backend_->SetLoop(s->voice_, s->loop);
+            s->sentLoop_ = s->loop;
+        }
+    }
+    backend_->Advance(Time::unscaledDeltaTime);
+}
+
+void AudioSystem::SetBackend(std::unique_ptr<MixerBackend> backend) {
+    if (!backend) backend = std::make_unique<SilentMixer>();
+    std::vector<AudioSource*> playing;
+    for (AudioSource* s : sources_)
+        if (s->isPlaying()) playing.push_back(s);
+    for (AudioSource* s : sources_) StopVoice(*s);
+    backend_ = std::move(backend);
+    backend_->PauseAll(paused_);
+    for (AudioSource* s : playing) StartVoice(*s);
+}
+
+void AudioSystem::PauseAll(bool paused) {
+    paused_ = paused;
+    backend_->PauseAll(paused);
+}
+
+int AudioSystem::playingCount() const {
+    int n = 0;
+    for (const AudioSource* s : sources_)
+        if (s->voice_ >= 0 && backend_->IsPlaying(s->voice_)) ++n;
+    return n;
+}
+
+}  // namespace eng

@@ -1,0 +1,64 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/Audio.h"
+
+namespace eng {
+
+const SilentMixer::Voice* SilentMixer::FindVoice(int id) const {
+    for (const Voice& v : voices_)
+        if (v.id == id) return &v;
+    return nullptr;
+}
+
+SilentMixer::Voice* SilentMixer::FindVoice(int id) {
+    for (Voice& v : voices_)
+        if (v.id == id) return &v;
+    return nullptr;
+}
+
+int SilentMixer::Start(const AudioClip& clip, float volume, bool loop) {
+    if (voices_.capacity() == 0) voices_.reserve(32);
+    int id = nextId_++;
+    voices_.push_back({id, clip.length(), 0.f, volume, loop});
+    return id;
+}
+
+void SilentMixer::Stop(int voice) {
+    voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [voice](const Voice& v) { return v.id == voice; }),
+                  voices_.end());
+}
+
+void SilentMixer::SetVolume(int voice, float volume) {
+    if (Voice* v = FindVoice(voice)) v->volume = volume;
+}
+
+void SilentMixer::SetLoop(int voice, bool loop) {
+    if (Voice* v = FindVoice(voice)) v->loop = loop;
+}
+
+bool SilentMixer::IsPlaying(int voice) const { return FindVoice(voice) != nullptr; }
+
+float SilentMixer::Position(int voice) const {
+    const Voice* v = FindVoice(voice);
+    return v ? v->position : 0.f;
+}
+
+float SilentMixer::Volume(int voice) const {
+    const Voice* v = FindVoice(voice);
+    return v ? v->volume : -1.f;
+}
+
+void SilentMixer::Advance(float realSeconds) {
+    if (paused_ || realSeconds <= 0.f) return;
+    for (Voice& v : voices_) {
+        v.position += realSeconds;
+        // An empty clip has nothing to repeat: looping or not, it is over at once.
+        if (v.loop && v.length > 0.f) v.position = std::fmod(v.position, v.length);
+    }
+    voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
+                                 [](const Voice& v) { return !(v.loop && v.length > 0.f) && v.position >= v.length; }),
+                  voices_.end());
+}
+
+}  // namespace eng

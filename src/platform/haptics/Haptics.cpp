@@ -1,0 +1,22 @@
+#include "platform/haptics/Haptics.h"
+
+namespace eng {
+
+const char* HapticKindName(HapticKind k) {
+    switch (k) {
+        case HapticKind::Selection: return "selection";
+        case HapticKind::Success: return "success";
+        case HapticKind::Warning: return "warning";
+        case HapticKind::Failure: return "failure";
+        case HapticKind::MediumImpact: return "medium impact";
+        case HapticKind::SoftImpact: return "soft impact";
+    }
+    return "?";
+}
+
+void Haptics::Pulse(HapticKind kind) {
+    if (!Engine::HasCurrent()) return;
+    Engine::Current().Get<HapticsSystem>().pulses.push_back(kind);
+}
+
+}  // namespace eng
