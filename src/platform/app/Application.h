@@ -10,6 +10,7 @@ namespace eng {
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
 struct Application {
+    // -1 (the default): the backend's own pace.
     static void SetTargetFrameRate(int fps);
     static int targetFrameRate();
     static void SetScreenNeverSleeps(bool on);
@@ -25,12 +26,18 @@ struct Application {
     static void SetDevelopmentBuild(bool on);
     // What OpenURL last started (for tests); empty when nothing.
     static const std::string& lastOpenedURL();
+    // The program OpenURL starts with the address as its one argument (default "xdg-open").
+    // Headless runs start nothing unless a program was set here (tests of the launch path).
+    static void SetURLOpener(std::string_view program);
 };
 
+// The level is kept as the game sets it, also outside 0..2 (the settings slider can send any
+// number); whoever draws reads EffectiveLevel, which is clamped.
 struct QualitySettings {
     static constexpr int kLevels = 3;  // 0 low, 1 medium, 2 high
     static void SetQualityLevel(int level, bool applyExpensiveChanges = true);
     static int GetQualityLevel();
+    static int EffectiveLevel();
 };
 
 struct Culture {

@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/clock/Clock.h"
 #include "platform/core/Time.h"
+#include "platform/log/Log.h"
+#include "platform/random/Random.h"
 
 namespace eng {
 namespace {
@@ -24,6 +27,13 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), scenes_(world_
     }
     gCurrent = this;
     Time::Reset();
+    Random::Seed(config_.seeded ? config_.seed : Random::EntropySeed());
+    std::optional<DateTime> now;
+    if (!config_.nowOverride.empty()) {
+        now = DateTime::ParseIso8601(config_.nowOverride);
+        if (!now) Log::Error("Ignoring the clock override '" + config_.nowOverride + "': not an ISO 8601 time");
+    }
+    Clock::SetOverride(now);
 }
 
 Engine::~Engine() {

@@ -1,0 +1,202 @@
+#include "platform/app/Application.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/log/Log.h"
+
+extern char** environ;
+
+namespace eng {
+namespace {
+
+// Application state lives in an engine service so that every fresh engine (every test) starts
+// from the defaults.
+class AppState : public Service {
+public:
+    explicit AppState(Engine& engine) : developmentBuild(engine.config().developmentBuild) {
+        children.reserve(4);
+    }
+    ~AppState() override { Reap(); }
+
+    void EndFrame() override {
+        if (!children.empty()) Reap();
+    }
+
+    // Browsers outlive the game; xdg-open itself returns at once and only needs collecting.
+    void Reap() {
+        children.erase(std::remove_if(children.begin(), children.end(),
+                                      [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; }),
+                       children.end());
+    }
+
+    int targetFrameRate = -1;
+    bool screenNeverSleeps = false;
+    int qualityLevel = QualitySettings::kLevels - 1;
+    std::string culture = "en-US";
+    bool developmentBuild;
+    std::optional<NetworkReachability> reachabilityOverride;
+    NetworkReachability polled = NetworkReachability::NotReachable;
+    double polledAt = -1.0;
+    std::string urlOpener = "xdg-open";
+    bool urlOpenerSet = false;
+    std::string lastOpenedURL;
+    std::vector<pid_t> children;
+};
+
+AppState& state() { return Engine::Current().Get<AppState>(); }
+
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+    if (s.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+    return true;
+}
+
+// Only a plain web address goes to the opener: http or https, a host, printable ASCII and no
+// blanks, so the browser's command line can only ever receive one URL.
+bool IsWebAddress(std::string_view url) {
+    if (url.empty() || url.size() > 2048) return false;
+    std::size_t rest = 0;
+    if (StartsWithNoCase(url, "http://")) rest = 7;
+    else if (StartsWithNoCase(url, "https://")) rest = 8;
+    else return false;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) >= 0x7F) return false;
+    std::string_view tail = url.substr(rest);
+    std::size_t hostEnd = tail.find_first_of("/?#");
+    std::string_view authority = tail.substr(0, hostEnd);
+    if (std::size_t at = authority.rfind('@'); at != std::string_view::npos) authority = authority.substr(at + 1);
+    return !authority.empty() && authority.front() != ':' && authority.front() != '-';
+}
+
+std::string Shown(std::string_view url) {
+    std::string s(url.substr(0, 200));
+    if (url.size() > 200) s += "...";
+    return s;
+}
+
+bool HasPrefix(const char* name, std::initializer_list<const char*> prefixes) {
+    for (const char* p : prefixes)
+        if (std::strncmp(name, p, std::strlen(p)) == 0) return true;
+    return false;
+}
+
+// What the interfaces that are up say: any non-loopback interface that is up, running and has
+// an address reaches a network; modem-style names (wwan, rmnet, ppp, usb tethering...) mean the
+// carrier's data network. Bridges of local containers and VMs lead nowhere and do not count.
+NetworkReachability PollInterfaces() {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
+    bool lan = false;
+    bool carrier = false;
+    for (ifaddrs* a = list; a; a = a->ifa_next) {
+        if (!a->ifa_name || !a->ifa_addr) continue;
+        if (a->ifa_addr->sa_family != AF_INET && a->ifa_addr->sa_family != AF_INET6) continue;
+        unsigned flags = a->ifa_flags;
+        if ((flags & IFF_LOOPBACK) || !(flags & IFF_UP) || !(flags & IFF_RUNNING)) continue;
+        if (HasPrefix(a->ifa_name, {"docker", "veth", "virbr", "vnet", "lxcbr", "lxdbr"})) continue;
+        if (HasPrefix(a->ifa_name, {"wwan", "wwp", "rmnet", "ppp", "usb", "ccmni", "pdp"})) carrier = true;
+        else lan = true;
+    }
+    freeifaddrs(list);
+    if (lan) return NetworkReachability::ReachableViaLocalAreaNetwork;
+    if (carrier) return NetworkReachability::ReachableViaCarrierDataNetwork;
+    return NetworkReachability::NotReachable;
+}
+
+// The game asks every frame; the interfaces are read at most once a second of loop time.
+constexpr double kReachabilityPollSeconds = 1.0;
+
+}  // namespace
+
+void Application::SetTargetFrameRate(int fps) { state().targetFrameRate = fps; }
+int Application::targetFrameRate() { return state().targetFrameRate; }
+void Application::SetScreenNeverSleeps(bool on) { state().screenNeverSleeps = on; }
+bool Application::screenNeverSleeps() { return state().screenNeverSleeps; }
+
+bool Application::OpenURL(std::string_view url) {
+    AppState& s = state();
+    if (!IsWebAddress(url)) {
+        Log::Warning("OpenURL refused '" + Shown(url) + "': only http and https addresses are opened");
+        return false;
+    }
+    Backend* backend = Engine::Current().backend();
+    bool headless = !backend || std::string_view(backend->name()) == "headless";
+    if (headless && !s.urlOpenerSet) {
+        s.lastOpenedURL = std::string(url);
+        Log::Info("OpenURL " + Shown(url) + " (headless run: no browser started)");
+        return true;
+    }
+    std::string address(url);
+    char* argv[] = {s.urlOpener.data(), address.data(), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, s.urlOpener.c_str(), nullptr, nullptr, argv, environ);
+    if (rc != 0) {
+        if (rc == ENOENT)
+            Log::Error("OpenURL cannot open " + Shown(url) + ": " + s.urlOpener + " is not installed");
+        else
+            Log::Error("OpenURL cannot open " + Shown(url) + ": starting " + s.urlOpener + " failed: " +
+                       std::strerror(rc));
+        return false;
+    }
+    s.children.push_back(pid);
+    s.lastOpenedURL = std::move(address);
+    Log::Info("OpenURL " + Shown(url));
+    return true;
+}
+
+void Application::SetURLOpener(std::string_view program) {
+    state().urlOpener = std::string(program);
+    state().urlOpenerSet = true;
+}
+
+const std::string& Application::lastOpenedURL() { return state().lastOpenedURL; }
+
+void Application::Quit() { Engine::Current().RequestQuit(0); }
+
+NetworkReachability Application::internetReachability() {
+    AppState& s = state();
+    if (s.reachabilityOverride) return *s.reachabilityOverride;
+    if (s.polledAt < 0.0 || Time::unscaledTime - s.polledAt >= kReachabilityPollSeconds ||
+        Time::unscaledTime < s.polledAt) {
+        s.polled = PollInterfaces();
+        s.polledAt = Time::unscaledTime;
+    }
+    return s.polled;
+}
+
+void Application::SetReachabilityOverride(std::optional<NetworkReachability> r) {
+    state().reachabilityOverride = r;
+    state().polledAt = -1.0;
+}
+
+bool Application::isDevelopmentBuild() { return state().developmentBuild; }
+void Application::SetDevelopmentBuild(bool on) { state().developmentBuild = on; }
+
+void QualitySettings::SetQualityLevel(int level, bool /*applyExpensiveChanges*/) { state().qualityLevel = level; }
+int QualitySettings::GetQualityLevel() { return state().qualityLevel; }
+int QualitySettings::EffectiveLevel() { return std::clamp(state().qualityLevel, 0, kLevels - 1); }
+
+void Culture::SetCurrent(std::string_view name) {
+    if (name == "en-US") {
+        state().culture = "en-US";
+        return;
+    }
+    Log::Warning("Culture '" + std::string(name) + "' is not supported; numbers and dates stay en-US");
+}
+
+const std::string& Culture::current() { return state().culture; }
+
+}  // namespace eng

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/json/JsonRecord.h"
+#include "platform/log/Log.h"
+
+using namespace eng;
+
+namespace {
+
+struct Sample : JsonRecord {
+    std::string when = "3/7/2025 9:05:00 PM";
+    int level = 1;
+    float volume = 0.5f;
+    bool vibration = true;
+    std::map<int, int> unlocks;
+    void Describe(RecordFields& f) override {
+        f.Field("when_SR", when);
+        f.Field("level_SR", level);
+        f.Field("volume_SR", volume);
+        f.Field("vibration_SR", vibration);
+        f.Field("unlocks_SR", unlocks);
+    }
+    bool operator==(const Sample& o) const {
+        return when == o.when && level == o.level && volume == o.volume && vibration == o.vibration &&
+               unlocks == o.unlocks;
+    }
+};
+
+TEST(JsonRecord, WritesOneLineObjectAndReadsItBack) {
+    Sample s;
+    s.when = "line\nbreak \"quoted\" \xc3\xa9";
+    s.level = -2147483647 - 1;
+    s.volume = 0.1f;
+    s.vibration = false;
+    s.unlocks = {{3, 7}, {-1, 2147483647}};
+    std::string text = Json::ToJson(s);
+    EXPECT_EQ(text.find('\n'), std::string::npos);
+    EXPECT_EQ(text,
+              "{\"level_SR\":-2147483648,\"unlocks_SR\":{\"-1\":2147483647,\"3\":7},\"vibration_SR\":false,"
+              "\"volume_SR\":0.1,\"when_SR\":\"line\\nbreak \\\"quoted\\\" \xc3\xa9\"}");
+    Sample back;
+    std::string error;
+    ASSERT_TRUE(Json::FromJson(text, back, error)) << error;
+    EXPECT_EQ(back, s);
+}
+
+TEST(JsonRecord, MissingMembersKeepTheirValues) {
+    Sample s;
+    s.level = 9;
+    std::string error;
+    ASSERT_TRUE(Json::FromJson(R"({"volume_SR": 1, "unknown": [1, 2, {"x": null}]})", s, error)) << error;
+    EXPECT_EQ(s.level, 9);
+    EXPECT_EQ(s.volume, 1.f);
+    EXPECT_EQ(s.when, "3/7/2025 9:05:00 PM");
+    ASSERT_TRUE(Json::FromJson("{}", s, error));
+    ASSERT_TRUE(Json::FromJson(R"({"level_SR": 4.0})", s, error)) << "a whole number written as a float";
+    EXPECT_EQ(s.level, 4);
+}
+
+TEST(JsonRecord, MalformedTextIsReportedAndAssignsNothing) {
+    const std::string deep(100000, '[');
+    const std::string nested = "{\"a\": " + std::string(70, '[') + "1" + std::string(70, ']') + "}";
+    const char* bad[] = {
+        "",
+        "   ",
+        "null",
+        "[]",
+        "\"text\"",
+        "42",
+        "{",
+        "{\"level_SR\": 3",
+        "{\"level_SR\": 3,}",
+        "{level_SR: 3}",
+        "{'level_SR': 3}",
+        "{\"level_SR\": 3} trailing",
+        "{\"level_SR\": 3}{}",
+        "{\"level_SR\": \"3\"}",
+        "{\"level_SR\": 3.5}",
+        "{\"level_SR\": 2147483648}",
+        "{\"level_SR\": -2147483649}",
+        "{\"level_SR\": 1e400}",
+        "{\"level_SR\": null}",
+        "{\"volume_SR\": \"0.5\"}",
+        "{\"volume_SR\": 1e39}",
+        "{\"volume_SR\": NaN}",
+        "{\"vibration_SR\": 1}",
+        "{\"vibration_SR\": \"true\"}",
+        "{\"when_SR\": 5}",
+        "{\"when_SR\": \"\xff\xfe\"}",
+        "{\"when_SR\": \"unterminated}",
+        "{\"when_SR\": \"bad escape \\q\"}",
+        "{\"unlocks_SR\": [[1, 2]]}",
+        "{\"unlocks_SR\": {\"one\": 2}}",
+        "{\"unlocks_SR\": {\"1\": \"2\"}}",
+        "{\"unlocks_SR\": {\"99999999999\": 2}}",
+        nested.c_str(),
+        deep.c_str(),
+    };
+    for (const char* text : bad) {
+        Sample s;
+        s.unlocks = {{1, 1}};
+        // Valid members before the bad one must not be assigned either.
+        std::string withGood = std::string(text);
+        if (withGood.starts_with("{\"") && withGood.size() > 2)
+            withGood = "{\"level_SR\": 77, \"when_SR\": \"changed\", " + withGood.substr(1);
+        for (const std::string& input : {std::string(text), withGood}) {
+            Sample before = s;
+            std::string error;
+            EXPECT_FALSE(Json::FromJson(input, s, error)) << input.substr(0, 80);
+            EXPECT_FALSE(error.empty()) << input.substr(0, 80);
+            EXPECT_EQ(s, before) << input.substr(0, 80);
+        }
+    }
+    std::string withNul("{\"level_SR\": 3}\0", 16);
+    Sample s;
+    std::string error;
+    EXPECT_FALSE(Json::FromJson(withNul, s, error));
+    EXPECT_EQ(s.level, 1);
+}
+
+TEST(JsonRecord, NonFiniteFloatIsWrittenAsZeroSoTheRecordStillLoads) {
+    LogCapture log;
+    Log::SetStderr(false);
+    Sample s;
+    s.volume = std::nanf("");
+    std::string text = Json::ToJson(s);
+    Log::SetStderr(true);
+    Sample back;
+    back.volume = 0.7f;
+    std::string error;
+    ASSERT_TRUE(Json::FromJson(text, back, error)) << error;
+    EXPECT_EQ(back.volume, 0.f);
+    EXPECT_TRUE(log.ContainsPrefix("JSON record: member 'volume_SR' is not a finite number"));
+}
+
+TEST(JsonRecord, MapAndStringWriters) {
+    EXPECT_EQ(Json::MapToJson({}), "{}");
+    EXPECT_EQ(Json::MapToJson({{"b", "2"}, {"a", "x\"y"}}), "{\"a\":\"x\\\"y\",\"b\":\"2\"}");
+    EXPECT_EQ(Json::StringToJson("tab\there"), "\"tab\\there\"");
+    EXPECT_EQ(Json::StringToJson(""), "\"\"");
+    // Invalid UTF-8 is replaced, never thrown.
+    EXPECT_EQ(Json::StringToJson("a\xff"), "\"a\xef\xbf\xbd\"");
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsStore.h"
+#include "support/EngineFixture.h"
+#include "support/TempDir.h"
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PrefsTest : public testing_support::EngineTest {
+protected:
+    void Restart(const std::string& dataDir, const std::string& now = "2025-03-07T21:05:00Z") {
+        engine.reset();
+        EngineConfig cfg;
+        cfg.dataDir = dataDir;
+        cfg.nowOverride = now;
+        engine = std::make_unique<Engine>(cfg);
+    }
+    std::string file() const { return dir / PrefsStore::kFileName; }
+    testing_support::TempDir dir;
+};
+
+TEST_F(PrefsTest, ValuesSurviveClosingAndReopeningTheFile) {
+    Restart(dir.path());
+    Prefs::SetInt("gems", 1200);
+    Prefs::SetFloat("volume", 0.35f);
+    Prefs::SetString("record", "{\"a\":1}\n'; DROP TABLE prefs; --");
+    Prefs::SetString("empty", "");
+    Prefs::SetInt("gems", 1201);  // replaces, never duplicates
+    Restart(dir.path());
+    EXPECT_EQ(Prefs::GetInt("gems"), 1201);
+    EXPECT_EQ(Prefs::GetFloat("volume"), 0.35f);
+    EXPECT_EQ(Prefs::GetString("record"), "{\"a\":1}\n'; DROP TABLE prefs; --");
+    EXPECT_TRUE(Prefs::HasKey("empty"));
+    EXPECT_EQ(Prefs::GetString("empty", "x"), "");
+    auto list = Prefs::List();
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[0].key, "empty");
+    EXPECT_EQ(list[1].key, "gems");
+    EXPECT_EQ(list[1].type, "int");
+    EXPECT_EQ(list[1].value, "1201");
+    EXPECT_EQ(list[3].key, "volume");
+    EXPECT_EQ(list[3].value, "0.35");
+
+    Prefs::DeleteKey("gems");
+    Restart(dir.path());
+    EXPECT_FALSE(Prefs::HasKey("gems"));
+    EXPECT_EQ(Prefs::GetInt("gems", -1), -1);
+}
+
+TEST_F(PrefsTest, EverySetIsCommittedWhenItReturns) {
+    Restart(dir.path());
+    Prefs::SetString("car21", "211");
+    // Another connection sees the value while the engine still holds the store open.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT type, value FROM prefs WHERE key = 'car21'", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "string");
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)), "211");
+    sqlite3_finalize(st);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+TEST_F(PrefsTest, ReadingAnotherTypeGivesTheDefault) {
+    Restart("");
+    Prefs::SetInt("i", 5);
+    Prefs::SetFloat("f", 2.5f);
+    Prefs::SetString("s", "7");
+    EXPECT_EQ(Prefs::GetFloat("i", -1.f), -1.f);
+    EXPECT_EQ(Prefs::GetString("i", "def"), "def");
+    EXPECT_EQ(Prefs::GetInt("f", -1), -1);
+    EXPECT_EQ(Prefs::GetString("f", "def"), "def");
+    EXPECT_EQ(Prefs::GetInt("s", -1), -1);
+    EXPECT_EQ(Prefs::GetFloat("s", -1.f), -1.f);
+    EXPECT_EQ(Prefs::GetInt("missing", 9), 9);
+    // A set of another type replaces the entry and its type.
+    Prefs::SetString("i", "now text");
+    EXPECT_EQ(Prefs::GetInt("i", -1), -1);
+    EXPECT_EQ(Prefs::GetString("i"), "now text");
+}
+
+TEST_F(PrefsTest, EmptyDataDirKeepsAFreshStoreInMemoryPerEngine) {
+    Restart("");
+    EXPECT_TRUE(engine->Get<PrefsStore>().inMemory());
+    Prefs::SetInt("k", 1);
+    Restart("");
+    EXPECT_FALSE(Prefs::HasKey("k"));
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+TEST_F(PrefsTest, FileIsCreatedReadableByTheOwnerOnly) {
+    Restart(dir.path());
+    Prefs::SetInt("k", 1);
+    struct stat st {};
+    ASSERT_EQ(::stat(file().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    for (const char* companion : {"-wal", "-shm"}) {
+        std::string p = file() + companion;
+        if (::stat(p.c_str(), &st) == 0) {
+            EXPECT_EQ(st.st_mode & 0077, 0u) << p;
+        }
+    }
+}
+
+TEST_F(PrefsTest, UnreadableFileIsMovedAsideAndTheGameStartsEmpty) {
+    {
+        std::ofstream out(file(), std::ios::binary);
+        out << "this is not a database, it is a note the player left here......................";
+        out << std::string(4096, 'x');
+    }
+    Restart(dir.path());
+    EXPECT_EQ(Prefs::GetInt("gems", 3), 3);
+    EXPECT_TRUE(Prefs::List().empty());
+
+    std::string aside = file() + ".corrupt-20250307T210500Z";
+    EXPECT_TRUE(fs::exists(aside));
+    std::ifstream kept(aside);
+    std::string first;
+    std::getline(kept, first);
+    EXPECT_TRUE(first.starts_with("this is not a database")) << "the player's file is kept unchanged";
+    ASSERT_EQ(log.CountLevel(LogLevel::Error), 1);
+    const std::string& line = log.entries().back().text;
+    EXPECT_NE(line.find(file()), std::string::npos) << line;
+    EXPECT_NE(line.find(aside), std::string::npos) << line;
+
+    // The new store works and lasts; a second bad file the same second gets its own name.
+    Prefs::SetInt("gems", 10);
+    Restart(dir.path());
+    EXPECT_EQ(Prefs::GetInt("gems"), 10);
+    engine.reset();
+    {
+        std::ofstream out(file(), std::ios::binary | std::ios::trunc);
+        out << std::string(8192, '\x7f');
+    }
+    fs::remove(file() + "-wal");
+    fs::remove(file() + "-shm");
+    Restart(dir.path());
+    EXPECT_FALSE(Prefs::HasKey("gems"));
+    EXPECT_TRUE(fs::exists(aside + "-2"));
+}
+
+TEST_F(PrefsTest, DamagedPagesAreTreatedAsUnreadable) {
+    Restart(dir.path());
+    for (int i = 0; i < 200; ++i) Prefs::SetString("key" + std::to_string(i), std::string(100, 'v'));
+    engine.reset();  // checkpoints the WAL into the file
+    {
+        std::fstream f(file(), std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(4096 + 10);
+        std::string junk(3000, '\xA5');
+        f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    }
+    Restart(dir.path());
+    EXPECT_FALSE(Prefs::HasKey("key1"));
+    EXPECT_TRUE(log.ContainsPrefix("Preferences file " + file() + " is not a readable database"));
+}
+
+}  // namespace
