@@ -1,7 +1,17 @@
 #pragma once
 // Animation controller: boolean flags, layer weights and named states, each state playing a
 // small clip defined as data (tweens of position, scale, colour and alpha, or a blink) over game
-// time. Flags pick states through the controller's transitions.
+// time, so everything stands still at time scale 0. Flags pick states through the controller's
+// transitions.
+//
+// What a tween writes: Position is the anchored position of a UI element (x, y) or the local
+// position of any other object (x, y, z); Scale the local scale; Color the colour of every
+// UI graphic on the target; Alpha (from.x → to.x) only their alpha; Blink switches their alpha
+// between from.x and to.x every `duration` seconds for as long as the state plays.
+// A layer's weight blends each value between the target's resting value (read when the
+// animator starts) and the clip's; weight 0 leaves the resting value. Leaving a state puts what
+// it animated back to rest before the next state applies, so a state only shows its own clip.
+// Layers apply in order; a later layer wins on a value two layers both animate.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,12 +29,15 @@ struct Tween {
     Vec4 from{0.f};
     Vec4 to{0.f};
     float duration = 0.25f;
+    float delay = 0.f;  // seconds into the clip before the tween starts (it holds `from` till then)
 };
 
 struct AnimClip {
     std::string name;
     std::vector<Tween> tweens;
     bool loop = false;
+    // End of the last tween.
+    float length() const;
 };
 
 struct AnimState {
@@ -34,7 +47,8 @@ struct AnimState {
 };
 
 // Go to `to` when flag `flag` has value `when` (checked every frame, from any other state of
-// the same layer).
+// the same layer). When several match, staying in a matching state wins over leaving it, and
+// otherwise the first listed wins.
 struct AnimTransition {
     std::string flag;
     bool when = true;
@@ -52,16 +66,20 @@ class Animator : public Behaviour {
 public:
     const AnimatorController* controller = nullptr;
 
+    // Unknown flags are made on first set and read false until then.
     void SetBool(std::string_view flag, bool value);
     bool GetBool(std::string_view flag) const;
-    void SetLayerWeight(int layer, float weight);
+    void SetLayerWeight(int layer, float weight);  // clamped to 0..1
     float GetLayerWeight(int layer) const;
-    // Jump to a named state now (on its layer); unknown names log a warning.
+    // Jump to a named state now (on its layer), restarting it; unknown names log a warning.
     void Play(std::string_view state);
     // Name of the state playing on a layer ("" before the first frame or with no controller).
     const std::string& CurrentState(int layer = 0) const;
+    // Seconds the current state of a layer has played.
+    float StateTime(int layer = 0) const;
 
     void Awake() override;
+    void Start() override;
     void Update() override;
     void Inspect(Inspector& out) const override;
 
@@ -75,8 +93,31 @@ private:
         float time = 0.f;
         float weight = 1.f;
     };
+    // One tween of one state, resolved against this animator's object.
+    struct Track {
+        int state;
+        int tween;
+        std::vector<int> path;  // child indices
+        Vec4 rest{0.f};
+    };
+
+    void EnsureLayers();
+    void Prepare();
+    int FlagIndex(std::string_view name);
+    int StateIndex(std::string_view name) const;
+    void Enter(int layer, int state);
+    void Apply(int layer);
+    void Restore(int state);
+    SceneObject* Resolve(const Track& t) const;
+    Vec4 Read(SceneObject& target, TweenProperty p) const;
+    void Write(SceneObject& target, TweenProperty p, Vec4 v) const;
+
     std::vector<Flag> flags_;
     std::vector<Layer> layers_;
+    std::vector<Track> tracks_;
+    std::vector<int> transitionState_;  // per transition: target state index, or -1
+    std::vector<int> transitionFlag_;   // per transition: index into flags_
+    const AnimatorController* prepared_ = nullptr;
 };
 
 }  // namespace eng

@@ -1,6 +1,8 @@
 #pragma once
 // Input as behaviours read it: touches, the accelerometer, the "Horizontal" axis, keys and the
-// back key. Backends and the input script feed it through InputSystem's injection calls.
+// back key (Escape). Backends and the input script feed it through InputSystem's injection
+// calls, which take effect at once for the frame they arrive in; the per-frame parts (keys
+// down/up this frame, touch phases) age when the frame ends.
 #include <string_view>
 #include <vector>
 
@@ -19,37 +21,52 @@ struct Touch {
 
 enum class KeyCode { None, Escape, LeftArrow, RightArrow, UpArrow, DownArrow, A, D, S, W, C, Space, Return, F11, F12 };
 
+// "Escape", "LeftArrow", ... as written in the enum (any case; "Back" is Escape). None if unknown.
+KeyCode KeyCodeFromName(std::string_view name);
+const char* KeyCodeName(KeyCode k);
+
 struct Input {
     static int touchCount();
     static Touch GetTouch(int index);
-    // Relative to the calibration (raw device reading when never calibrated), in g.
+    // Relative to the calibration (raw device reading when never calibrated), in g: a phone
+    // lying flat reads (0, 0, -1).
     static Vec3 acceleration();
-    static void CalibrateAccelerometer();  // the current reading becomes level
+    static void CalibrateAccelerometer();  // the current pose becomes level
     static void ResetCalibration();
     // "Horizontal": keys, game controller stick, or an injected value; -1..1. Unknown names: 0.
     static float GetAxis(std::string_view name);
     static bool GetKey(KeyCode k);
     static bool GetKeyDown(KeyCode k);  // went down during this frame
     static bool GetKeyUp(KeyCode k);
+    static bool backKeyDown() { return GetKeyDown(KeyCode::Escape); }
 };
 
 // The state behind Input, and its injection API.
 class InputSystem : public Service {
 public:
+    static constexpr const char* kHorizontal = "Horizontal";
+    static constexpr int kMaxTouches = 10;
+    static constexpr float kStickDeadZone = 0.19f;
+
     explicit InputSystem(Engine& engine);
 
-    void BeginFrame() override;
+    void EndFrame() override;
 
-    // Injection (backends, the input script, tests). Take effect in the frame they arrive in.
+    // Injection (backends, the input script, tests).
     void InjectKey(KeyCode k, bool down);
+    // A finger's began / moved / ended within one frame keeps each phase visible for a frame:
+    // an end right after a begin shows the next frame.
     void InjectTouch(int fingerId, TouchPhase phase, Vec2 position);
     void InjectAccelerometer(Vec3 raw);
-    void SetAxis(std::string_view name, float value);  // overrides the keys until set back to 0
+    // Overrides keys and stick until set back to 0. Only "Horizontal" is known.
+    void SetAxis(std::string_view name, float value);
     void SetControllerAxis(float horizontal);
 
     int touchCount() const { return static_cast<int>(touches_.size()); }
     Touch GetTouch(int i) const;
     Vec3 acceleration() const { return raw_ - calibration_; }
+    Vec3 rawAcceleration() const { return raw_; }
+    bool calibrated() const { return calibrated_; }
     void Calibrate();
     void ResetCalibration();
     float GetAxis(std::string_view name) const;
@@ -59,12 +76,13 @@ public:
 
 private:
     static constexpr int kKeys = 16;
+    void Apply(const Touch& t);
     bool down_[kKeys] = {};
     bool pressedThisFrame_[kKeys] = {};
     bool releasedThisFrame_[kKeys] = {};
     std::vector<Touch> touches_;
-    std::vector<Touch> incoming_;
-    Vec3 raw_{0.f};
+    std::vector<Touch> incoming_;  // phases that wait for the next frame
+    Vec3 raw_{0.f, 0.f, -1.f};
     Vec3 calibration_{0.f};
     bool calibrated_ = false;
     float injectedAxis_ = 0.f;

@@ -1,7 +1,12 @@
 #pragma once
-// Pointer and touch to controls: the topmost active, usable control under a point, in canvas
-// sorting order and then hierarchy order (later siblings are on top). A click is a pointer down
-// and up on the same button; a slider follows the pointer while it is held.
+// Pointer and touch to controls: the topmost active control under a point, in canvas sorting
+// order and then hierarchy order (later siblings and children are on top). Anything drawn that
+// takes touches (a Graphic with raycastTarget, a Button, a Slider) blocks what lies under it: a
+// touch on a panel's background or on a control that is not usable reaches nothing. A click is a
+// pointer down and up on the same button; a slider follows the pointer while it is held.
+// Several pointers (fingers) may hold controls at once, so steering and braking work together.
+//
+// Backends feed it screen points (y up from the bottom) alongside InputSystem's touches.
 #include <string_view>
 #include <vector>
 
@@ -13,29 +18,48 @@ namespace eng {
 class Button;
 class Slider;
 class Behaviour;
+class Canvas;
+class SceneObject;
 
 class EventSystem : public Service {
 public:
+    static constexpr int kMaxPointers = 10;
+    static constexpr int kScriptPointer = kMaxPointers - 1;  // the input script's own finger
+
     explicit EventSystem(Engine& engine);
 
     Vec2 screenSize{1280.f, 720.f};
     void SetScreenSize(Vec2 s) { screenSize = s; }
 
-    // The control (Button or Slider) under a screen point (y up from the bottom), or nullptr.
+    // The usable control (Button or Slider) under a screen point, or nullptr when nothing or
+    // something else that takes touches is on top there.
     Behaviour* HitTest(Vec2 screenPoint) const;
-    void PointerDown(Vec2 screenPoint);
-    void PointerMove(Vec2 screenPoint);
-    void PointerUp(Vec2 screenPoint);
+    void PointerDown(Vec2 screenPoint, int pointerId = 0);
+    void PointerMove(Vec2 screenPoint, int pointerId = 0);
+    void PointerUp(Vec2 screenPoint, int pointerId = 0);
+    // The control a pointer holds, or nullptr.
+    Behaviour* held(int pointerId = 0) const;
 
-    // The active, usable button or slider carrying a binding with this label, or nullptr.
-    Button* FindButton(std::string_view label) const;
-    Slider* FindSlider(std::string_view label) const;
+    // Pointer down / up on a given button wherever it lies (the input script presses by label).
+    // An up by the pointer that holds the button is a click.
+    void ControlDown(Button& b, int pointerId = kScriptPointer);
+    void ControlUp(Button& b, int pointerId = kScriptPointer);
+
+    // The active button or slider carrying a binding with this label, or nullptr. Only usable
+    // ones unless includeUnusable.
+    Button* FindButton(std::string_view label, bool includeUnusable = false) const;
+    Slider* FindSlider(std::string_view label, bool includeUnusable = false) const;
     // Every active button and slider, in hit order (topmost first).
     void Controls(std::vector<Behaviour*>& out) const;
 
+    // A control going away lets go of every pointer holding it (Button and Slider call this).
+    void Forget(const Behaviour* control);
+
 private:
+    void CollectCanvases() const;
     Engine& engine_;
-    Behaviour* pressed_ = nullptr;
+    Behaviour* pointers_[kMaxPointers] = {};
+    mutable std::vector<const Canvas*> canvases_;  // scratch, topmost first
 };
 
 }  // namespace eng

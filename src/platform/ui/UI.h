@@ -2,6 +2,7 @@
 // The UI model: canvases of rect-transformed elements, drawn by the renderer and hit-tested by
 // the pointer. Everything here is plain data plus the behaviour the game relies on (rich-text
 // runs, fill amounts, button bindings, slider notifications); nothing draws.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,9 @@ public:
 };
 
 // Placement of a UI element relative to its parent's rect (anchors and pivot in 0..1).
+// Offsets are in canvas units. The object's localScale (x, y) scales its rect about the pivot
+// and everything inside it, so a panel tweened to scale 0 neither shows nor takes touches.
+// An object without a RectTransform between a canvas and an element passes its parent's rect on.
 class RectTransform : public Behaviour {
 public:
     Vec2 anchorMin{0.5f, 0.5f};
@@ -40,7 +44,17 @@ public:
     Vec4 ScreenRect(Vec2 screenSize) const;
     // The canvas this element belongs to, or nullptr.
     Canvas* canvas() const;
+    // Whether a screen point lies in ScreenRect (edges included).
+    bool Contains(Vec2 screenSize, Vec2 screenPoint) const;
 };
+
+// The rect of any UI object (its RectTransform's, or the one it passes on), with the
+// cumulative scale of the chain; the canvas object's rect is the whole screen.
+struct UIRect {
+    Vec4 rect{0.f};    // x, y bottom-left; z, w width, height (screen pixels)
+    Vec2 scale{1.f};   // canvas units to screen pixels, including every localScale on the way
+};
+UIRect ComputeUIRect(const SceneObject& obj, Vec2 screenSize);
 
 // Anything drawn in a canvas.
 class Graphic : public Behaviour {
@@ -74,9 +88,12 @@ public:
 
     void Inspect(Inspector& out) const override;
 
-    // Rich text: <color=yellow>...</color>, named colours and #RRGGBB / #RRGGBBAA; unknown or
-    // unbalanced tags stay as plain text.
+    // Rich text: <color=yellow>...</color>, named colours and #RRGGBB / #RRGGBBAA (the value may
+    // be quoted), nested; unknown or unbalanced tags stay as plain text. Adjacent runs of one
+    // colour are merged; an empty text has no runs.
     static std::vector<TextRun> ParseRichText(std::string_view text);
+    // A colour name or #RRGGBB / #RRGGBBAA / #RGB; false when it is neither.
+    static bool ParseColor(std::string_view value, Color& out);
 
 private:
     std::string text_;
@@ -100,25 +117,39 @@ public:
     void Inspect(Inspector& out) const override;
 };
 
-// A click handler with a label naming what it is bound to: "Class.Method" or "Class.Method(ARG)".
+// A handler with a label naming what it is bound to: "Class.Method" or "Class.Method(ARG)".
+// Tools and the input script find controls by these labels.
 struct Binding {
     std::string label;
     std::function<void()> call;
 };
 
+// A click is a pointer down and up on the same button. Hold controls (the steering buttons)
+// bind onPointerDown / onPointerUp instead, which run whether or not the press ends in a click.
 class Button : public Behaviour {
 public:
     bool interactable = true;
     std::vector<Binding> onClick;
+    std::vector<Binding> onPointerDown;
+    std::vector<Binding> onPointerUp;
 
     void AddListener(std::string label, std::function<void()> call);
+    void AddPointerDownListener(std::string label, std::function<void()> call);
+    void AddPointerUpListener(std::string label, std::function<void()> call);
+    // Clears the click bindings only (the hold bindings are the scene's wiring).
     void RemoveAllListeners() { onClick.clear(); }
-    // Runs every binding (a pointer click ends here). Does nothing when not interactable.
+    // Runs every click binding. Does nothing when not interactable. Bindings added or removed
+    // by a handler take effect from the next click.
     void Click();
+    void PointerDown();  // pressed state and the pointer-down bindings
+    void PointerUp();    // released state and the pointer-up bindings
+    // In any of the three lists.
     bool HasBinding(std::string_view label) const;
     bool pressed() const { return pressed_; }
     void SetPressed(bool p) { pressed_ = p; }
+    bool usable() const { return interactable && isActiveAndEnabled(); }
 
+    void OnDisable() override;
     void Inspect(Inspector& out) const override;
 
 private:
@@ -139,9 +170,14 @@ public:
     // Same, without notifying.
     void SetValueWithoutNotify(float v);
     float normalizedValue() const;
+    // Sets the value from a 0..1 position along the track (the pointer's), with the usual
+    // clamping, rounding and notification.
+    void SetNormalizedValue(float t);
     void AddListener(std::string label, std::function<void()> call);
     bool HasBinding(std::string_view label) const;
+    bool usable() const { return interactable && isActiveAndEnabled(); }
 
+    void OnDisable() override;
     void Inspect(Inspector& out) const override;
 
 private:

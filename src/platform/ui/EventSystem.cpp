@@ -1,0 +1,202 @@
+#include "platform/ui/EventSystem.h"
+
+#include <algorithm>
+
+#include "platform/core/SceneObject.h"
+#include "platform/ui/UI.h"
+
+namespace eng {
+
+namespace {
+
+bool IsRootCanvas(const SceneObject& o) {
+    for (const SceneObject* p = o.parentObject(); p; p = p->parentObject())
+        if (p->GetComponent<Canvas>()) return false;
+    return true;
+}
+
+// The control this object is, or lies inside (up to its canvas), or nullptr.
+Behaviour* ControlOf(const SceneObject& o) {
+    for (const SceneObject* p = &o; p; p = p->parentObject()) {
+        if (Button* b = p->GetComponent<Button>(); b && b->isActiveAndEnabled()) return b;
+        if (Slider* s = p->GetComponent<Slider>(); s && s->isActiveAndEnabled()) return s;
+        if (p->GetComponent<Canvas>()) break;
+    }
+    return nullptr;
+}
+
+bool TakesTouches(const SceneObject& o) {
+    for (auto& c : o.components()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (auto* g = dynamic_cast<const Graphic*>(c.get())) {
+            if (g->raycastTarget) return true;
+        } else if (dynamic_cast<const Button*>(c.get()) || dynamic_cast<const Slider*>(c.get())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Usable(const Behaviour* c) {
+    if (auto* b = dynamic_cast<const Button*>(c)) return b->usable();
+    if (auto* s = dynamic_cast<const Slider*>(c)) return s->usable();
+    return false;
+}
+
+// Visits the active objects of a subtree topmost first (the reverse of drawing order: later
+// children before earlier ones, children before their parent). Stops when `f` returns true.
+template <class F> bool VisitTopmostFirst(const SceneObject& o, F& f) {
+    if (!o.activeInHierarchy()) return false;
+    const Transform* t = o.transform();
+    for (int i = t->childCount() - 1; i >= 0; --i)
+        if (VisitTopmostFirst(*t->ChildObject(i), f)) return true;
+    return f(o);
+}
+
+}  // namespace
+
+EventSystem::EventSystem(Engine& engine) : engine_(engine) { canvases_.reserve(16); }
+
+void EventSystem::CollectCanvases() const {
+    canvases_.clear();
+    for (auto& o : engine_.world().objects()) {
+        if (o->destroyRequested() || !o->activeInHierarchy()) continue;
+        const Canvas* c = o->GetComponent<Canvas>();
+        if (c && c->isActiveAndEnabled() && IsRootCanvas(*o)) canvases_.push_back(c);
+    }
+    // Higher sorting order on top; among equals the canvas made later is on top.
+    std::stable_sort(canvases_.begin(), canvases_.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::reverse(canvases_.begin(), canvases_.end());
+}
+
+Behaviour* EventSystem::HitTest(Vec2 p) const {
+    CollectCanvases();
+    Behaviour* hit = nullptr;
+    bool blocked = false;
+    auto probe = [&](const SceneObject& o) {
+        if (!TakesTouches(o)) return false;
+        Vec4 r = ComputeUIRect(o, screenSize).rect;
+        if (p.x < r.x || p.x > r.x + r.z || p.y < r.y || p.y > r.y + r.w) return false;
+        Behaviour* c = ControlOf(o);
+        if (c && Usable(c)) hit = c;
+        blocked = true;
+        return true;
+    };
+    for (const Canvas* c : canvases_) {
+        VisitTopmostFirst(*c->object(), probe);
+        if (blocked) break;
+    }
+    return hit;
+}
+
+void EventSystem::PointerDown(Vec2 p, int id) {
+    if (id < 0 || id >= kMaxPointers) return;
+    if (pointers_[id]) PointerUp(p, id);  // a lost up: end the old press first
+    Behaviour* c = HitTest(p);
+    if (!c) return;
+    pointers_[id] = c;
+    if (auto* b = dynamic_cast<Button*>(c)) {
+        b->PointerDown();
+    } else if (auto* s = dynamic_cast<Slider*>(c)) {
+        PointerMove(p, id);
+        (void)s;
+    }
+}
+
+void EventSystem::PointerMove(Vec2 p, int id) {
+    if (id < 0 || id >= kMaxPointers) return;
+    auto* s = dynamic_cast<Slider*>(pointers_[id]);
+    if (!s || !s->usable()) return;
+    Vec4 r = ComputeUIRect(*s->object(), screenSize).rect;
+    if (r.z <= 0.f) return;
+    s->SetNormalizedValue((p.x - r.x) / r.z);
+}
+
+void EventSystem::PointerUp(Vec2 p, int id) {
+    if (id < 0 || id >= kMaxPointers) return;
+    Behaviour* c = pointers_[id];
+    if (!c) return;
+    if (auto* b = dynamic_cast<Button*>(c)) {
+        pointers_[id] = nullptr;
+        b->PointerUp();
+        if (HitTest(p) == b) b->Click();
+    } else {
+        PointerMove(p, id);
+        pointers_[id] = nullptr;
+    }
+}
+
+Behaviour* EventSystem::held(int id) const { return id >= 0 && id < kMaxPointers ? pointers_[id] : nullptr; }
+
+void EventSystem::ControlDown(Button& b, int id) {
+    if (id < 0 || id >= kMaxPointers) return;
+    if (!b.usable()) return;
+    pointers_[id] = &b;
+    b.PointerDown();
+}
+
+void EventSystem::ControlUp(Button& b, int id) {
+    if (id < 0 || id >= kMaxPointers) return;
+    bool click = pointers_[id] == &b;
+    if (click) pointers_[id] = nullptr;
+    // An up without a down still reaches the pointer-up bindings: the control is released.
+    if (!b.pressed()) b.SetPressed(true);
+    b.PointerUp();
+    if (click) b.Click();
+}
+
+void EventSystem::Forget(const Behaviour* control) {
+    for (auto& p : pointers_)
+        if (p == control) p = nullptr;
+}
+
+void EventSystem::Controls(std::vector<Behaviour*>& out) const {
+    CollectCanvases();
+    auto add = [&](const SceneObject& o) {
+        for (auto& c : o.components()) {
+            if (!c->isActiveAndEnabled()) continue;
+            if (dynamic_cast<Button*>(c.get()) || dynamic_cast<Slider*>(c.get())) out.push_back(c.get());
+        }
+        return false;
+    };
+    for (const Canvas* c : canvases_) VisitTopmostFirst(*c->object(), add);
+}
+
+Button* EventSystem::FindButton(std::string_view label, bool includeUnusable) const {
+    CollectCanvases();
+    Button* found = nullptr;
+    auto look = [&](const SceneObject& o) {
+        for (auto& c : o.components()) {
+            auto* b = dynamic_cast<Button*>(c.get());
+            if (b && b->isActiveAndEnabled() && (includeUnusable || b->usable()) && b->HasBinding(label)) {
+                found = b;
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const Canvas* c : canvases_)
+        if (VisitTopmostFirst(*c->object(), look)) break;
+    return found;
+}
+
+Slider* EventSystem::FindSlider(std::string_view label, bool includeUnusable) const {
+    CollectCanvases();
+    Slider* found = nullptr;
+    auto look = [&](const SceneObject& o) {
+        for (auto& c : o.components()) {
+            auto* s = dynamic_cast<Slider*>(c.get());
+            if (s && s->isActiveAndEnabled() && (includeUnusable || s->usable()) && s->HasBinding(label)) {
+                found = s;
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const Canvas* c : canvases_)
+        if (VisitTopmostFirst(*c->object(), look)) break;
+    return found;
+}
+
+}  // namespace eng
