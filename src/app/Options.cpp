@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/clock/DateTime.h"
+
 namespace app {
 namespace {
 
@@ -75,11 +77,20 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             }
             if (a == "--data-dir") o.dataDir = v;
             else if (a == "--log") o.logFile = v;
-            else if (a == "--now") o.now = v;
+            else if (a == "--now") {
+                if (!eng::DateTime::ParseIso8601(v)) {
+                    error = "--now takes an ISO 8601 time such as 2025-03-07T21:05:00Z, not '" + std::string(v) + "'";
+                    return std::nullopt;
+                }
+                o.now = v;
+            }
             else if (a == "--script") o.script = v;
             else if (a == "--dump-scene") o.dumpScene = v;
             else o.screenshot = v;
-        } else if (!a.empty() && a[0] == '-') {
+        } else if (a == "--") {
+            // Everything after it is a word, also when it starts with a dash.
+            for (++i; i < argc; ++i) o.command.push_back(argv[i]);
+        } else if (a.size() > 1 && a[0] == '-' && !(a[1] >= '0' && a[1] <= '9') && a[1] != '.') {
             error = "unknown option " + a;
             return std::nullopt;
         } else {

@@ -1,40 +1,21 @@
-// overtake: command line and backend choice.
+// overtake: read the command line, then run the game or the prefs command.
 #include <cstdio>
 
+#include "app/App.h"
 #include "app/Options.h"
-#include "platform/backend/HeadlessBackend.h"
-#include "platform/core/Engine.h"
-#include "platform/log/Log.h"
-#include "scenes/SceneList.h"
+#include "app/PrefsCommand.h"
 
 int main(int argc, char** argv) {
     std::string error;
     auto opts = app::ParseOptions(argc, argv, error);
-    if (!opts) {
-        std::fprintf(stderr, "overtake: %s\n%s", error.c_str(), app::UsageText());
-        return 2;
-    }
+    if (!opts) return app::UsageError(error);
     if (opts->help) {
         std::fputs(app::UsageText(), stdout);
-        return 0;
+        return app::kExitOk;
     }
-    if (!opts->logFile.empty() && !eng::Log::OpenFile(opts->logFile)) return 3;
-
-    eng::EngineConfig cfg;
-    cfg.dataDir = opts->dataDir;
-    if (opts->seed) {
-        cfg.seed = *opts->seed;
-        cfg.seeded = true;
+    if (!opts->command.empty()) {
+        if (opts->command[0] == "prefs") return app::RunPrefsCommand(*opts);
+        return app::UsageError("unknown command " + opts->command[0]);
     }
-    cfg.nowOverride = opts->now;
-    eng::Engine engine(cfg);
-    eng::HeadlessBackend headless;
-    if (!opts->headless) std::fprintf(stderr, "overtake: no window backend yet; running headless\n");
-    engine.SetBackend(&headless);
-    engine.scenes().SetBuildList(scenes::BuildSceneList());
-    engine.scenes().LoadImmediately(opts->scene < engine.scenes().sceneCount() ? opts->scene : 0);
-    engine.Run(opts->frames, opts->seconds);
-    int code = engine.exitCode();
-    eng::Log::CloseFile();
-    return code;
+    return app::GameRun(std::move(*opts)).Run();
 }

@@ -1,0 +1,78 @@
+#include "app/App.h"
+
+#include <cstdio>
+
+#include "platform/app/DataDir.h"
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/core/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/random/Random.h"
+#include "platform/tools/SceneDump.h"
+#include "scenes/SceneList.h"
+
+namespace app {
+
+int UsageError(const std::string& reason) {
+    std::fprintf(stderr, "overtake: %s\n%s", reason.c_str(), UsageText());
+    return kExitUsage;
+}
+
+GameRun::GameRun(Options options) : options_(std::move(options)) {}
+
+GameRun::~GameRun() = default;
+
+std::unique_ptr<eng::Backend> GameRun::MakeBackend() {
+    if (!options_.headless) std::fprintf(stderr, "overtake: no window backend yet; running headless\n");
+    return std::make_unique<eng::HeadlessBackend>();
+}
+
+int GameRun::Run() {
+    // Everything that can be a usage error is checked before anything is written.
+    std::vector<eng::SceneDef> sceneList = scenes::BuildSceneList();
+    if (options_.scene >= static_cast<int>(sceneList.size()))
+        return UsageError("--scene " + std::to_string(options_.scene) + " is not in the scene list (0 to " +
+                          std::to_string(static_cast<int>(sceneList.size()) - 1) + ")");
+
+    std::string dataDir = options_.dataDir;
+    std::string error;
+    if (dataDir.empty()) {
+        dataDir = eng::DefaultDataDir(error);
+        if (dataDir.empty()) {
+            std::fprintf(stderr, "overtake: no data directory for the game: %s (pass --data-dir DIR)\n", error.c_str());
+            return kExitUnwritable;
+        }
+    }
+    if (!eng::PrepareDataDir(dataDir, error)) {
+        std::fprintf(stderr, "overtake: data directory %s cannot be used: %s\n", dataDir.c_str(), error.c_str());
+        return kExitUnwritable;
+    }
+    if (!options_.logFile.empty() && !eng::Log::OpenFile(options_.logFile)) return kExitUnwritable;
+
+    eng::EngineConfig cfg;
+    cfg.dataDir = dataDir;
+    cfg.seeded = true;
+    cfg.seed = options_.seed ? *options_.seed : eng::Random::EntropySeed();
+    cfg.nowOverride = options_.now;
+    int code = kExitOk;
+    {
+        eng::Engine engine(cfg);
+        std::unique_ptr<eng::Backend> backend = MakeBackend();
+        engine.SetBackend(backend.get());
+        eng::Log::Info(std::string("Overtake starting: ") + backend->name() + " backend, seed " +
+                       std::to_string(cfg.seed) + ", data directory " + dataDir);
+        engine.scenes().SetBuildList(std::move(sceneList));
+        engine.scenes().LoadImmediately(options_.scene);
+        std::int64_t frames = engine.Run(options_.frames, options_.seconds);
+        code = engine.exitCode();
+        eng::Log::Info("Overtake stopped after " + std::to_string(frames) + " frames");
+        if (!options_.dumpScene.empty() && !eng::tools::WriteSceneDump(engine, options_.dumpScene, error)) {
+            eng::Log::Error("Cannot write the scene dump " + options_.dumpScene + ": " + error);
+            if (code == kExitOk) code = kExitUnwritable;
+        }
+        engine.SetBackend(nullptr);
+    }
+    eng::Log::CloseFile();
+    return code;
+}
+
+}  // namespace app

@@ -1,0 +1,35 @@
+#pragma once
+// The `overtake` program once its command line is read: the game run and the prefs command.
+// Exit codes: 0 done, 2 bad usage, 3 a directory or file the run needs cannot be written.
+#include <memory>
+
+#include "app/Options.h"
+
+namespace eng {
+class Backend;
+class Engine;
+}  // namespace eng
+
+namespace app {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitUnwritable = 3;
+
+// Prints the usage line and the reason on stderr; returns kExitUsage.
+int UsageError(const std::string& reason);
+
+class GameRun {
+public:
+    explicit GameRun(Options options);
+    ~GameRun();
+    int Run();
+
+private:
+    // The backend frames come from; a window backend joins here.
+    std::unique_ptr<eng::Backend> MakeBackend();
+
+    Options options_;
+};
+
+}  // namespace app

@@ -1,0 +1,135 @@
+#include "app/PrefsCommand.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "app/App.h"
+#include "platform/app/DataDir.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/text/NumberText.h"
+
+namespace app {
+namespace {
+
+// One entry per line, fields split by tabs: a tab, newline or backslash inside is escaped.
+std::string Escaped(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s) {
+        switch (c) {
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\\': out += "\\\\"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+template <class T> bool ParseWhole(const std::string& s, T& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && ec == std::errc() && p == s.data() + s.size();
+}
+
+std::string ValueText(const eng::PrefsStore::Value& v) {
+    switch (v.type) {
+        case eng::PrefsStore::Type::Int: return eng::Text::Num(static_cast<long long>(v.i));
+        case eng::PrefsStore::Type::Float: return eng::Text::Num(static_cast<float>(v.f));
+        case eng::PrefsStore::Type::String: return v.s;
+    }
+    return {};
+}
+
+}  // namespace
+
+int RunPrefsCommand(const Options& options) {
+    const std::vector<std::string>& w = options.command;  // w[0] == "prefs"
+    std::string verb = w.size() > 1 ? w[1] : "";
+    std::size_t argc = w.size() >= 2 ? w.size() - 2 : 0;
+    auto arg = [&](std::size_t i) -> const std::string& { return w[2 + i]; };
+
+    bool shapeOk = (verb == "list" && argc == 0) || (verb == "get" && argc == 1) ||
+                   (verb == "set" && argc == 3) || (verb == "delete" && argc == 1);
+    if (!shapeOk) {
+        if (verb.empty()) return UsageError("prefs needs list, get, set or delete");
+        if (verb != "list" && verb != "get" && verb != "set" && verb != "delete")
+            return UsageError("unknown prefs command " + verb);
+        return UsageError("wrong number of words for prefs " + verb);
+    }
+    if ((verb == "get" || verb == "set" || verb == "delete") && arg(0).empty())
+        return UsageError("a preference key cannot be empty");
+
+    // Check the value before the store is touched.
+    eng::PrefsStore::Value value;
+    if (verb == "set") {
+        const std::string& type = arg(1);
+        const std::string& text = arg(2);
+        if (type == "int") {
+            int i = 0;
+            if (!ParseWhole(text, i)) return UsageError("'" + text + "' is not a 32-bit whole number");
+            value.type = eng::PrefsStore::Type::Int;
+            value.i = i;
+        } else if (type == "float") {
+            float f = 0.f;
+            if (!ParseWhole(text, f) || !std::isfinite(f)) return UsageError("'" + text + "' is not a finite number");
+            value.type = eng::PrefsStore::Type::Float;
+            value.f = f;
+        } else if (type == "string") {
+            value.type = eng::PrefsStore::Type::String;
+            value.s = text;
+        } else {
+            return UsageError("the type of a preference is int, float or string, not '" + type + "'");
+        }
+    }
+
+    std::string dataDir = options.dataDir;
+    std::string error;
+    if (dataDir.empty()) {
+        dataDir = eng::DefaultDataDir(error);
+        if (dataDir.empty()) {
+            std::fprintf(stderr, "overtake: no data directory for the game: %s (pass --data-dir DIR)\n", error.c_str());
+            return kExitUnwritable;
+        }
+    }
+    if (!eng::PrepareDataDir(dataDir, error)) {
+        std::fprintf(stderr, "overtake: data directory %s cannot be used: %s\n", dataDir.c_str(), error.c_str());
+        return kExitUnwritable;
+    }
+    eng::PrefsStore store(dataDir);
+    if (store.inMemory()) {
+        std::fprintf(stderr, "overtake: the preferences file in %s cannot be opened\n", dataDir.c_str());
+        return kExitUnwritable;
+    }
+
+    if (verb == "list") {
+        for (const eng::PrefEntry& e : store.List())
+            std::printf("%s\t%s\t%s\n", Escaped(e.key).c_str(), e.type.c_str(), Escaped(e.value).c_str());
+        return kExitOk;
+    }
+    if (verb == "get") {
+        auto v = store.Get(arg(0));
+        if (!v) {
+            std::fprintf(stderr, "overtake: no preference '%s'\n", arg(0).c_str());
+            return 1;
+        }
+        std::string text = ValueText(*v);
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fputc('\n', stdout);
+        return kExitOk;
+    }
+    if (verb == "delete") {
+        if (!store.Delete(arg(0))) {
+            std::fprintf(stderr, "overtake: no preference '%s'\n", arg(0).c_str());
+            return 1;
+        }
+        return kExitOk;
+    }
+    bool stored = value.type == eng::PrefsStore::Type::Int     ? store.SetInt(arg(0), value.i)
+                  : value.type == eng::PrefsStore::Type::Float ? store.SetFloat(arg(0), value.f)
+                                                               : store.SetString(arg(0), value.s);
+    return stored ? kExitOk : kExitUnwritable;
+}
+
+}  // namespace app
