@@ -94,8 +94,8 @@ public:
 private:
     struct Voice {
         int id;
-        float length;
-        float position;
+        double length;
+        double position;  // double: a minute of 1/60 s frames must add up to a minute
         float volume;
         bool loop;
     };

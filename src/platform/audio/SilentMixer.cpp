@@ -5,6 +5,11 @@
 
 namespace eng {
 
+namespace {
+// Frame lengths are floats: a clip that ends within a microsecond of a frame ends in that frame.
+constexpr double kEndTolerance = 1e-6;
+}  // namespace
+
 const SilentMixer::Voice* SilentMixer::FindVoice(int id) const {
     for (const Voice& v : voices_)
         if (v.id == id) return &v;
@@ -41,7 +46,7 @@ bool SilentMixer::IsPlaying(int voice) const { return FindVoice(voice) != nullpt
 
 float SilentMixer::Position(int voice) const {
     const Voice* v = FindVoice(voice);
-    return v ? v->position : 0.f;
+    return v ? static_cast<float>(v->position) : 0.f;
 }
 
 float SilentMixer::Volume(int voice) const {
@@ -54,10 +59,15 @@ void SilentMixer::Advance(float realSeconds) {
     for (Voice& v : voices_) {
         v.position += realSeconds;
         // An empty clip has nothing to repeat: looping or not, it is over at once.
-        if (v.loop && v.length > 0.f) v.position = std::fmod(v.position, v.length);
+        if (v.loop && v.length > 0.0) {
+            v.position = std::fmod(v.position, v.length);
+            if (v.length - v.position < kEndTolerance) v.position = 0.0;
+        }
     }
     voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
-                                 [](const Voice& v) { return !(v.loop && v.length > 0.f) && v.position >= v.length; }),
+                                 [](const Voice& v) {
+                                     return !(v.loop && v.length > 0.0) && v.position >= v.length - kEndTolerance;
+                                 }),
                   voices_.end());
 }
 

@@ -65,6 +65,15 @@ void Engine::Frame(float unscaled) {
     if (backend_) backend_->PumpEvents(*this);
     for (std::size_t i = 0; i < order_.size(); ++i) order_[i]->BeginFrame();
 
+    if (suspended_) {
+        Time::unscaledDeltaTime = unscaled;
+        Time::deltaTime = 0.f;
+        Time::unscaledTime += unscaled;
+        for (std::size_t i = 0; i < order_.size(); ++i) order_[i]->SuspendedFrame(unscaled);
+        if (backend_) backend_->Render(*this);
+        return;
+    }
+
     float scale = Time::timeScale;
     Time::unscaledDeltaTime = unscaled;
     Time::deltaTime = unscaled * scale;

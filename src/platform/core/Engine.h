@@ -14,6 +14,12 @@
 //   6. Destroys requested this frame; then background-load work and a pending scene change;
 //      then every service's EndFrame.
 //   7. The backend renders and presents (windowed backends only).
+//
+// While the engine is suspended (a full-screen advert covers the game, as on a phone) a frame
+// runs only phase 1, then every service's SuspendedFrame with the frame's real time, then
+// phase 7. Real time passes (unscaled time, frame count); game time, fixed steps, behaviours,
+// routines, destroys, scene changes and EndFrame stand still, so everything goes on exactly
+// where it was when the engine resumes.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -34,6 +40,8 @@ public:
     virtual void BeginFrame() {}
     virtual void AfterFixedStep() {}
     virtual void EndFrame() {}
+    // Instead of the other phases while the engine is suspended.
+    virtual void SuspendedFrame(float /*realSeconds*/) {}
 };
 
 // Where frames come from and go to: the headless loop or a window.
@@ -81,6 +89,10 @@ public:
     // Frames from the backend until quit or a limit (0 = none); returns the frames run.
     std::int64_t Run(std::int64_t maxFrames = 0, double maxSeconds = 0.0);
 
+    // Checked after the input phase, so a close typed in this frame's input runs the frame whole.
+    void SetSuspended(bool on) { suspended_ = on; }
+    bool suspended() const { return suspended_; }
+
     void RequestQuit(int exitCode = 0);
     bool quitRequested() const { return quit_; }
     int exitCode() const { return exitCode_; }
@@ -104,6 +116,7 @@ private:
     Backend* backend_ = nullptr;
     double accumulator_ = 0.0;
     bool quit_ = false;
+    bool suspended_ = false;
     int exitCode_ = 0;
 };
 
