@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "platform/ads/AdSdk.h"
+#include "platform/ads/AdSettings.h"
+#include "support/EngineFixture.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr const char* kAppId = "a0123456789abc";
+constexpr const char* kAppKey = "0123456789abcdef0123456789abcdef0";
+
+std::map<std::string, std::string>* gEnv = nullptr;
+
+const char* FakeEnv(const char* name) {
+    if (!gEnv) return nullptr;
+    auto it = gEnv->find(name);
+    return it == gEnv->end() ? nullptr : it->second.c_str();
+}
+
+class AdSettingsTest : public ::testing::Test {
+protected:
+    AdSettingsTest() {
+        dir = std::filesystem::temp_directory_path() /
+              ("overtake-ads-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+        gEnv = &env;
+    }
+    ~AdSettingsTest() override {
+        gEnv = nullptr;
+        std::filesystem::remove_all(dir);
+    }
+    void Write(const std::string& text) { std::ofstream(dir / "ads.json") << text; }
+    AdConfig Read() { return ReadAdConfig(dir.string(), &FakeEnv); }
+
+    std::filesystem::path dir;
+    std::map<std::string, std::string> env;
+};
+
+const char* kGoodFile = R"({"appId": "a0123456789abc", "appKey": "0123456789abcdef0123456789abcdef0",
+  "bannerId": "f00000000000aa", "interstitialId": "b00000000000f1", "rewardedId": "c00000000000e2",
+  "simulation": {"loadFailureChance": 0.25, "autoCloseSeconds": 12}})";
+
+TEST_F(AdSettingsTest, ReadsTheFileAndLetsTheEnvironmentOverrideIt) {
+    Write(kGoodFile);
+    AdConfig c = Read();
+    EXPECT_TRUE(c.ok());
+    EXPECT_EQ(c.ids.appId, kAppId);
+    EXPECT_EQ(c.ids.rewardedId, "c00000000000e2");
+    EXPECT_FLOAT_EQ(c.simulation.loadFailureChance, 0.25f);
+    EXPECT_FLOAT_EQ(c.simulation.autoCloseSeconds, 12.f);
+
+    env["OVERTAKE_ADS_REWARDED_ID"] = "d00000000000e3";
+    env["OVERTAKE_ADS_APP_KEY"] = "ffffffffffffffffffffffffffffffff0";
+    c = Read();
+    EXPECT_TRUE(c.ok());
+    EXPECT_EQ(c.ids.rewardedId, "d00000000000e3");
+    EXPECT_EQ(c.ids.appKey, "ffffffffffffffffffffffffffffffff0");
+}
+
+TEST_F(AdSettingsTest, TheEnvironmentAloneIsEnoughAndTheBannerIsOptional) {
+    env = {{"OVERTAKE_ADS_APP_ID", kAppId},
+           {"OVERTAKE_ADS_APP_KEY", kAppKey},
+           {"OVERTAKE_ADS_INTERSTITIAL_ID", "b00000000000f1"},
+           {"OVERTAKE_ADS_REWARDED_ID", "c00000000000e2"}};
+    EXPECT_TRUE(Read().ok());
+    env["OVERTAKE_ADS_BANNER_ID"] = "banner";
+    AdConfig c = Read();
+    ASSERT_EQ(c.problems.size(), 1u);
+    EXPECT_EQ(c.problems[0], "bannerId is malformed");
+}
+
+TEST_F(AdSettingsTest, ProblemsNameTheSettingAndNeverItsValue) {
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* problem;
+    } cases[] = {
+        {"number for an id", R"({"appId": 7, "appKey": "0123456789abcdef0123456789abcdef0",
+            "interstitialId": "b00000000000f1", "rewardedId": "c00000000000e2"})", "appId is malformed"},
+        {"short key", R"({"appId": "a0123456789abc", "appKey": "0123456789abcdef0123456789abcdef",
+            "interstitialId": "b00000000000f1", "rewardedId": "c00000000000e2"})", "appKey is malformed"},
+        {"missing placement", R"({"appId": "a0123456789abc", "appKey": "0123456789abcdef0123456789abcdef0",
+            "interstitialId": "b00000000000f1"})", "rewardedId is missing"},
+        {"broken JSON around the key", R"({"appId": "a0123456789abc", "appKey": 0123456789abcdef0123456789abcdef0})",
+         "ads.json is not a JSON object"},
+        {"chance above one", R"({"appId": "a0123456789abc", "appKey": "0123456789abcdef0123456789abcdef0",
+            "interstitialId": "b00000000000f1", "rewardedId": "c00000000000e2",
+            "simulation": {"showFailureChance": 2}})", "simulation.showFailureChance is out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(c.file);
+        AdConfig config = Read();
+        ASSERT_FALSE(config.ok());
+        EXPECT_NE(std::find(config.problems.begin(), config.problems.end(), c.problem), config.problems.end())
+            << AdsOffMessage(config);
+        std::string line = AdsOffMessage(config);
+        EXPECT_EQ(line.find("0123456789abcdef0123456789abcdef"), std::string::npos) << line;
+    }
+}
+
+TEST_F(AdSettingsTest, NoSettingsAtAllSayOneThing) {
+    AdConfig c = ReadAdConfig("", &FakeEnv);
+    EXPECT_TRUE(c.nothingSet);
+    EXPECT_EQ(AdsOffMessage(c),
+              "Adverts are off: no advertising identifiers are set (ads.json in the data directory, or the "
+              "OVERTAKE_ADS_* environment variables)");
+}
+
+class AdSdkSettingsTest : public testing_support::EngineTest {};
+
+TEST_F(AdSdkSettingsTest, MissingSettingsTurnAdvertsOffOnceForTheWholeApp) {
+    // An engine with no data directory and an empty environment.
+    AdSdk& sdk = engine->Get<AdSdk>();
+    const AdConfig& c = sdk.LoadSettings(&FakeEnv);
+    EXPECT_FALSE(c.ok());
+    EXPECT_TRUE(sdk.adsOff());
+    sdk.LoadSettings(&FakeEnv);
+    sdk.Init(c.ids.appId, c.ids.appKey);  // what the game then passes on
+    sdk.Init(kAppId, kAppKey);            // even good ones: off stays off
+    sdk.interstitial().AddPlacements({"b00000000000f1"});
+    EXPECT_FALSE(sdk.started());
+    EXPECT_EQ(sdk.interstitial().placementCount(), 0);
+    EXPECT_EQ(log.CountLevel(LogLevel::Warning), 1);
+    EXPECT_EQ(log.entries().size(), 1u);
+}
+
+}  // namespace
