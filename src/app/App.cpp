@@ -5,6 +5,7 @@
 #include "platform/app/DataDir.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/core/Engine.h"
+#include "platform/input/InputScript.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 #include "platform/tools/SceneDump.h"
@@ -60,9 +61,11 @@ int GameRun::Run() {
         engine.SetBackend(backend.get());
         eng::Log::Info(std::string("Overtake starting: ") + backend->name() + " backend, seed " +
                        std::to_string(cfg.seed) + ", data directory " + dataDir);
+        // A script that does not load ends the run before the first scene is built.
+        bool scripted = options_.script.empty() || engine.Get<eng::InputScript>().Load(options_.script);
         engine.scenes().SetBuildList(std::move(sceneList));
-        engine.scenes().LoadImmediately(options_.scene);
-        std::int64_t frames = engine.Run(options_.frames, options_.seconds);
+        if (scripted) engine.scenes().LoadImmediately(options_.scene);
+        std::int64_t frames = scripted ? engine.Run(options_.frames, options_.seconds) : 0;
         code = engine.exitCode();
         eng::Log::Info("Overtake stopped after " + std::to_string(frames) + " frames");
         if (!options_.dumpScene.empty() && !eng::tools::WriteSceneDump(engine, options_.dumpScene, error)) {

@@ -1,6 +1,7 @@
 #pragma once
 // The `overtake` program once its command line is read: the game run and the prefs command.
-// Exit codes: 0 done, 2 bad usage, 3 a directory or file the run needs cannot be written.
+// Exit codes: 0 done, 2 bad usage, 3 a directory or file the run needs cannot be written,
+// 4 the input script failed (eng::InputScript::kExitCode).
 #include <memory>
 
 #include "app/Options.h"

@@ -6,6 +6,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
+#include "platform/render/Render.h"
 #include "platform/ui/UI.h"
 
 namespace eng {
@@ -19,7 +20,11 @@ Color ToColor(Vec4 v) { return {v.x, v.y, v.z, v.w}; }
 
 float AnimClip::length() const {
     float len = 0.f;
-    for (const Tween& t : tweens) len = std::max(len, t.delay + std::max(t.duration, 0.f));
+    for (const Tween& t : tweens) {
+        // A blink's cycle is on, then off.
+        float d = std::max(t.duration, 0.f) * (t.property == TweenProperty::Blink ? 2.f : 1.f);
+        len = std::max(len, t.delay + d);
+    }
     return len;
 }
 
@@ -50,6 +55,7 @@ void Animator::Prepare() {
     tracks_.clear();
     transitionState_.clear();
     transitionFlag_.clear();
+    transitionWhen_.clear();
     for (Layer& l : layers_) l = Layer{-1, 0.f, l.weight};
     if (!controller) return;
     for (std::size_t s = 0; s < controller->states.size(); ++s) {
@@ -82,6 +88,7 @@ void Animator::Prepare() {
     for (const AnimTransition& t : controller->transitions) {
         transitionState_.push_back(StateIndex(t.to));
         transitionFlag_.push_back(FlagIndex(t.flag));
+        transitionWhen_.push_back(t.when);
     }
 }
 
@@ -159,10 +166,12 @@ void Animator::Update() {
         }
         int first = -1;
         bool stay = false;
+        // The lists were made from the controller when it was attached: a controller is data
+        // that does not change while it plays.
         for (std::size_t t = 0; t < transitionState_.size(); ++t) {
             int target = transitionState_[t];
-            if (target < 0 || controller->states[target].layer != layer) continue;
-            if (flags_[transitionFlag_[t]].value != controller->transitions[t].when) continue;
+            if (target < 0 || target >= stateCount || controller->states[target].layer != layer) continue;
+            if (flags_[transitionFlag_[t]].value != transitionWhen_[t]) continue;
             if (target == l.state) {
                 stay = true;
                 break;
@@ -228,10 +237,12 @@ Vec4 Animator::Read(SceneObject& target, TweenProperty p) const {
             return {target.transform()->localScale, 0.f};
         case TweenProperty::Color:
             if (auto* g = target.GetComponent<Graphic>()) return ToVec(g->color);
+            if (auto* m = target.GetComponent<MeshRenderer>()) return ToVec(m->color);
             return ToVec(Color::White());
         case TweenProperty::Alpha:
         case TweenProperty::Blink:
             if (auto* g = target.GetComponent<Graphic>()) return {g->color.a, 0.f, 0.f, 0.f};
+            if (auto* m = target.GetComponent<MeshRenderer>()) return {m->color.a, 0.f, 0.f, 0.f};
             return {1.f, 0.f, 0.f, 0.f};
     }
     return Vec4(0.f);
@@ -251,13 +262,18 @@ void Animator::Write(SceneObject& target, TweenProperty p, Vec4 v) const {
         case TweenProperty::Color:
         case TweenProperty::Alpha:
         case TweenProperty::Blink:
-            for (auto& c : target.components())
-                if (auto* g = dynamic_cast<Graphic*>(c.get())) {
-                    if (p == TweenProperty::Color)
-                        g->color = ToColor(v);
-                    else
-                        g->color.a = v.x;
-                }
+            for (auto& c : target.components()) {
+                Color* color = nullptr;
+                if (auto* g = dynamic_cast<Graphic*>(c.get()))
+                    color = &g->color;
+                else if (auto* m = dynamic_cast<MeshRenderer*>(c.get()))
+                    color = &m->color;
+                if (!color) continue;
+                if (p == TweenProperty::Color)
+                    *color = ToColor(v);
+                else
+                    color->a = v.x;
+            }
             return;
     }
 }

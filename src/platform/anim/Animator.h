@@ -6,7 +6,8 @@
 //
 // What a tween writes: Position is the anchored position of a UI element (x, y) or the local
 // position of any other object (x, y, z); Scale the local scale; Color the colour of every
-// UI graphic on the target; Alpha (from.x → to.x) only their alpha; Blink switches their alpha
+// UI graphic and mesh renderer on the target; Alpha (from.x → to.x) only their alpha; Blink
+// switches their alpha
 // between from.x and to.x every `duration` seconds for as long as the state plays.
 // A layer's weight blends each value between the target's resting value (read when the
 // animator starts) and the clip's; weight 0 leaves the resting value. Leaving a state puts what
@@ -117,6 +118,7 @@ private:
     std::vector<Track> tracks_;
     std::vector<int> transitionState_;  // per transition: target state index, or -1
     std::vector<int> transitionFlag_;   // per transition: index into flags_
+    std::vector<bool> transitionWhen_;
     const AnimatorController* prepared_ = nullptr;
 };
 
