@@ -42,7 +42,8 @@ Json DumpObject(const SceneObject& obj) {
     Json components = Json::array();
     for (const auto& c : obj.components()) {
         Json comp = Json::object();
-        comp["type"] = ComponentTypeName(&typeid(*c));
+        const Behaviour& component = *c;
+        comp["type"] = ComponentTypeName(&typeid(component));
         comp["enabled"] = c->enabled();
         JsonInspector fields;
         c->Inspect(fields);
