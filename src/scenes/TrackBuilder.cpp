@@ -1,0 +1,162 @@
+#include "scenes/TrackBuilder.h"
+
+#include <string>
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Render.h"
+#include "platform/ui/UI.h"
+#include "run/CarController.h"
+#include "run/Level_Generator.h"
+#include "run/ManualTrail.h"
+#include "run/OffLimitCheck.h"
+#include "run/RunTags.h"
+#include "scenes/TrackSettings.h"
+#include "scenes/TrackTemplates.h"
+
+namespace scenes {
+
+namespace {
+
+namespace ts = track_settings;
+using eng::Color;
+using eng::Vec2;
+using eng::Vec3;
+
+// Kind 0 is the road of a first run; kind 1 is dealt in half of the later runs.
+struct SceneRoads {
+    RoadId kind0;
+    RoadId kind1;
+};
+
+SceneRoads RoadsFor(int sceneIndex) {
+    switch (sceneIndex) {
+        case 4: return {RoadId::Forest, RoadId::Desert};
+        case 5: return {RoadId::City, RoadId::Highway};
+        default: return {RoadId::Highway, RoadId::Desert};
+    }
+}
+
+PatchItems Kind(const TrackLibrary& lib, RoadId id) {
+    PatchItems item;
+    item.tPrefab = &lib.Patch(id);
+    item.tCount = ts::patchCount;
+    item.tZ_Offset = ts::patchLength;
+    item.tDestroy_Offset = ts::patchDestroy_Offset;
+    item.skyBox = &lib.Sky(id);
+    return item;
+}
+
+eng::SceneObject* Root(eng::World& world, const char* name, Vec3 at) {
+    eng::SceneObject* obj = world.CreateObject(name);
+    obj->transform()->localPosition = at;
+    return obj;
+}
+
+eng::RectTransform* Rect(eng::SceneObject& obj, Vec2 anchor, Vec2 size, Vec2 at = Vec2(0.f)) {
+    auto* r = obj.AddComponent<eng::RectTransform>();
+    r->anchorMin = r->anchorMax = anchor;
+    r->sizeDelta = size;
+    r->anchoredPosition = at;
+    return r;
+}
+
+void SkidTrails(eng::World& world, CarController& car) {
+    // On the car itself rather than the yawing body: the marks then run straight back along
+    // the road from the rear axle, whichever way the body swings.
+    eng::SceneObject* trails = world.CreateObject("SkidTrails", car.transform());
+    const Vec3 at{0.f, ts::trailHeight, ts::trailRearZ};
+    trails->transform()->localPosition = at;
+    auto* trail = trails->AddComponent<ManualTrail>();
+    trail->trailResolution = ts::trailResolution;
+    trail->hDis = ts::trailHalfTrack;
+    trail->offset = ts::trailSpacing;
+    trail->localDirectionToUse = LocalDirections::ZAxis;
+    trail->lagTime = ts::trailLagTime;
+    // The points are held in the car's frame (the heads carry the trail's own height and
+    // distance), so each line sits back at the car's origin and draws in local space.
+    for (const char* name : {"TrailLeft", "TrailRight"}) {
+        eng::SceneObject* line = world.CreateObject(name, trails->transform());
+        line->transform()->localPosition = -at;
+        auto* lr = line->AddComponent<eng::LineRenderer>();
+        lr->useWorldSpace = false;
+        lr->width = ts::trailWidth;
+        lr->color = Color{0.05f, 0.05f, 0.05f, 0.55f};
+    }
+}
+
+eng::SceneObject* OffRoadWarning(eng::World& world, eng::SceneObject& panel, CarController& car) {
+    eng::SceneObject* warning = world.CreateObject("OffLimitWarning", panel.transform());
+    Rect(*warning, Vec2(0.5f, 0.72f), Vec2(720.f, 170.f));
+    auto* bg = warning->AddComponent<eng::Image>();
+    bg->color = Color{0.1f, 0.02f, 0.02f, 0.7f};
+    bg->raycastTarget = false;
+
+    eng::SceneObject* title = world.CreateObject("Title", warning->transform());
+    Rect(*title, Vec2(0.5f, 0.65f), Vec2(680.f, 80.f));
+    auto* text = title->AddComponent<eng::Text>();
+    text->fontSize = 58.f;
+    text->bold = true;
+    text->color = Color{1.f, 0.82f, 0.2f, 1.f};
+    text->raycastTarget = false;
+    text->SetText("OFF ROAD! Back to the asphalt");
+
+    eng::SceneObject* track = world.CreateObject("GaugeBack", warning->transform());
+    Rect(*track, Vec2(0.5f, 0.25f), Vec2(600.f, 26.f));
+    auto* back = track->AddComponent<eng::Image>();
+    back->color = Color{0.25f, 0.25f, 0.25f, 0.9f};
+    back->raycastTarget = false;
+    eng::SceneObject* fill = world.CreateObject("Gauge", track->transform());
+    Rect(*fill, Vec2(0.5f, 0.5f), Vec2(600.f, 26.f));
+    auto* gauge = fill->AddComponent<eng::Image>();
+    gauge->type = eng::ImageType::Filled;
+    gauge->fillMethod = eng::FillMethod::Horizontal;
+    gauge->color = Color{0.95f, 0.2f, 0.15f, 1.f};
+    gauge->raycastTarget = false;
+    gauge->fillAmount = 0.f;
+
+    auto* check = warning->AddComponent<OffLimitCheck>();
+    check->carSrc = &car;
+    check->img = gauge;
+    // Shown by the car the first frame it leaves the road.
+    warning->SetActive(false);
+    return warning;
+}
+
+}  // namespace
+
+Level_Generator* BuildTrack(eng::World& world, const TrackSlots& slots) {
+    const TrackLibrary& lib = Track();
+    const SceneRoads roads = RoadsFor(slots.sceneIndex);
+
+    auto* gen = slots.runController->AddComponent<Level_Generator>();
+    gen->pItems = {Kind(lib, roads.kind0), Kind(lib, roads.kind1)};
+    gen->patchesParent = Root(world, "Patches", ts::patchesParentPosition);
+    gen->moveSpeed = ts::moveSpeed;
+    gen->hurdlesParent = Root(world, "Hurdles", ts::hurdlesParentPosition);
+    for (const eng::Template& t : lib.traffic) gen->hurdlesPrefab.push_back(&t);
+    gen->hurdleZ_Offset = 60.f;
+    gen->hurdleDestroy_Offset = ts::hurdleDestroy_Offset;
+    gen->hurdleWait = ts::hurdleWait;
+    // The sky of the first road kind until the road is built.
+    eng::RenderSettings::SetSkybox(&lib.Sky(roads.kind0));
+
+    if (CarController* car = slots.car) {
+        car->horizontalClamp = ts::horizontalClamp;
+        car->accSpeed = ts::accSpeed;
+        car->angleClamp = ts::angleClamp;
+        car->isLightOn = ts::isLightOn;
+        eng::SceneObject* carObj = car->object();
+        carObj->tag = std::string(run_tags::kPlayer);
+        auto* body = carObj->AddComponent<eng::Collider>();
+        body->center = ts::playerColliderCenter;
+        body->size = ts::playerColliderSize;
+        SkidTrails(world, *car);
+        if (slots.gamePlayPanel) car->offLimit_Popup = OffRoadWarning(world, *slots.gamePlayPanel, *car);
+    }
+    return gen;
+}
+
+}  // namespace scenes

@@ -1,0 +1,134 @@
+#include "scenes/TrackTemplates.h"
+
+#include <string>
+
+#include "content/PickupMeshes.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "run/Level_Runner.h"
+#include "run/RunTags.h"
+#include "scenes/TrackSettings.h"
+
+namespace scenes {
+
+namespace {
+
+namespace ts = track_settings;
+using eng::Vec3;
+
+// Pick-ups on a patch, in patch coordinates (x across, z along). A gem's own first frame later
+// shifts it along the road, so one fixed layout per look still spreads them out.
+struct PickupLayout {
+    Vec3 gems[3];
+    Vec3 zone;
+};
+
+constexpr PickupLayout kLayouts[kRoadLooks] = {
+    {{{-4.f, 0.f, -12.f}, {0.f, 0.f, 2.f}, {4.f, 0.f, 14.f}}, {-4.f, 0.f, 10.f}},
+    {{{4.f, 0.f, -10.f}, {-4.f, 0.f, 6.f}, {0.f, 0.f, 16.f}}, {0.f, 0.f, -2.f}},
+    {{{0.f, 0.f, -14.f}, {-4.f, 0.f, 0.f}, {4.f, 0.f, 12.f}}, {4.f, 0.f, -6.f}},
+    {{{-4.f, 0.f, -8.f}, {4.f, 0.f, 4.f}, {0.f, 0.f, 16.f}}, {0.f, 0.f, 8.f}},
+};
+
+constexpr Vec3 kGemTriggerSize{1.6f, 2.2f, 1.6f};
+constexpr Vec3 kGemTriggerCenter{0.f, 1.1f, 0.f};
+constexpr float kPadWidth = 3.2f;
+constexpr float kPadLength = 4.f;
+constexpr Vec3 kZoneTriggerSize{kPadWidth, 2.5f, kPadLength};
+// A pass counts when the player car slides by within this much of a traffic car's side.
+constexpr float kPassReach = 2.4f;
+
+eng::MeshRenderer* Draw(eng::SceneObject& obj, const eng::Mesh& mesh) {
+    auto* r = obj.AddComponent<eng::MeshRenderer>();
+    r->mesh = &mesh;
+    return r;
+}
+
+eng::Collider* Trigger(eng::SceneObject& obj, Vec3 center, Vec3 size) {
+    auto* c = obj.AddComponent<eng::Collider>();
+    c->center = center;
+    c->size = size;
+    c->isTrigger = true;
+    return c;
+}
+
+void BuildPatch(eng::SceneObject& root, const eng::Mesh& road, const TrackLibrary& lib, const PickupLayout& layout) {
+    root.AddComponent<Level_Runner>();
+    Draw(root, road);
+    eng::World& world = root.world();
+    int n = 0;
+    for (const Vec3& at : layout.gems) {
+        eng::SceneObject* gem = world.CreateObject("GemPickUp" + std::to_string(n++), root.transform());
+        gem->transform()->localPosition = at;
+        Draw(*gem, lib.gem);
+        Trigger(*gem, kGemTriggerCenter, kGemTriggerSize);
+    }
+    eng::SceneObject* zone = world.CreateObject("PickUpZone", root.transform());
+    zone->transform()->localPosition = layout.zone;
+    Draw(*zone, lib.pad);
+    Trigger(*zone, Vec3(0.f, kZoneTriggerSize.y * 0.5f, 0.f), kZoneTriggerSize);
+}
+
+// Children 0 and 1 are the pass triggers beside the car, child 2 the hit trigger round it. The
+// root faces back along the road (its speed is negative), the body faces forward again.
+void BuildTrafficCar(eng::SceneObject& root, content::TrafficKind kind, const eng::Mesh& mesh) {
+    const content::TrafficDims d = content::DimsOf(kind);
+    root.transform()->localEulerAngles = Vec3(0.f, 180.f, 0.f);
+    root.AddComponent<Level_Runner>();
+    eng::World& world = root.world();
+    const Vec3 passSize{kPassReach, d.height, d.length};
+    const float passX = d.width * 0.5f + kPassReach * 0.5f;
+    for (float side : {-1.f, 1.f}) {
+        eng::SceneObject* pass = world.CreateObject(side < 0 ? "PassLeft" : "PassRight", root.transform());
+        pass->tag = std::string(run_tags::kPass);
+        pass->transform()->localPosition = Vec3(side * passX, 0.f, 0.f);
+        Trigger(*pass, Vec3(0.f, d.height * 0.5f, 0.f), passSize);
+    }
+    eng::SceneObject* hit = world.CreateObject("Hit", root.transform());
+    hit->tag = std::string(run_tags::kHurdle);
+    Trigger(*hit, Vec3(0.f, d.height * 0.5f, 0.f), Vec3(d.width, d.height, d.length));
+    eng::SceneObject* body = world.CreateObject("Body", root.transform());
+    body->transform()->localEulerAngles = Vec3(0.f, 180.f, 0.f);
+    Draw(*body, mesh);
+}
+
+TrackLibrary* Make() {
+    auto* lib = new TrackLibrary();
+    const content::RoadShape shape{ts::patchLength, ts::roadHalfWidth, ts::shoulderHalfWidth, ts::laneWidth};
+    const content::RoadLook* looks[kRoadLooks] = {&content::DaytimeHighway(), &content::DuskDesert(),
+                                                  &content::AutumnForest(), &content::NightCity()};
+    content::BuildGem(lib->gem);
+    content::BuildPickupPad(kPadWidth, kPadLength, lib->pad);
+    for (int i = 0; i < kRoadLooks; ++i) {
+        content::BuildRoadPatch(*looks[i], shape, lib->roadMeshes[i]);
+        lib->skies[i] = content::SkyFor(*looks[i]);
+        const eng::Mesh* road = &lib->roadMeshes[i];
+        const PickupLayout* layout = &kLayouts[i];
+        lib->roadPatches[i] = eng::Template{std::string("RoadPatch.") + looks[i]->name,
+                                            [road, lib, layout](eng::SceneObject& root) {
+                                                BuildPatch(root, *road, *lib, *layout);
+                                            }};
+    }
+    for (int i = 0; i < content::kTrafficKinds; ++i) {
+        const auto kind = static_cast<content::TrafficKind>(i);
+        content::BuildTrafficCar(kind, lib->trafficMeshes[i]);
+        const eng::Mesh* mesh = &lib->trafficMeshes[i];
+        lib->traffic[i] = eng::Template{content::NameOf(kind), [kind, mesh](eng::SceneObject& root) {
+                                            BuildTrafficCar(root, kind, *mesh);
+                                        }};
+    }
+    return lib;
+}
+
+}  // namespace
+
+const TrackLibrary& Track() {
+    // Made once and never freed: generators, renderers and spawned trees keep pointers into it
+    // across scene changes.
+    static const TrackLibrary* lib = Make();
+    return *lib;
+}
+
+}  // namespace scenes
