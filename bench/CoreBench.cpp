@@ -3,35 +3,10 @@
 // heap allocations per steady-state frame (goal: 0 allocations, under 50 ns per behaviour).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "AllocCounter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
-
-// Every allocation in the process goes through these, so the benchmark can count them.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -69,9 +44,9 @@ void BM_FrameLoop(benchmark::State& state) {
     // Starts, first-frame bookkeeping and reserve growth happen here, not in the measurement.
     for (int i = 0; i < 120; ++i) engine.Frame(1.f / 60.f);
 
-    long long before = gAllocations.load();
+    long long before = bench::Allocations();
     for (auto _ : state) engine.Frame(1.f / 60.f);
-    long long allocations = gAllocations.load() - before;
+    long long allocations = bench::Allocations() - before;
 
     auto frames = static_cast<double>(state.iterations());
     state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);

@@ -11,8 +11,10 @@ namespace track_settings {
 inline constexpr float moveSpeed = 28.f;
 // Braking takes this much off the conveyor speed while the brake is held.
 inline constexpr float skidLimit = 10.f;
-// The first traffic appears after a 2 to 4 second breather.
-inline constexpr eng::Vec2 hurdleWait{2.f, 4.f};
+// The traffic is built just after the road, within the first second of the run; its first car
+// stands 90 units ahead (see hurdlesParentPosition), about three seconds away, so the run opens
+// with a short breather and the scene allocates nothing more once that second is over.
+inline constexpr eng::Vec2 hurdleWait{0.5f, 0.9f};
 // A traffic car is dealt back to the far end once it is this far behind the car (its tail is
 // then behind the camera, even for the longest bus).
 inline constexpr float hurdleDestroy_Offset = 26.f;
