@@ -1,0 +1,27 @@
+#pragma once
+// The save record: what of the profile outlives the process, as one JSON object.
+#include <map>
+#include <string>
+
+#include "platform/json/JsonRecord.h"
+
+class GameData : public eng::JsonRecord {
+public:
+    std::string rewardAdTimeDate_SR;
+    std::string lastPlayTimeDate_SR;
+    int playerLevel_SR = 0;
+    int qualityLevel_SR = 0;
+    float totalArmour_SR = 0.f;
+    int totalParachuteCount_SR = 0;
+    int totalTurtleCount_SR = 0;
+    int totalGemCount_SR = 0;
+    int totalFuelCount_SR = 0;
+    int carIndex_SR = 0;
+    int catagoryID_SR = 0;
+    float masterVolume_SR = 0.f;
+    bool isVibration_SR = false;
+    bool isTiltControl_SR = false;
+    std::map<int, int> unlockChecks_SR;
+
+    void Describe(eng::RecordFields& fields) override;
+};

@@ -1,0 +1,72 @@
+#pragma once
+// The player profile: the one live record of the player's state that every scene reads and
+// writes. The first copy that starts becomes live for the whole process and survives scene
+// changes; later copies remove themselves. Its saved part is one JSON record in the
+// preferences store.
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Scenes.h"
+
+class SoundManager;
+
+namespace profile_keys {
+inline constexpr std::string_view kSaveRecord = "QuarvelStudio.kvq";
+// A record that could not be read is kept here before the next save replaces it, so the
+// player's progress can still be recovered by hand. Nothing in the game reads it.
+inline constexpr std::string_view kUnreadableRecord = "QuarvelStudio.kvq.unreadable";
+}  // namespace profile_keys
+
+// Car unlock keys: "car" + category + index, unlocked when the value is category, index and "1".
+namespace car_unlock {
+std::string Key(int category, int index);
+std::string UnlockedValue(int category, int index);
+bool IsUnlocked(int category, int index);
+}  // namespace car_unlock
+
+class comunication : public eng::Behaviour {
+public:
+    static inline comunication* InfoControl = nullptr;
+
+private:
+    std::string fileName{profile_keys::kSaveRecord};
+
+public:
+    SoundManager* audioMgr = nullptr;
+    int loadingID = 0;
+    int missionOvertakes = 0;
+    int missionGems = 0;
+    float missionArmour = 0.f;
+    int playerLevel = 0;
+    int qualityLevel = 0;
+    float MasterVolume = 0.f;
+    bool isVibration = false;
+    bool isTiltControl = false;
+    int totalParachuteCount = 0;
+    int totalTurtleCount = 0;
+    int totalGemCount = 0;
+    int totalFuelCount = 0;
+    int catID = 0;
+    int carID = 0;
+    float totalArmour = 0.f;
+    std::string lastPlayTimeDate;
+    std::string rewardAdTimeDate;
+    std::map<int, int> unlockChecks;
+
+    void Save();
+
+    void OnEnable() override;
+    void Start() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void Inspect(eng::Inspector& out) const override;
+
+private:
+    void Load();
+    void OnSceneLoaded(const std::string& sceneName, eng::LoadSceneMode mode);
+
+    // Text of a record that failed to load, kept aside by the next Save (see kUnreadableRecord).
+    std::string unreadableRecord_;
+};

@@ -1,0 +1,293 @@
+#include "run/GameController.h"
+
+#include "audio/SoundManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/log/Log.h"
+#include "profile/Numbers.h"
+#include "profile/comunication.h"
+#include "run/CarController.h"
+#include "run/Level_Generator.h"
+
+namespace {
+
+constexpr float kStartHurdleSpacing = 60.f;
+constexpr float kBendRate = 0.05f;  // bend units per second of game time
+constexpr float kHorizontalBendLimit = 2.f;
+constexpr float kVerticalBendLow = -1.5f;
+constexpr float kVerticalBendHigh = 0.f;
+constexpr float kSteerEase = 0.2f;  // share of the gap closed per physics step
+constexpr float kParachuteSeconds = 10.f;
+constexpr float kTurtleSeconds = 5.f;
+constexpr float kPowerUpSpeedShare = 0.5f;
+constexpr int kWindlessCamera = 2;  // the high camera looks down past the wind effect
+
+void Show(eng::SceneObject* obj, bool on) {
+    if (obj) obj->SetActive(on);
+}
+
+comunication* Profile() { return comunication::InfoControl; }
+
+SoundManager* Sound() { return Profile() ? Profile()->audioMgr : nullptr; }
+
+}  // namespace
+
+void GameController::OnEnable() {
+    eng::Time::timeScale = 0.f;
+    eng::Log::Info(">>>>TimeMust Be Zero<<<<<<:" + numtext::Num(eng::Time::timeScale));
+}
+
+void GameController::OnDisable() { eng::Log::Info("---------------------------gharaki"); }
+
+void GameController::OnDestroy() {
+    if (ins == this) ins = nullptr;
+}
+
+void GameController::Start() {
+    comunication* p = Profile();
+    const int missionGems = p ? p->missionGems : 0;
+
+    // 1-5: mission text, publish, scene, track, car.
+    if (targetMission_Gems) targetMission_Gems->SetText(numtext::Num(missionGems));
+    ins = this;
+    curruntSceneID = eng::Engine::Current().scenes().activeSceneIndex();
+    trackScr = GetComponent<Level_Generator>();
+    if (trackScr) {
+        trackScr->hurdleZ_Offset = kStartHurdleSpacing;
+        trackSpeed = trackScr->moveSpeed;
+    }
+    carControllerParent = carScr ? carScr->object() : nullptr;
+
+    // 6: the controls of the steering mode.
+    const bool tilt = p && p->isTiltControl;
+    Show(controlBtnTilt, tilt);
+    Show(controlBtnLeft, !tilt);
+    Show(controlBtnRight, !tilt);
+    Show(controlBtnBrake, !tilt);
+
+    // 7: the mission target panel.
+    if (opensWithTargetPanel) {
+        ChangeScreens("target");
+        eng::Log::Info("------+++++++++++++++++++++++-----" + numtext::Num(eng::Time::timeScale));
+    }
+
+    // 8-9: the power-up panel, only when there is something to use.
+    const int parachutes = p ? p->totalParachuteCount : 0;
+    const int turtles = p ? p->totalTurtleCount : 0;
+    if (steadyBtnPanel && (parachutes != 0 || turtles != 0)) {
+        steadyBtnPanel->SetActive(true);
+        sb_anim = steadyBtnPanel->GetComponent<eng::Animator>();
+        if (sb_anim) sb_anim->SetBool("active", false);
+        if (eng::SceneObject* b = steadyBtnPanel->child(0)) {
+            parachuteBtn = b->GetComponent<eng::Button>();
+            parachuteCountTxt = b->child(0) ? b->child(0)->GetComponent<eng::Text>() : nullptr;
+            if (parachuteBtn) parachuteBtn->AddListener("GameController.Btn_Parachute", [this] { Btn_Parachute(); });
+        }
+        if (eng::SceneObject* b = steadyBtnPanel->child(1)) {
+            turtleBtn = b->GetComponent<eng::Button>();
+            turtleCountTxt = b->child(0) ? b->child(0)->GetComponent<eng::Text>() : nullptr;
+            if (turtleBtn) turtleBtn->AddListener("GameController.Btn_Turtle", [this] { Btn_Turtle(); });
+        }
+    } else {
+        Show(steadyBtnPanel, false);
+    }
+    if (parachuteCountTxt && turtleCountTxt) {
+        parachuteCountTxt->SetText("x" + numtext::Num(parachutes));
+        turtleCountTxt->SetText("x" + numtext::Num(turtles));
+    } else {
+        eng::Log::Warning("Power-up count labels not found (no power-up panel in this run); counts not shown");
+    }
+
+    // 10-11: the car, then the running game.
+    LoadMyCar(p ? p->catID : 0, p ? p->carID : 0);
+    ChangeScreens("game");
+
+    // 12-13: mission total and armour.
+    const int missionOvertakes = p ? p->missionOvertakes : 0;
+    if (missionOvertakes <= 0) {
+        totalCollectableItems = static_cast<float>(missionGems);
+        if (overtakeCounter) Show(overtakeCounter->object()->parentObject(), false);
+    } else {
+        totalCollectableItems = static_cast<float>(missionOvertakes + missionGems);
+    }
+    curruntArmour = 1.f;
+    if (armourhBar) armourhBar->SetFill(1.f);
+    armourStrength = (curruntArmour - (p ? p->missionArmour : 0.f)) / 3.f;
+
+    // 14-16: music, fade-in from the loading picture, the wind.
+    if (SoundManager* s = Sound()) s->PlayMusic(false);
+    fBr = 1.f;
+    if (fader) {
+        const int id = p ? p->loadingID : 0;
+        if (id >= 0 && id < static_cast<int>(lbgs.size())) fader->sprite = lbgs[id];
+        fader->object()->SetActive(true);
+        fader->color = eng::Color::HSV(0.f, 0.f, fBr);
+    }
+    isFading = true;
+    wind = object()->child(1);
+}
+
+void GameController::LoadMyCar(int carCatagory, int carIndex) {
+    const std::vector<const eng::Template*>* byCategory[] = {&car1, &car2, &car3, &car4, &car5};
+    auto pick = [&](int cat, int idx) -> const eng::Template* {
+        if (cat < 0 || cat >= 5) return nullptr;
+        const auto& cars = *byCategory[cat];
+        if (idx < 0 || idx >= static_cast<int>(cars.size())) return nullptr;
+        return cars[idx];
+    };
+    const eng::Template* model = pick(carCatagory, carIndex);
+    if (!model) {
+        // A damaged or hand-edited save can name a car the catalogue does not have.
+        eng::Log::Warning("Selected car " + numtext::Num(carCatagory) + "/" + numtext::Num(carIndex) +
+                          " (category/index) is not in the catalogue; using car 0 of category 0");
+        model = pick(0, 0);
+        if (!model) {
+            eng::Log::Error("The run scene has no car templates; no car was spawned");
+            return;
+        }
+    }
+    eng::World& world = object()->world();
+    carOBJ = world.Instantiate(*model);
+    eng::SceneObject* mount = nullptr;
+    if (carControllerParent && carControllerParent->child(0)) mount = carControllerParent->child(0)->child(0);
+    if (!mount) mount = carControllerParent;
+    if (mount) carOBJ->transform()->SetParent(mount->transform(), false);
+    eng::Transform* tr = carOBJ->transform();
+    tr->localPosition = eng::Vec3(0.f);
+    tr->localEulerAngles = eng::Vec3(0.f);
+    tr->localScale = eng::Vec3(1.f);
+
+    eng::SceneObject* markers = carOBJ->child(1);
+    if (!markers) return;
+    auto at = [&](int i) { return markers->child(i) ? markers->child(i)->transform()->localPosition : eng::Vec3(0.f); };
+    posFL = at(0);
+    posFR = at(1);
+    posRL = at(2);
+    posRR = at(3);
+    if (carScr) carScr->UpdateWheelPos(posFR, posFL, posRR, posRL);
+    markers->SetActive(false);
+}
+
+void GameController::Update() {
+    if (!isSteadyBarActive) return;
+    if (steadyTimmer > 0.f) {
+        steadyTimmer -= eng::Time::deltaTime;
+        if (steadyBarFront) steadyBarFront->SetFill(steadyTimmer / t);
+        return;
+    }
+    Show(steadyBar, false);
+    comunication* p = Profile();
+    if (!p || (p->totalParachuteCount <= 0 && p->totalTurtleCount <= 0)) Show(steadyBtnPanel, false);
+    if (trackScr) trackScr->moveSpeed = trackSpeed;
+    if (parachuteBtn) parachuteBtn->interactable = true;
+    if (turtleBtn) turtleBtn->interactable = true;
+    isSteadyBarActive = false;
+}
+
+void GameController::FixedUpdate() {
+    const float dt = eng::Time::deltaTime;
+    if (hShift) {
+        horizontalShift += kBendRate * dt;
+        if (horizontalShift >= kHorizontalBendLimit) hShift = false;
+    } else {
+        horizontalShift -= kBendRate * dt;
+        if (horizontalShift <= -kHorizontalBendLimit) hShift = true;
+    }
+    if (vShift) {
+        verticalShift += kBendRate * dt;
+        if (verticalShift >= kVerticalBendHigh) vShift = false;
+    } else {
+        verticalShift -= kBendRate * dt;
+        if (verticalShift <= kVerticalBendLow) vShift = true;
+    }
+    if (curvedController) {
+        curvedController->verticalBendSize = verticalShift;
+        curvedController->horizontalBendSize = horizontalShift;
+    }
+    if (carScr) carScr->xInput += (xIn - carScr->xInput) * kSteerEase;
+    if (isFading) {
+        fBr -= dt;
+        if (fader) fader->color = eng::Color::HSV(0.f, 0.f, fBr);
+        if (fBr <= 0.f) {
+            if (fader) fader->object()->SetActive(false);
+            isFading = false;
+        }
+    }
+}
+
+void GameController::Btn_Turn_Down(int i) {
+    if (i == 0 && carScr) carScr->xInput = 0.f;
+    xIn = static_cast<float>(i);
+}
+
+void GameController::Btn_CameraSwith() {
+    if (vCams.empty()) return;
+    for (eng::VirtualCamera* cam : vCams)
+        if (cam) cam->object()->SetActive(false);
+    vCamID = vCamID + 1 >= static_cast<int>(vCams.size()) ? 0 : vCamID + 1;
+    eng::Log::Info("virtual camera id: " + numtext::Num(vCamID));
+    if (vCams[vCamID]) vCams[vCamID]->object()->SetActive(true);
+    Show(wind, vCamID != kWindlessCamera);
+}
+
+void GameController::Btn_Steady() {
+    isSBActive = !isSBActive;
+    if (!sb_anim) return;
+    sb_anim->SetBool("active", isSBActive);
+    sb_anim->SetLayerWeight(1, isSBActive ? 0.f : 1.f);
+}
+
+void GameController::Btn_Parachute() {
+    comunication* p = Profile();
+    if (!p || p->totalParachuteCount <= 0) return;
+    --p->totalParachuteCount;
+    p->Save();
+    ActivateSteadyBar(kParachuteSeconds);
+    if (parachuteBtn) parachuteBtn->interactable = false;
+}
+
+void GameController::Btn_Turtle() {
+    comunication* p = Profile();
+    if (!p || p->totalTurtleCount <= 0) return;
+    --p->totalTurtleCount;
+    p->Save();
+    ActivateSteadyBar(kTurtleSeconds);
+    if (turtleBtn) turtleBtn->interactable = false;
+}
+
+void GameController::ActivateSteadyBar(float sTime) {
+    if (steadyBar && steadyBar->child(0)) steadyBarFront = steadyBar->child(0)->GetComponent<eng::Image>();
+    steadyTimmer = t = sTime;
+    Show(steadyBar, true);
+    isSteadyBarActive = true;
+    if (trackScr) trackScr->moveSpeed = trackSpeed * kPowerUpSpeedShare;
+    Btn_Steady();
+    if (SoundManager* s = Sound()) s->CreateTimmerSFX(sTime);
+}
+
+void GameController::StartSkiding(bool isStart) {
+    if (carScr) carScr->ActivateSkiding(isStart);
+    if (!trackScr) return;
+    trackScr->moveSpeed += isStart ? -skidLimit : skidLimit;
+}
+
+void GameController::Inspect(eng::Inspector& out) const {
+    out.Field("curruntSceneID", curruntSceneID);
+    out.Field("opensWithTargetPanel", opensWithTargetPanel);
+    out.Field("carOBJ", carOBJ ? std::string_view(carOBJ->name) : "");
+    out.Field("trackSpeed", trackSpeed);
+    out.Field("xIn", xIn);
+    out.Field("vCamID", vCamID);
+    out.Field("horizontalShift", horizontalShift);
+    out.Field("verticalShift", verticalShift);
+    out.Field("isFading", isFading);
+    out.Field("curruntArmour", curruntArmour);
+    out.Field("armourStrength", armourStrength);
+    out.Field("totalCollectableItems", totalCollectableItems);
+    out.Field("curruntGemCount", curruntGemCount);
+    out.Field("curruntOvertakeCount", curruntOvertakeCount);
+    out.Field("quarvelShashka", quarvelShashka);
+    out.Field("isSBActive", isSBActive);
+    out.Field("isSteadyBarActive", isSteadyBarActive);
+    out.Field("steadyTimmer", steadyTimmer);
+}

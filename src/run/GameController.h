@@ -1,0 +1,144 @@
+#pragma once
+// The run controller: puts the selected car into the scene, shows the controls of the steering
+// mode, sets up the power-up panel, counters and armour, starts the run music and fades the
+// loading picture out; during the run it swings the world bends, smooths the button steering,
+// runs the power-up timer bar and handles the camera, steering, power-up and skid controls.
+// The same class owns the run's screens, counters and its win and fail rules.
+#include <string_view>
+#include <vector>
+
+#include "platform/anim/Animator.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
+#include "platform/core/Template.h"
+#include "platform/render/Render.h"
+#include "platform/ui/UI.h"
+
+class CarController;
+class Level_Generator;
+class GameplayUIAnim;
+
+class GameController : public eng::Behaviour {
+public:
+    static inline GameController* ins = nullptr;
+
+    // Curved world.
+    eng::CurvedWorldController* curvedController = nullptr;
+    float horizontalShift = 0.f;
+    float verticalShift = 0.f;
+    bool hShift = false;
+    bool vShift = false;
+
+    // Car and track.
+    CarController* carScr = nullptr;
+    eng::SceneObject* carControllerParent = nullptr;
+    std::vector<const eng::Template*> car1, car2, car3, car4, car5;
+    eng::SceneObject* carOBJ = nullptr;
+    eng::Vec3 posFR{0.f}, posFL{0.f}, posRR{0.f}, posRL{0.f};
+    float skidLimit = 0.f;
+    Level_Generator* trackScr = nullptr;
+    float trackSpeed = 0.f;
+
+    // Controls and steering.
+    eng::SceneObject* gamePlay_Panel = nullptr;
+    eng::SceneObject* controlBtnTilt = nullptr;
+    eng::SceneObject* controlBtnLeft = nullptr;
+    eng::SceneObject* controlBtnRight = nullptr;
+    eng::SceneObject* controlBtnBrake = nullptr;
+    float xIn = 0.f;
+    std::vector<eng::VirtualCamera*> vCams;
+    int vCamID = 0;
+    eng::SceneObject* wind = nullptr;
+
+    // Fade-in.
+    eng::Image* fader = nullptr;
+    std::vector<const eng::Picture*> lbgs;
+    float fBr = 0.f;
+    bool isFading = false;
+
+    // Power-ups and timer bar.
+    eng::SceneObject* steadyBtnPanel = nullptr;
+    eng::Button* parachuteBtn = nullptr;
+    eng::Button* turtleBtn = nullptr;
+    eng::Text* parachuteCountTxt = nullptr;
+    eng::Text* turtleCountTxt = nullptr;
+    eng::Animator* sb_anim = nullptr;
+    bool isSBActive = false;
+    eng::SceneObject* steadyBar = nullptr;
+    eng::Image* steadyBarFront = nullptr;
+    float t = 0.f;
+    float steadyTimmer = 0.f;
+    bool isSteadyBarActive = false;
+
+    // Run counters and bars.
+    eng::Text* gemsCounter = nullptr;
+    eng::Text* overtakeCounter = nullptr;
+    eng::Image* levelBar = nullptr;
+    eng::Image* armourhBar = nullptr;
+    int curruntGemCount = 0;
+    int curruntOvertakeCount = 0;
+    int quarvelShashka = 0;
+    float curruntArmour = 0.f;
+    float armourStrength = 0.f;
+    float totalCollectableItems = 0.f;
+    float curruntCollectableItems = 0.f;
+    GameplayUIAnim* GPUI_Anim = nullptr;
+    eng::SceneObject* pause_Panel = nullptr;
+    eng::SceneObject* winner_Panel = nullptr;
+    eng::SceneObject* failed_Panel = nullptr;
+    eng::SceneObject* targetPanel = nullptr;
+    eng::Text* targetMission_Gems = nullptr;
+    int curruntSceneID = 0;
+
+    // Whether this run scene opens with the mission target panel (a scene setting).
+    bool opensWithTargetPanel = false;
+
+    // Bound to controls.
+    void Btn_Turn_Down(int i);
+    void Btn_CameraSwith();
+    void Btn_Steady();
+    void StartSkiding(bool isStart);
+
+    // Screens, counters and outcome.
+    void ChangeScreens(std::string_view sName);
+    void UpdateGameplayUI();
+    void UpdateHurdleUI(bool isHurdle);
+    void PlaySoundFX(std::string_view sName);
+    void DoubleGems();
+    void PlayInterstitialAd();
+
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void Inspect(eng::Inspector& out) const override;
+
+private:
+    void LoadMyCar(int carCatagory, int carIndex);
+    void ActivateSteadyBar(float sTime);
+    void Btn_Parachute();
+    void Btn_Turtle();
+    eng::Routine TargetPanelDelay();
+
+    // One row per screen name; see ChangeScreens.
+    struct Screen {
+        std::string_view name;
+        void (GameController::*apply)();
+    };
+    static const Screen kScreens[];
+    void ScreenTarget();
+    void ScreenGame();
+    void ScreenPause();
+    void ScreenWin();
+    void ScreenFail();
+    void ScreenGarage();
+    void ScreenReplay();
+    void ScreenDouble();
+
+    void StopCarSounds(bool engineToo);
+    void RequestInterstitialAd();
+    void RequestRewardedAd();
+    void LeaveRun(int levelNum);
+};

@@ -1,0 +1,210 @@
+// The run's screens, counters and outcome: the second half of GameController.
+#include <initializer_list>
+
+#include "audio/SoundManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/log/Log.h"
+#include "profile/Numbers.h"
+#include "profile/comunication.h"
+#include "run/CarController.h"
+#include "run/GameController.h"
+#include "run/GameplayUIAnim.h"
+
+namespace {
+
+constexpr float kTargetPanelSeconds = 2.8f;
+
+void Show(eng::SceneObject* obj, bool on) {
+    if (obj) obj->SetActive(on);
+}
+
+// The label at a child path below a panel (child 1 -> child 2 -> child 0 is {1, 2, 0}).
+eng::Text* TextAt(eng::SceneObject* root, std::initializer_list<int> path) {
+    for (int i : path) {
+        if (!root) return nullptr;
+        root = root->child(i);
+    }
+    return root ? root->GetComponent<eng::Text>() : nullptr;
+}
+
+void SetText(eng::Text* label, std::string_view text) {
+    if (label) label->SetText(text);
+}
+
+comunication* Profile() { return comunication::InfoControl; }
+
+}  // namespace
+
+const GameController::Screen GameController::kScreens[] = {
+    {"target", &GameController::ScreenTarget}, {"game", &GameController::ScreenGame},
+    {"pause", &GameController::ScreenPause},   {"win", &GameController::ScreenWin},
+    {"fail", &GameController::ScreenFail},     {"garage", &GameController::ScreenGarage},
+    {"replay", &GameController::ScreenReplay}, {"double", &GameController::ScreenDouble},
+};
+
+void GameController::ChangeScreens(std::string_view sName) {
+    Show(gamePlay_Panel, false);
+    Show(pause_Panel, false);
+    Show(winner_Panel, false);
+    Show(failed_Panel, false);
+    for (const Screen& s : kScreens) {
+        if (s.name == sName) {
+            (this->*s.apply)();
+            return;
+        }
+    }
+}
+
+void GameController::ScreenTarget() {
+    Show(targetPanel, true);
+    StartRoutine(TargetPanelDelay());
+}
+
+eng::Routine GameController::TargetPanelDelay() {
+    eng::Time::timeScale = 0.f;
+    co_await eng::WaitForSeconds{kTargetPanelSeconds};
+    Show(targetPanel, false);
+}
+
+void GameController::ScreenGame() {
+    eng::Time::timeScale = 1.f;
+    Show(gamePlay_Panel, true);
+    RequestInterstitialAd();
+}
+
+void GameController::ScreenPause() {
+    StopCarSounds(false);
+    PlaySoundFX("pause");
+    eng::Time::timeScale = 0.f;
+    comunication* p = Profile();
+    const int missionGems = p ? p->missionGems : 0;
+    const int missionOvertakes = p ? p->missionOvertakes : 0;
+    SetText(TextAt(pause_Panel, {1, 1, 0}), numtext::Num(curruntGemCount) + "/" + numtext::Num(missionGems));
+    SetText(TextAt(pause_Panel, {1, 2, 0}),
+            numtext::Num(curruntOvertakeCount) + "/" + numtext::Num(missionOvertakes));
+    Show(pause_Panel, true);
+    eng::Log::Info("Intersitial ad call 1");
+    RequestInterstitialAd();
+}
+
+void GameController::ScreenWin() {
+    if (carScr) carScr->isGameOver = true;
+    StopCarSounds(true);
+    comunication* p = Profile();
+    if (p && p->audioMgr) p->audioMgr->CreateWinnerSFX();
+    eng::Time::timeScale = 0.f;
+    const int level = p ? p->playerLevel : 0;
+    SetText(TextAt(winner_Panel, {1, 0}), "Congratulations you have successfully completed Level " +
+                                              numtext::Num(level) + "\n" + numtext::Num(curruntGemCount));
+    SetText(TextAt(winner_Panel, {1, 1, 0}), numtext::Num(curruntGemCount));
+    SetText(TextAt(winner_Panel, {1, 2, 0}), numtext::Num(curruntOvertakeCount));
+    if (p) {
+        p->totalGemCount += curruntGemCount;
+        p->playerLevel += 1;
+        eng::Log::Info("Winner New Level: " + numtext::Num(p->playerLevel));
+        p->Save();
+    }
+    Show(winner_Panel, true);
+}
+
+void GameController::ScreenFail() {
+    if (carScr) carScr->isGameOver = true;
+    StopCarSounds(true);
+    PlaySoundFX("lose");
+    eng::Time::timeScale = 0.f;
+    Show(failed_Panel, true);
+}
+
+void GameController::ScreenGarage() {
+    PlaySoundFX("garage");
+    eng::Time::timeScale = 1.f;
+    LeaveRun(0);
+}
+
+void GameController::ScreenReplay() {
+    PlaySoundFX("click");
+    eng::Time::timeScale = 1.f;
+    comunication* p = Profile();
+    if (!p || p->playerLevel < 1) {
+        LeaveRun(0);
+        return;
+    }
+    p->playerLevel += 1;
+    p->Save();
+    LeaveRun(curruntSceneID);
+}
+
+void GameController::ScreenDouble() { RequestInterstitialAd(); }
+
+void GameController::UpdateGameplayUI() {
+    comunication* p = Profile();
+    const int missionGems = p ? p->missionGems : 0;
+    const int missionOvertakes = p ? p->missionOvertakes : 0;
+    const int shown = quarvelShashka + curruntGemCount;
+    eng::Log::Info("Bonus gems: " + numtext::Num(quarvelShashka) + " | shown: " + numtext::Num(shown) +
+                   " | gems: " + numtext::Num(curruntGemCount));
+    SetText(gemsCounter, numtext::Num(shown) + "/" + numtext::Num(missionGems));
+    SetText(overtakeCounter, numtext::Num(curruntOvertakeCount) + " / " + numtext::Num(missionOvertakes));
+    const int a = shown + curruntOvertakeCount;
+    curruntCollectableItems = static_cast<float>(a);
+    if (a >= 1) {
+        const float ratio = static_cast<float>(a) / totalCollectableItems;
+        if (levelBar) levelBar->SetFill(ratio);
+        if (ratio >= 1.f) {
+            eng::Log::Info("+++++++++++++++++++++++++++++++++++++inter win ad call");
+            ChangeScreens("win");
+        }
+    }
+    if (GPUI_Anim) GPUI_Anim->StartGemBlink();
+}
+
+void GameController::UpdateHurdleUI(bool isHurdle) {
+    if (carScr) carScr->CarFeedbackCall(isHurdle);
+    comunication* p = Profile();
+    if (isHurdle) {
+        curruntArmour -= armourStrength;
+        if (armourhBar) armourhBar->SetFill(curruntArmour);
+        if (curruntArmour > 0.f) {
+            PlaySoundFX("hit");
+        } else {
+            eng::Log::Info("+++++++++++++++++++++++++++++++++++++inter fail ad call");
+            ChangeScreens("fail");
+            RequestRewardedAd();
+        }
+        return;
+    }
+    const int missionOvertakes = p ? p->missionOvertakes : 0;
+    if (missionOvertakes > 0 && curruntOvertakeCount < missionOvertakes) {
+        ++curruntOvertakeCount;
+        SetText(overtakeCounter, numtext::Num(curruntOvertakeCount) + " / " + numtext::Num(missionOvertakes));
+        PlaySoundFX("overtake");
+    }
+}
+
+void GameController::PlaySoundFX(std::string_view sName) {
+    if (comunication* p = Profile(); p && p->audioMgr) p->audioMgr->PlaySFX(sName);
+}
+
+void GameController::DoubleGems() {
+    PlaySoundFX("click");
+    eng::Log::Info("---------------------------gharaki DoubleGems");
+    RequestRewardedAd();
+}
+
+void GameController::PlayInterstitialAd() { RequestInterstitialAd(); }
+
+void GameController::StopCarSounds(bool engineToo) {
+    if (!carScr) return;
+    if (engineToo && carScr->carAud) carScr->carAud->Stop();
+    if (carScr->skidAud) carScr->skidAud->Stop();
+}
+
+// The ads facade is not part of the build yet: until it is, a run simply shows no adverts,
+// as it does whenever no advert is ready.
+void GameController::RequestInterstitialAd() {}
+void GameController::RequestRewardedAd() {}
+
+// Leaving the run goes through the loading screen, which opens the scene after the one asked
+// for. Until the loading screen is part of the build, open that scene directly.
+void GameController::LeaveRun(int levelNum) { eng::Engine::Current().scenes().LoadScene(levelNum + 1); }
