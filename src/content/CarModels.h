@@ -1,0 +1,33 @@
+#pragma once
+// The car models: low-poly, flat-shaded meshes in four families of four (classic, muscle, retro,
+// sports) and twelve test-drive cars, each with its own shape and paint, plus the shared wheel.
+// Built once per process on first use.
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/Render.h"
+
+namespace content {
+
+struct CarModel {
+    std::string name;
+    eng::Mesh body;
+    // Wheel centres in the model's frame (origin on the ground, +z ahead, +x right).
+    eng::Vec3 wheelFL{0.f}, wheelFR{0.f}, wheelRL{0.f}, wheelRR{0.f};
+    float length = 0.f;
+    float width = 0.f;
+};
+
+struct CarModels {
+    std::vector<CarModel> categoryCars;   // 16: category c, index i at 4c + i
+    std::vector<CarModel> testDriveCars;  // 12
+    eng::Mesh wheel;                      // centred on its axle, axle along x
+    float wheelRadius = 0.f;
+
+    const CarModel& Category(int category, int index) const { return categoryCars[category * 4 + index]; }
+};
+
+const CarModels& Cars();
+
+}  // namespace content

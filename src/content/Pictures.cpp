@@ -1,0 +1,171 @@
+#include "content/Pictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+
+namespace content {
+namespace {
+
+struct Rgba {
+    float r, g, b, a;
+};
+
+Rgba Mix(Rgba x, Rgba y, float t) {
+    t = std::clamp(t, 0.f, 1.f);
+    return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
+}
+
+constexpr Rgba C(int r, int g, int b, int a = 255) { return {r / 255.f, g / 255.f, b / 255.f, a / 255.f}; }
+
+// Fills a picture from a shader of normalised coordinates (u right, v up, both 0..1).
+void Paint(eng::Picture& pic, const char* name, int w, int h, const std::function<Rgba(float, float)>& shade) {
+    pic.name = name;
+    pic.width = w;
+    pic.height = h;
+    pic.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
+        for (int x = 0; x < w; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(w);
+            const Rgba c = shade(u, v);
+            std::uint8_t* p = &pic.rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+            p[0] = static_cast<std::uint8_t>(std::clamp(c.r, 0.f, 1.f) * 255.f + 0.5f);
+            p[1] = static_cast<std::uint8_t>(std::clamp(c.g, 0.f, 1.f) * 255.f + 0.5f);
+            p[2] = static_cast<std::uint8_t>(std::clamp(c.b, 0.f, 1.f) * 255.f + 0.5f);
+            p[3] = static_cast<std::uint8_t>(std::clamp(c.a, 0.f, 1.f) * 255.f + 0.5f);
+        }
+    }
+    ++pic.version;
+}
+
+// Coverage of a rounded rectangle filling the unit square, with a soft one-pixel edge.
+float RoundedRect(float u, float v, float radius, float px) {
+    const float dx = std::max(std::abs(u - 0.5f) - (0.5f - radius), 0.f);
+    const float dy = std::max(std::abs(v - 0.5f) - (0.5f - radius), 0.f);
+    const float d = std::sqrt(dx * dx + dy * dy) - radius;
+    return std::clamp(0.5f - d / px, 0.f, 1.f);
+}
+
+struct Scene {
+    Rgba skyTop, skyLow, sun, hills, ground, road, lines;
+    float sunU, sunV, sunR;
+    float hillScale;
+    bool stars;
+};
+
+// A highway running into the distance under a sky: the mood of the three loading screens.
+Rgba Landscape(const Scene& s, float u, float v) {
+    const float horizon = 0.45f;
+    if (v > horizon) {
+        Rgba c = Mix(s.skyLow, s.skyTop, (v - horizon) / (1.f - horizon));
+        const float du = (u - s.sunU) * 16.f / 9.f, dv = v - s.sunV;
+        const float d = std::sqrt(du * du + dv * dv);
+        c = Mix(c, s.sun, std::clamp((s.sunR - d) / 0.01f, 0.f, 1.f));
+        c = Mix(c, s.sun, 0.35f * std::exp(-d * 6.f));
+        if (s.stars) {
+            const auto hash = static_cast<std::uint32_t>(u * 311.f) * 73856093u ^ static_cast<std::uint32_t>(v * 173.f) * 19349663u;
+            if (hash % 97u == 0u && v > 0.6f) c = Mix(c, C(255, 255, 255), 0.8f);
+        }
+        const float ridge = horizon + s.hillScale * (0.06f + 0.04f * std::sin(u * 9.f) + 0.025f * std::sin(u * 23.f + 1.f));
+        if (v < ridge) c = Mix(s.hills, c, 0.15f);
+        return c;
+    }
+    // Ground and road in perspective: the road narrows toward the vanishing point.
+    const float depth = (horizon - v) / horizon;  // 0 at the horizon, 1 at the bottom
+    const float half = 0.03f + 0.45f * depth;
+    const float x = (u - 0.5f) / half;  // -1..1 across the road
+    Rgba c = Mix(s.ground, s.hills, 0.3f * (1.f - depth));
+    if (std::abs(x) < 1.f) {
+        c = s.road;
+        const float z = 1.f / (depth + 0.05f);
+        const bool dash = std::fmod(z * 2.f, 2.f) < 1.f;
+        if (std::abs(x) > 0.94f) c = s.lines;
+        else if (dash && (std::abs(x - 0.33f) < 0.025f || std::abs(x + 0.33f) < 0.025f)) c = s.lines;
+    }
+    return Mix(s.skyLow, c, std::clamp(depth * 6.f, 0.f, 1.f));
+}
+
+Pictures Build() {
+    Pictures p;
+    const Scene sunset{C(64, 40, 110), C(250, 150, 90), C(255, 226, 150), C(70, 40, 80), C(60, 50, 70),
+                       C(52, 48, 60), C(250, 220, 170), 0.5f, 0.52f, 0.08f, 1.f, false};
+    const Scene night{C(8, 12, 36), C(40, 40, 90), C(235, 235, 250), C(20, 22, 44), C(18, 20, 30),
+                      C(30, 30, 38), C(240, 200, 90), 0.78f, 0.8f, 0.04f, 1.6f, true};
+    const Scene morning{C(90, 160, 235), C(200, 228, 245), C(255, 252, 230), C(80, 140, 90), C(92, 150, 80),
+                        C(70, 72, 78), C(245, 245, 245), 0.25f, 0.74f, 0.05f, 1.2f, false};
+    const char* names[3] = {"Loading Sunset", "Loading Night", "Loading Morning"};
+    const Scene* scenes[3] = {&sunset, &night, &morning};
+    for (int i = 0; i < 3; ++i)
+        Paint(p.loading[i], names[i], 320, 180, [s = scenes[i]](float u, float v) {
+            // A soft vignette keeps the progress bar readable.
+            Rgba c = Landscape(*s, u, v);
+            const float du = u - 0.5f, dv = v - 0.5f;
+            const float k = 1.f - 0.5f * (du * du + dv * dv);
+            return Rgba{c.r * k, c.g * k, c.b * k, 1.f};
+        });
+
+    Paint(p.white, "White", 4, 4, [](float, float) { return C(255, 255, 255); });
+    Paint(p.panel, "Panel", 64, 64, [](float u, float v) {
+        const float a = RoundedRect(u, v, 0.18f, 1.f / 64.f);
+        return Rgba{1.f, 1.f, 1.f, a};
+    });
+    Paint(p.button, "Button", 64, 32, [](float u, float v) {
+        const float a = RoundedRect(u, v, 0.3f, 1.f / 32.f);
+        const float shade = 0.85f + 0.15f * v;
+        return Rgba{shade, shade, shade, a};
+    });
+    Paint(p.gem, "Gem", 48, 48, [](float u, float v) {
+        // A cut diamond: a rhombus with lighter upper facets.
+        const float x = std::abs(u - 0.5f) * 2.f, y = v - 0.5f;
+        const bool inside = y >= 0.f ? (x < 1.f - y * 2.2f && y < 0.22f) || (y < 0.22f && x < 0.75f - y)
+                                     : x < 1.f + y * 1.6f;
+        if (!inside) return C(0, 0, 0, 0);
+        return y > 0.05f ? C(150, 240, 255) : (u < 0.5f ? C(40, 180, 230) : C(20, 130, 200));
+    });
+    auto arrow = [](bool right) {
+        return [right](float u, float v) {
+            const float x = right ? u : 1.f - u;
+            const float y = std::abs(v - 0.5f);
+            const bool head = x > 0.45f && y < (0.9f - x) * 1.0f;
+            const bool shaft = x > 0.12f && x <= 0.45f && y < 0.12f;
+            return head || shaft ? C(255, 255, 255) : C(0, 0, 0, 0);
+        };
+    };
+    Paint(p.arrowLeft, "Arrow Left", 48, 48, arrow(false));
+    Paint(p.arrowRight, "Arrow Right", 48, 48, arrow(true));
+    Paint(p.brake, "Brake", 48, 48, [](float u, float v) {
+        const float du = u - 0.5f, dv = v - 0.5f;
+        const float d = std::sqrt(du * du + dv * dv);
+        if (d > 0.46f) return C(0, 0, 0, 0);
+        return d > 0.38f ? C(255, 255, 255) : C(220, 40, 40);
+    });
+    Paint(p.parachute, "Parachute", 48, 48, [](float u, float v) {
+        const float du = u - 0.5f, dv = v - 0.45f;
+        const bool canopy = dv > 0.f && du * du + dv * dv < 0.16f;
+        const bool lines = dv <= 0.f && dv > -0.3f && std::abs(std::abs(du) - (-dv) * 0.0f - 0.35f * (1.f + dv / 0.3f)) < 0.03f;
+        const bool load = dv <= -0.3f && dv > -0.4f && std::abs(du) < 0.06f;
+        if (canopy) return (static_cast<int>((u + 0.5f) * 6.f) % 2) ? C(255, 120, 60) : C(255, 220, 90);
+        return lines || load ? C(255, 255, 255) : C(0, 0, 0, 0);
+    });
+    Paint(p.turtle, "Turtle", 48, 48, [](float u, float v) {
+        const float du = (u - 0.45f) / 0.34f, dv = (v - 0.45f) / 0.24f;
+        const bool shell = du * du + dv * dv < 1.f && v > 0.38f;
+        const float hu = u - 0.82f, hv = v - 0.5f;
+        const bool head = hu * hu + hv * hv < 0.008f;
+        const bool legs = v > 0.26f && v <= 0.4f && (std::abs(u - 0.25f) < 0.05f || std::abs(u - 0.65f) < 0.05f);
+        if (shell) return (static_cast<int>(u * 10.f + v * 10.f) % 2) ? C(60, 150, 70) : C(90, 190, 90);
+        return head || legs ? C(150, 210, 120) : C(0, 0, 0, 0);
+    });
+    return p;
+}
+
+}  // namespace
+
+const Pictures& Art() {
+    static const Pictures pictures = Build();
+    return pictures;
+}
+
+}  // namespace content
