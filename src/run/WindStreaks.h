@@ -1,0 +1,12 @@
+#pragma once
+// The wind effect of a run: speed streaks that rush past the car and wrap round to the far end
+// of their stretch. Uses the frame time, so it stands still while the run is frozen.
+#include "platform/core/Behaviour.h"
+
+class WindStreaks : public eng::Behaviour {
+public:
+    float speed = 0.f;   // units per second toward -z
+    float length = 0.f;  // the stretch, from -length/2 to +length/2 along z
+
+    void Update() override;
+};

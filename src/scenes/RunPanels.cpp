@@ -1,0 +1,276 @@
+// The panels of a run scene and their bindings: the game panel (counters, bars, steering and
+// camera controls, the power-up panel and its timer bar, the off-road warning), the pause,
+// winner, failed and target panels, and the fader. Layout in canvas units (1920 x 1080).
+#include <string>
+
+#include "content/Pictures.h"
+#include "platform/anim/Animator.h"
+#include "run/CarController.h"
+#include "run/GameController.h"
+#include "run/GameplayUIAnim.h"
+#include "scenes/RunScene.h"
+#include "scenes/RunSceneSettings.h"
+#include "scenes/UiBuilder.h"
+
+namespace scenes {
+namespace {
+
+namespace rs = run_settings;
+using eng::Color;
+using eng::Vec2;
+using ui::Rect;
+
+constexpr Color kShade{0.05f, 0.07f, 0.12f, 0.72f};
+constexpr Color kPanel{0.1f, 0.13f, 0.22f, 0.92f};
+constexpr Color kAccent{1.f, 0.72f, 0.1f, 1.f};
+constexpr Color kGood{0.25f, 0.85f, 0.4f, 1.f};
+constexpr Color kBlue{0.2f, 0.55f, 0.95f, 1.f};
+constexpr Color kRed{0.9f, 0.25f, 0.25f, 1.f};
+constexpr Color kControl{1.f, 1.f, 1.f, 0.55f};
+
+const Vec2 kTopLeft{0.f, 1.f}, kTop{0.5f, 1.f}, kTopRight{1.f, 1.f}, kCentre{0.5f, 0.5f};
+const Vec2 kBottomLeft{0.f, 0.f}, kBottom{0.5f, 0.f}, kBottomRight{1.f, 0.f}, kRight{1.f, 0.5f};
+
+// Gem counter: "gem" pops the counter, "idle" rests.
+const eng::AnimatorController& GemCounterAnimator() {
+    static const eng::AnimatorController c = [] {
+        eng::AnimatorController a;
+        a.name = "GemCounter";
+        a.states.push_back({"idle", {"idle", {}, false}, 0});
+        eng::AnimClip gem{"gem", {}, false};
+        gem.tweens.push_back({"", eng::TweenProperty::Scale, {1.3f, 1.3f, 1.f, 0.f}, {1.f, 1.f, 1.f, 0.f}, 0.3f});
+        a.states.push_back({"gem", gem, 0});
+        return a;
+    }();
+    return c;
+}
+
+// Power-up panel: the flag "active" opens the two buttons; layer 1 makes the toggle glow while
+// the panel is closed (its weight is 1 when closed, 0 when open).
+const eng::AnimatorController& PowerUpAnimator() {
+    static const eng::AnimatorController c = [] {
+        eng::AnimatorController a;
+        a.name = "PowerUpPanel";
+        a.layerCount = 2;
+        eng::AnimClip closed{"closed", {}, false};
+        eng::AnimClip open{"open", {}, false};
+        for (const char* path : {"0", "1"}) {
+            closed.tweens.push_back({path, eng::TweenProperty::Scale, {1.f, 1.f, 1.f, 0.f}, {0.f, 0.f, 1.f, 0.f}, 0.2f});
+            open.tweens.push_back({path, eng::TweenProperty::Scale, {0.f, 0.f, 1.f, 0.f}, {1.f, 1.f, 1.f, 0.f}, 0.2f});
+        }
+        a.states.push_back({"closed", closed, 0});
+        a.states.push_back({"open", open, 0});
+        eng::AnimClip glow{"glow", {}, true};
+        glow.tweens.push_back({"2", eng::TweenProperty::Blink, {1.f, 0.f, 0.f, 0.f}, {0.55f, 0.f, 0.f, 0.f}, 0.5f});
+        a.states.push_back({"glow", glow, 1});
+        a.transitions.push_back({"active", true, "open"});
+        a.transitions.push_back({"active", false, "closed"});
+        return a;
+    }();
+    return c;
+}
+
+void Bind(eng::Button* b, std::string label, std::function<void()> call) { b->AddListener(std::move(label), std::move(call)); }
+
+void BindScreen(eng::Button* b, GameController& gc, const char* screen) {
+    b->AddListener(std::string("GameController.ChangeScreens(") + screen + ")", [&gc, screen] { gc.ChangeScreens(screen); });
+}
+
+// A held steering button: asks for `value` while pressed and lets go on release.
+void BindSteer(eng::Button* b, GameController& gc, int value) {
+    b->AddPointerDownListener("GameController.Btn_Turn_Down(" + std::to_string(value) + ")",
+                              [&gc, value] { gc.Btn_Turn_Down(value); });
+    b->AddPointerUpListener("GameController.Btn_Turn_Down(" + std::to_string(rs::kSteerRelease) + ")",
+                            [&gc] { gc.Btn_Turn_Down(rs::kSteerRelease); });
+}
+
+// A counter block: icon and caption on the left, the counter text as child 0.
+eng::Text* Counter(eng::World& w, eng::SceneObject* parent, const char* name, Vec2 pos, const char* caption,
+                   const eng::Picture* icon, std::string_view start, eng::SceneObject** group) {
+    const content::Pictures& art = content::Art();
+    eng::SceneObject* g = ui::Picture(w, parent, name, Rect::At(kTopLeft, pos, {300.f, 96.f}), &art.panel, kShade)->object();
+    eng::Text* text = ui::Label(w, g, "Count", Rect::At({0.6f, 0.5f}, {0.f, -8.f}, {170.f, 60.f}), start, 46.f,
+                                Color::White(), true);
+    if (icon) ui::Picture(w, g, "Icon", Rect::At({0.f, 0.5f}, {56.f, 0.f}, {64.f, 64.f}), icon);
+    ui::Label(w, g, "Caption", Rect::At({0.6f, 1.f}, {0.f, -16.f}, {170.f, 26.f}), caption, 20.f, kAccent);
+    if (group) *group = g;
+    return text;
+}
+
+eng::SceneObject* FullPanel(eng::World& w, eng::SceneObject* canvas, const char* name) {
+    eng::Image* bg = ui::Picture(w, canvas, name, Rect::Fill(), &content::Art().white, kShade);
+    bg->raycastTarget = true;  // the game under a panel takes no touches
+    return bg->object();
+}
+
+// A titled card in the middle of a full-screen panel. The panel's children are 0 the card,
+// 1 its content and 2 its buttons, drawn over the card.
+void Card(eng::World& w, eng::SceneObject* panel, const char* title, Color titleColor) {
+    const content::Pictures& art = content::Art();
+    eng::SceneObject* card = ui::Picture(w, panel, "Card", Rect::At(kCentre, {0.f, 0.f}, {900.f, 640.f}), &art.panel, kPanel)->object();
+    ui::Label(w, card, "Title", Rect::At(kTop, {0.f, -80.f}, {860.f, 90.f}), title, 68.f, titleColor, true);
+}
+
+// A stat line under a card's content: child 0 the value, child 1 its caption.
+void Stat(eng::World& w, eng::SceneObject* content, const char* name, Vec2 pos, const char* caption, std::string_view value) {
+    eng::SceneObject* line = ui::Group(w, content, name, Rect::At(kCentre, pos, {600.f, 70.f}));
+    ui::Label(w, line, "Value", Rect::At({0.75f, 0.5f}, {0.f, 0.f}, {280.f, 70.f}), value, 48.f, Color::White(), true);
+    ui::Label(w, line, "Caption", Rect::At({0.3f, 0.5f}, {0.f, 0.f}, {340.f, 70.f}), caption, 36.f, kAccent);
+}
+
+void BuildGamePanel(eng::World& w, eng::SceneObject* canvas, GameController& gc, CarController& car) {
+    const content::Pictures& art = content::Art();
+    eng::SceneObject* game = ui::Group(w, canvas, "GamePlayPanel", Rect::Fill());
+    gc.gamePlay_Panel = game;
+
+    eng::SceneObject* gemGroup = nullptr;
+    gc.gemsCounter = Counter(w, game, "GemsCounter", {190.f, -70.f}, "GEMS", &art.gem, "0/0", &gemGroup);
+    gemGroup->AddComponent<eng::Animator>()->controller = &GemCounterAnimator();
+    gc.GPUI_Anim = gemGroup->AddComponent<GameplayUIAnim>();
+    gc.overtakeCounter = Counter(w, game, "OvertakeCounter", {510.f, -70.f}, "PASSES", nullptr, "0 / 0", nullptr);
+
+    // Mission progress and armour bars.
+    ui::Picture(w, game, "LevelBarBack", Rect::At(kTop, {0.f, -54.f}, {640.f, 34.f}), &art.panel, kShade);
+    gc.levelBar = ui::FilledBar(w, game, "LevelBar", Rect::At(kTop, {0.f, -54.f}, {628.f, 24.f}), &art.white, kAccent, 0.f);
+    ui::Picture(w, game, "ArmourBarBack", Rect::At(kTop, {0.f, -100.f}, {420.f, 26.f}), &art.panel, kShade);
+    gc.armourhBar = ui::FilledBar(w, game, "ArmourBar", Rect::At(kTop, {0.f, -100.f}, {408.f, 16.f}), &art.white, kGood, 1.f);
+
+    eng::Button* pause = ui::ButtonWithLabel(w, game, "PauseButton", Rect::At(kTopRight, {-90.f, -80.f}, {120.f, 120.f}),
+                                             &art.button, kShade, "II", 56.f);
+    BindScreen(pause, gc, "pause");
+    eng::Button* cam = ui::ButtonWithLabel(w, game, "CameraButton", Rect::At(kTopRight, {-240.f, -80.f}, {140.f, 120.f}),
+                                           &art.button, kShade, "CAM", 40.f);
+    Bind(cam, "GameController.Btn_CameraSwith", [&gc] { gc.Btn_CameraSwith(); });
+
+    // Steering: the tilt hint in tilt mode, held buttons otherwise.
+    gc.controlBtnTilt =
+        ui::Label(w, game, "TiltControl", Rect::At(kBottom, {0.f, 80.f}, {800.f, 60.f}), "Tilt to steer", 40.f, kControl)->object();
+    eng::Button* left = ui::ButtonWithLabel(w, game, "LeftButton", Rect::At(kBottomLeft, {180.f, 180.f}, {250.f, 250.f}),
+                                            &art.arrowLeft, kControl, "", 0.f);
+    BindSteer(left, gc, rs::kSteerLeft);
+    eng::Button* right = ui::ButtonWithLabel(w, game, "RightButton", Rect::At(kBottomLeft, {470.f, 180.f}, {250.f, 250.f}),
+                                             &art.arrowRight, kControl, "", 0.f);
+    BindSteer(right, gc, rs::kSteerRight);
+    eng::Button* brake = ui::ButtonWithLabel(w, game, "BrakeButton", Rect::At(kBottomRight, {-200.f, 180.f}, {260.f, 260.f}),
+                                             &art.brake, kControl, "", 0.f);
+    brake->AddPointerDownListener("GameController.StartSkiding(true)", [&gc] { gc.StartSkiding(true); });
+    brake->AddPointerUpListener("GameController.StartSkiding(false)", [&gc] { gc.StartSkiding(false); });
+    gc.controlBtnLeft = left->object();
+    gc.controlBtnRight = right->object();
+    gc.controlBtnBrake = brake->object();
+
+    // Power-ups: child 0 the parachute, child 1 the turtle (each with its count as child 0),
+    // child 2 the toggle that opens them.
+    eng::SceneObject* power = ui::Group(w, game, "PowerUpPanel", Rect::At(kRight, {-130.f, 80.f}, {200.f, 460.f}));
+    power->AddComponent<eng::Animator>()->controller = &PowerUpAnimator();
+    const eng::Picture* icons[2] = {&art.parachute, &art.turtle};
+    const char* names[2] = {"ParachuteButton", "TurtleButton"};
+    for (int i = 0; i < 2; ++i) {
+        eng::Button* b = ui::ButtonWithLabel(w, power, names[i], Rect::At(kCentre, {0.f, 150.f - 180.f * i}, {160.f, 160.f}),
+                                             icons[i], Color::White(), "", 0.f);
+        ui::Label(w, b->object(), "Count", Rect::At({1.f, 0.f}, {-20.f, 20.f}, {90.f, 50.f}), "x0", 36.f, Color::White(), true);
+    }
+    eng::Button* toggle = ui::ButtonWithLabel(w, power, "SteadyButton", Rect::At(kCentre, {0.f, -190.f}, {180.f, 80.f}),
+                                              &art.button, kBlue, "POWER", 30.f);
+    Bind(toggle, "GameController.Btn_Steady", [&gc] { gc.Btn_Steady(); });
+    gc.steadyBtnPanel = power;
+
+    // The power-up timer bar: its first child is the fill.
+    eng::SceneObject* bar = ui::Picture(w, game, "SteadyBar", Rect::At(kTop, {0.f, -160.f}, {520.f, 28.f}), &art.panel, kShade)->object();
+    ui::FilledBar(w, bar, "Fill", Rect::At(kCentre, {0.f, 0.f}, {508.f, 18.f}), &art.white, kBlue, 1.f);
+    bar->SetActive(false);
+    gc.steadyBar = bar;
+
+    // Off-road warning, inside the game panel so the fail screen hides it.
+    eng::SceneObject* warn = ui::Picture(w, game, "OffLimitPopup", Rect::At(kCentre, {0.f, 220.f}, {760.f, 150.f}), &art.panel, kShade)->object();
+    ui::Label(w, warn, "Message", Rect::At(kCentre, {0.f, 20.f}, {720.f, 70.f}), "Back on the road!", 52.f, kRed, true);
+    ui::FilledBar(w, warn, "Gauge", Rect::At(kCentre, {0.f, -45.f}, {600.f, 18.f}), &art.white, kRed, 0.f);
+    warn->SetActive(false);
+    car.offLimit_Popup = warn;
+}
+
+void BuildPausePanel(eng::World& w, eng::SceneObject* canvas, GameController& gc) {
+    const content::Pictures& art = content::Art();
+    eng::SceneObject* panel = FullPanel(w, canvas, "PausePanel");
+    Card(w, panel, "PAUSED", Color::White());
+    eng::SceneObject* content = ui::Group(w, panel, "Progress", Rect::Fill());
+    ui::Label(w, content, "Heading", Rect::At(kCentre, {0.f, 140.f}, {700.f, 50.f}), "Mission progress", 36.f, kAccent);
+    Stat(w, content, "Gems", {0.f, 50.f}, "Gems", "0/0");
+    Stat(w, content, "Overtakes", {0.f, -40.f}, "Passes", "0/0");
+    eng::SceneObject* buttons = ui::Group(w, panel, "Buttons", Rect::At(kCentre, {0.f, -220.f}, {860.f, 120.f}));
+    BindScreen(ui::ButtonWithLabel(w, buttons, "Resume", Rect::At(kCentre, {-200.f, 0.f}, {340.f, 110.f}), &art.button, kGood,
+                                   "RESUME", 44.f),
+               gc, "game");
+    BindScreen(ui::ButtonWithLabel(w, buttons, "Garage", Rect::At(kCentre, {200.f, 0.f}, {340.f, 110.f}), &art.button, kBlue,
+                                   "GARAGE", 44.f),
+               gc, "garage");
+    panel->SetActive(false);
+    gc.pause_Panel = panel;
+}
+
+void BuildWinnerPanel(eng::World& w, eng::SceneObject* canvas, GameController& gc) {
+    const content::Pictures& art = content::Art();
+    eng::SceneObject* panel = FullPanel(w, canvas, "WinnerPanel");
+    Card(w, panel, "LEVEL COMPLETE", kAccent);
+    eng::SceneObject* content = ui::Group(w, panel, "Result", Rect::Fill());
+    ui::Label(w, content, "Message", Rect::At(kCentre, {0.f, 130.f}, {820.f, 110.f}), "", 34.f);
+    Stat(w, content, "Gems", {0.f, 20.f}, "Gems", "0");
+    Stat(w, content, "Overtakes", {0.f, -60.f}, "Passes", "0");
+    eng::SceneObject* buttons = ui::Group(w, panel, "Buttons", Rect::At(kCentre, {0.f, -220.f}, {860.f, 120.f}));
+    BindScreen(ui::ButtonWithLabel(w, buttons, "Next", Rect::At(kCentre, {-200.f, 0.f}, {340.f, 110.f}), &art.button, kGood,
+                                   "NEXT", 44.f),
+               gc, "replay");
+    BindScreen(ui::ButtonWithLabel(w, buttons, "Garage", Rect::At(kCentre, {200.f, 0.f}, {340.f, 110.f}), &art.button, kBlue,
+                                   "GARAGE", 44.f),
+               gc, "garage");
+    panel->SetActive(false);
+    gc.winner_Panel = panel;
+}
+
+void BuildFailedPanel(eng::World& w, eng::SceneObject* canvas, GameController& gc) {
+    const content::Pictures& art = content::Art();
+    eng::SceneObject* panel = FullPanel(w, canvas, "FailedPanel");
+    Card(w, panel, "RUN OVER", kRed);
+    ui::Label(w, panel, "Message", Rect::At(kCentre, {0.f, 40.f}, {820.f, 120.f}), "Your car could not go on.\nTry again from the garage.",
+              38.f);
+    eng::SceneObject* buttons = ui::Group(w, panel, "Buttons", Rect::At(kCentre, {0.f, -220.f}, {860.f, 120.f}));
+    BindScreen(ui::ButtonWithLabel(w, buttons, "Garage", Rect::At(kCentre, {0.f, 0.f}, {400.f, 110.f}), &art.button, kBlue,
+                                   "GARAGE", 44.f),
+               gc, "garage");
+    panel->SetActive(false);
+    gc.failed_Panel = panel;
+}
+
+void BuildTargetPanel(eng::World& w, eng::SceneObject* canvas, GameController& gc) {
+    const content::Pictures& art = content::Art();
+    eng::SceneObject* panel = ui::Picture(w, canvas, "TargetPanel", Rect::At(kCentre, {0.f, 120.f}, {760.f, 300.f}), &art.panel, kPanel)->object();
+    ui::Label(w, panel, "Title", Rect::At(kTop, {0.f, -60.f}, {700.f, 70.f}), "MISSION", 56.f, kAccent, true);
+    ui::Label(w, panel, "Caption", Rect::At(kCentre, {-60.f, -30.f}, {400.f, 80.f}), "Collect gems:", 40.f);
+    ui::Picture(w, panel, "Icon", Rect::At(kCentre, {250.f, -30.f}, {70.f, 70.f}), &art.gem);
+    gc.targetMission_Gems =
+        ui::Label(w, panel, "Gems", Rect::At(kCentre, {150.f, -30.f}, {120.f, 80.f}), "0", 56.f, Color::White(), true);
+    panel->SetActive(false);
+    gc.targetPanel = panel;
+}
+
+}  // namespace
+
+void BuildRunPanels(eng::World& w, GameController& gc, CarController& car) {
+    eng::SceneObject* canvas = w.CreateObject("Canvas");
+    canvas->AddComponent<eng::Canvas>();
+    canvas->AddComponent<eng::RectTransform>();
+    BuildGamePanel(w, canvas, gc, car);
+    BuildTargetPanel(w, canvas, gc);
+    BuildPausePanel(w, canvas, gc);
+    BuildWinnerPanel(w, canvas, gc);
+    BuildFailedPanel(w, canvas, gc);
+
+    // The fader covers everything; the run fades in from the loading picture.
+    const content::Pictures& art = content::Art();
+    eng::Image* fader = ui::Picture(w, canvas, "Fader", Rect::Fill(), &art.loading[0]);
+    fader->object()->SetActive(false);
+    gc.fader = fader;
+    for (const eng::Picture& p : art.loading) gc.lbgs.push_back(&p);
+}
+
+}  // namespace scenes

@@ -1,0 +1,196 @@
+#include "scenes/RunScene.h"
+
+#include "content/CarModels.h"
+#include "content/EffectMeshes.h"
+#include "content/SoundClips.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/Audio.h"
+#include "platform/feedback/Feedback.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Render.h"
+#include "run/CarController.h"
+#include "run/GameController.h"
+#include "run/Level_Generator.h"
+#include "run/WindStreaks.h"
+#include "scenes/CarTemplates.h"
+#include "scenes/ProfileObject.h"
+#include "scenes/RunSceneSettings.h"
+
+namespace scenes {
+namespace {
+
+namespace rs = run_settings;
+
+// The car's animation controller: the flag "skid" shakes the body a little; layer 1 holds the
+// lights.
+const eng::AnimatorController& CarAnimator() {
+    static const eng::AnimatorController c = [] {
+        eng::AnimatorController a;
+        a.name = "PlayerCar";
+        a.layerCount = 2;
+        a.states.push_back({"drive", {"drive", {}, true}, 0});
+        eng::AnimClip skid{"skid", {}, true};
+        skid.tweens.push_back({"0/0", eng::TweenProperty::Position, {0.f, 0.f, 0.f, 0.f}, {0.f, -0.03f, 0.f, 0.f}, 0.08f});
+        a.states.push_back({"skid", skid, 0});
+        a.states.push_back({"lights", {"lights", {}, true}, 1});
+        a.transitions.push_back({"skid", true, "skid"});
+        a.transitions.push_back({"skid", false, "drive"});
+        return a;
+    }();
+    return c;
+}
+
+eng::SceneObject* Child(eng::World& w, eng::SceneObject* parent, const char* name, eng::Vec3 pos = eng::Vec3(0.f)) {
+    eng::SceneObject* o = w.CreateObject(name, parent ? parent->transform() : nullptr);
+    o->transform()->localPosition = pos;
+    return o;
+}
+
+CarController* BuildPlayerCar(eng::World& w, GameController& gc) {
+    const content::CarModels& models = content::Cars();
+    const content::SoundClips& sounds = content::Sounds();
+
+    eng::SceneObject* root = w.CreateObject("PlayerCar");
+    root->tag = "Player";
+    auto* car = root->AddComponent<CarController>();
+    auto* engine = root->AddComponent<eng::AudioSource>();
+    engine->clip = &sounds.engineHum;
+    engine->loop = true;
+    engine->playOnAwake = true;
+    root->AddComponent<eng::Animator>()->controller = &CarAnimator();
+    auto* body = root->AddComponent<eng::Collider>();
+    body->center = rs::kCarColliderCenter;
+    body->size = rs::kCarColliderSize;
+
+    // 0: the body pivot with the skid sound, and the mount the selected model goes on.
+    eng::SceneObject* pivot = Child(w, root, "BodyPivot");
+    auto* skid = pivot->AddComponent<eng::AudioSource>();
+    skid->clip = &sounds.carSkid;
+    skid->loop = true;
+    Child(w, pivot, "ModelMount");
+
+    // 1: the wheels, placed on the model's markers when the run starts.
+    eng::SceneObject* wheels = Child(w, root, "Wheels");
+    eng::SceneObject* wheel[4];
+    const char* names[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+    for (int i = 0; i < 4; ++i) {
+        wheel[i] = Child(w, wheels, names[i]);
+        wheel[i]->AddComponent<eng::MeshRenderer>()->mesh = &models.wheel;
+    }
+    car->wheelFL = wheel[0];
+    car->wheelFR = wheel[1];
+    car->wheelRL = wheel[2];
+    car->wheelRR = wheel[3];
+
+    // 2: tyre smoke behind the rear wheels while turning.
+    eng::SceneObject* smoke = Child(w, root, "TyreSmoke");
+    car->rearTyerBlaz_Right = Child(w, smoke, "SmokeRight");
+    car->rearTyerBlaz_Left = Child(w, smoke, "SmokeLeft");
+    for (eng::SceneObject* s : {car->rearTyerBlaz_Right, car->rearTyerBlaz_Left}) {
+        s->AddComponent<eng::MeshRenderer>()->mesh = &content::TyreSmoke();
+        s->SetActive(false);
+    }
+
+    // 3: feedback of hits and close passes.
+    eng::SceneObject* fb = Child(w, root, "Feedback");
+    car->hitFeedback = fb->AddComponent<eng::FeedbackPlayer>();
+    eng::FeedbackEffect shake;
+    shake.kind = eng::FeedbackKind::CameraShake;
+    shake.amplitude = rs::kHitShake;
+    shake.duration = rs::kHitShakeSeconds;
+    eng::FeedbackEffect flash;
+    flash.kind = eng::FeedbackKind::ScreenFlash;
+    flash.color = {0.9f, 0.1f, 0.1f, 0.45f};
+    flash.duration = 0.3f;
+    car->hitFeedback->effects = {shake, flash};
+    car->passFeedback = fb->AddComponent<eng::FeedbackPlayer>();
+    eng::FeedbackEffect punch;
+    punch.kind = eng::FeedbackKind::ScalePunch;
+    punch.amplitude = rs::kPassPunch;
+    punch.duration = rs::kPassPunchSeconds;
+    punch.target = pivot;
+    car->passFeedback->effects = {punch};
+
+    // 4..: the camera rigs; the first is live.
+    for (std::size_t i = 0; i < rs::kCameras.size(); ++i) {
+        const rs::CameraRig& rig = rs::kCameras[i];
+        eng::SceneObject* cam = Child(w, root, rig.name.data(), rig.position);
+        cam->transform()->localEulerAngles = rig.euler;
+        auto* vc = cam->AddComponent<eng::VirtualCamera>();
+        vc->fieldOfView = rig.fieldOfView;
+        gc.vCams.push_back(vc);
+        if (i != 0) cam->SetActive(false);
+    }
+
+    car->isLightOn = rs::kIsLightOn;
+    car->horizontalClamp = rs::kHorizontalClamp;
+    car->accSpeed = rs::kAccSpeed;
+    car->angleClamp = rs::kAngleClamp;
+    return car;
+}
+
+void BuildWind(eng::World& w, eng::SceneObject* parent) {
+    eng::SceneObject* wind = Child(w, parent, "Wind");
+    auto* streaks = wind->AddComponent<WindStreaks>();
+    streaks->speed = rs::kWindSpeed;
+    streaks->length = rs::kWindLength;
+    // Spread evenly down both sides and overhead, never across the driver's view of the road.
+    for (int i = 0; i < rs::kWindStreaks; ++i) {
+        const float side = (i % 2 == 0) ? -1.f : 1.f;
+        const float x = side * rs::kWindHalfWidth * (0.7f + 0.3f * static_cast<float>((i * 7) % 5) / 4.f);
+        const float y = 0.6f + rs::kWindHeight * static_cast<float>((i * 3) % 7) / 6.f;
+        const float z = -rs::kWindLength * 0.5f + rs::kWindLength * static_cast<float>(i) / rs::kWindStreaks;
+        eng::SceneObject* s = Child(w, wind, "Streak", {x, y, z});
+        s->AddComponent<eng::MeshRenderer>()->mesh = &content::WindStreak();
+    }
+}
+
+}  // namespace
+
+void BuildRunScene(eng::World& world, int sceneIndex) {
+    // The profile first: it must be live before the run controller starts.
+    BuildProfileObject(world);
+
+    eng::SceneObject* bendObj = world.CreateObject("CurvedWorld");
+    auto* bend = bendObj->AddComponent<eng::CurvedWorldController>();
+    bend->bendStart = rs::kBendStart;
+
+    eng::SceneObject* gcObj = world.CreateObject("GameController");
+    auto* gc = gcObj->AddComponent<GameController>();
+    auto* gen = gcObj->AddComponent<Level_Generator>();
+    eng::SceneObject* road = Child(world, gcObj, "Road");
+    BuildWind(world, gcObj);
+    eng::SceneObject* traffic = Child(world, gcObj, "Traffic");
+    gen->patchesParent = road;
+    gen->hurdlesParent = traffic;
+
+    gc->curvedController = bend;
+    gc->horizontalShift = rs::kStartHorizontalShift;
+    gc->verticalShift = rs::kStartVerticalShift;
+    gc->skidLimit = rs::kSkidLimit;
+    gc->curruntGemCount = rs::kStartGems;
+    gc->curruntOvertakeCount = rs::kStartOvertakes;
+    gc->quarvelShashka = rs::kStartBonusGems;
+    gc->opensWithTargetPanel = rs::OpensWithTargetPanel(sceneIndex);
+    const CarTemplates& cars = Cars();
+    std::vector<const eng::Template*>* arrays[4] = {&gc->car1, &gc->car2, &gc->car3, &gc->car4};
+    for (int c = 0; c < 4; ++c)
+        for (const eng::Template& t : cars.category[c]) arrays[c]->push_back(&t);
+    for (const eng::Template& t : cars.testDrive) gc->car5.push_back(&t);
+
+    CarController* car = BuildPlayerCar(world, *gc);
+    gc->carScr = car;
+    BuildRunPanels(world, *gc, *car);
+
+    RunSceneRefs refs;
+    refs.sceneIndex = sceneIndex;
+    refs.controller = gc;
+    refs.generator = gen;
+    refs.patchesParent = road;
+    refs.hurdlesParent = traffic;
+    refs.car = car;
+    refs.bend = bend;
+    BuildTrack(world, refs);
+}
+
+}  // namespace scenes

@@ -1,0 +1,75 @@
+#pragma once
+// What the run scenes hold as the scene editor set it: every value the run controller, the
+// player car and their controls take from the scene, named here and nowhere else. The layout of
+// the panels (positions and sizes) lives with the panel builder, RunPanels.cpp.
+#include <array>
+#include <string_view>
+
+#include "platform/core/Math.h"
+
+namespace scenes::run_settings {
+
+// The run scenes of the build list and their names.
+inline constexpr int kFirstRunScene = 3;
+inline constexpr std::array<std::string_view, 3> kSceneNames = {"Level1", "Level2", "Level3"};
+
+// The first two tracks open on the mission target for 2.8 s; the third goes straight into the
+// game, as the run was designed.
+inline constexpr bool OpensWithTargetPanel(int sceneIndex) { return sceneIndex == 3 || sceneIndex == 4; }
+
+// Curved world: the amounts the bends start from (both shrink first), and where ahead of the
+// camera the bend begins.
+inline constexpr float kStartHorizontalShift = 0.f;
+inline constexpr float kStartVerticalShift = -0.2f;
+inline constexpr float kBendStart = 10.f;
+
+// Run counters at the start of every run.
+inline constexpr int kStartGems = 0;
+inline constexpr int kStartOvertakes = 0;
+inline constexpr int kStartBonusGems = 0;
+
+// Track speed taken away while the brake is held.
+inline constexpr float kSkidLimit = 8.f;
+
+// Steering values the buttons ask for: positive steers right.
+inline constexpr int kSteerRight = 1;
+inline constexpr int kSteerLeft = -1;
+inline constexpr int kSteerRelease = 0;
+
+// The player car: sideways clamp (x right bound, y left bound; the road band is 2 inside each),
+// tilt sensitivity, largest yaw, head lights, and its body volume for contacts.
+inline constexpr eng::Vec2 kHorizontalClamp{7.f, -7.f};
+inline constexpr float kAccSpeed = 12.f;
+inline constexpr float kAngleClamp = 12.5f;
+inline constexpr bool kIsLightOn = true;
+inline constexpr eng::Vec3 kCarColliderCenter{0.f, 0.65f, 0.f};
+inline constexpr eng::Vec3 kCarColliderSize{1.9f, 1.3f, 4.4f};
+
+// Feedback of hits and close passes.
+inline constexpr float kHitShake = 0.35f;
+inline constexpr float kHitShakeSeconds = 0.35f;
+inline constexpr float kPassPunch = 0.12f;
+inline constexpr float kPassPunchSeconds = 0.25f;
+
+// Camera rigs, in the order the camera button cycles them; rig 0 is live at start. The high
+// rig (index 2) looks down past the wind effect, which is hidden while it is live.
+struct CameraRig {
+    std::string_view name;
+    eng::Vec3 position;     // relative to the player car
+    eng::Vec3 euler;        // degrees; positive x looks down
+    float fieldOfView;
+};
+inline constexpr std::array<CameraRig, 3> kCameras = {{
+    {"ChaseCam", {0.f, 3.1f, -7.2f}, {12.f, 0.f, 0.f}, 60.f},
+    {"BumperCam", {0.f, 0.95f, 2.3f}, {3.f, 0.f, 0.f}, 70.f},
+    {"HighCam", {0.f, 11.f, -12.f}, {34.f, 0.f, 0.f}, 55.f},
+}};
+
+// The wind: speed streaks that rush past the car.
+inline constexpr int kWindStreaks = 14;
+inline constexpr float kWindSpeed = 70.f;
+inline constexpr float kWindLength = 60.f;   // streaks wrap over this stretch of road
+inline constexpr float kWindHalfWidth = 9.f;
+inline constexpr float kWindHeight = 4.f;
+
+}  // namespace scenes::run_settings

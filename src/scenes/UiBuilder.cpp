@@ -1,0 +1,59 @@
+#include "scenes/UiBuilder.h"
+
+namespace scenes::ui {
+
+eng::SceneObject* Group(eng::World& w, eng::SceneObject* parent, std::string name, const Rect& r) {
+    eng::SceneObject* obj = w.CreateObject(std::move(name), parent ? parent->transform() : nullptr);
+    auto* rt = obj->AddComponent<eng::RectTransform>();
+    rt->anchorMin = r.anchorMin;
+    rt->anchorMax = r.anchorMax;
+    rt->anchoredPosition = r.position;
+    rt->sizeDelta = r.size;
+    rt->pivot = r.pivot;
+    return obj;
+}
+
+eng::Image* Picture(eng::World& w, eng::SceneObject* parent, std::string name, const Rect& r,
+                    const eng::Picture* sprite, eng::Color color) {
+    auto* img = Group(w, parent, std::move(name), r)->AddComponent<eng::Image>();
+    img->sprite = sprite;
+    img->color = color;
+    img->raycastTarget = false;
+    return img;
+}
+
+eng::Image* FilledBar(eng::World& w, eng::SceneObject* parent, std::string name, const Rect& r,
+                      const eng::Picture* sprite, eng::Color color, float fill) {
+    eng::Image* img = Picture(w, parent, std::move(name), r, sprite, color);
+    img->type = eng::ImageType::Filled;
+    img->fillMethod = eng::FillMethod::Horizontal;
+    img->fillOrigin = 0;
+    img->SetFill(fill);
+    return img;
+}
+
+eng::Text* Label(eng::World& w, eng::SceneObject* parent, std::string name, const Rect& r, std::string_view text,
+                 float fontSize, eng::Color color, bool bold, eng::TextAnchor align) {
+    auto* t = Group(w, parent, std::move(name), r)->AddComponent<eng::Text>();
+    t->SetText(text);
+    t->fontSize = fontSize;
+    t->color = color;
+    t->bold = bold;
+    t->alignment = align;
+    t->raycastTarget = false;
+    return t;
+}
+
+eng::Button* ButtonWithLabel(eng::World& w, eng::SceneObject* parent, std::string name, const Rect& r,
+                             const eng::Picture* sprite, eng::Color color, std::string_view label, float fontSize) {
+    eng::SceneObject* obj = Group(w, parent, std::move(name), r);
+    auto* img = obj->AddComponent<eng::Image>();
+    img->sprite = sprite;
+    img->color = color;
+    auto* button = obj->AddComponent<eng::Button>();
+    if (!label.empty())
+        Label(w, obj, "Label", Rect::Fill(), label, fontSize, eng::Color::White(), true);
+    return button;
+}
+
+}  // namespace scenes::ui

@@ -1,0 +1,40 @@
+#pragma once
+// Small helpers that build UI elements the way a scene editor would lay them out: an object
+// with a RectTransform and its graphic or control. Positions are in canvas units (1920 x 1080).
+#include <string>
+#include <string_view>
+
+#include "platform/core/World.h"
+#include "platform/ui/UI.h"
+
+namespace scenes::ui {
+
+struct Rect {
+    eng::Vec2 anchorMin{0.5f, 0.5f};
+    eng::Vec2 anchorMax{0.5f, 0.5f};
+    eng::Vec2 position{0.f, 0.f};
+    eng::Vec2 size{100.f, 100.f};
+    eng::Vec2 pivot{0.5f, 0.5f};
+
+    // Anchored at one point of the parent (0..1 each way).
+    static Rect At(eng::Vec2 anchor, eng::Vec2 position, eng::Vec2 size) {
+        return {anchor, anchor, position, size, {0.5f, 0.5f}};
+    }
+    // Stretched over the whole parent.
+    static Rect Fill() { return {{0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {0.f, 0.f}, {0.5f, 0.5f}}; }
+};
+
+// An empty element (a group).
+eng::SceneObject* Group(eng::World& w, eng::SceneObject* parent, std::string name, const Rect& r);
+eng::Image* Picture(eng::World& w, eng::SceneObject* parent, std::string name, const Rect& r,
+                    const eng::Picture* sprite, eng::Color color = eng::Color::White());
+eng::Image* FilledBar(eng::World& w, eng::SceneObject* parent, std::string name, const Rect& r,
+                      const eng::Picture* sprite, eng::Color color, float fill);
+eng::Text* Label(eng::World& w, eng::SceneObject* parent, std::string name, const Rect& r, std::string_view text,
+                 float fontSize, eng::Color color = eng::Color::White(), bool bold = false,
+                 eng::TextAnchor align = eng::TextAnchor::MiddleCenter);
+// A button with its background picture; its label, if any, is its child 0.
+eng::Button* ButtonWithLabel(eng::World& w, eng::SceneObject* parent, std::string name, const Rect& r,
+                             const eng::Picture* sprite, eng::Color color, std::string_view label, float fontSize);
+
+}  // namespace scenes::ui
