@@ -1,6 +1,7 @@
 // The engine core's frame loop under load: a headless world of 2,000 live behaviours, each doing
 // a little work per update. Reports frames per second, nanoseconds per behaviour per frame and
 // heap allocations per steady-state frame (goal: 0 allocations, under 50 ns per behaviour).
+// The routine variant adds one timed routine per behaviour.
 #include <benchmark/benchmark.h>
 
 #include "AllocCounter.h"
@@ -23,7 +24,21 @@ public:
     int steps = 0;
 };
 
-void BM_FrameLoop(benchmark::State& state) {
+// The same load with one endless timed routine per behaviour, resumed every frame: the
+// scheduler's share of a frame.
+class Ticker : public Drifter {
+public:
+    void Start() override { StartRoutine(Tick()); }
+    eng::Routine Tick() {
+        for (;;) {
+            co_await eng::NextFrame{};
+            ++ticks;
+        }
+    }
+    int ticks = 0;
+};
+
+template <class B> void FrameLoop(benchmark::State& state) {
     eng::Log::SetStderr(false);
     eng::EngineConfig cfg;
     cfg.seeded = true;
@@ -36,7 +51,7 @@ void BM_FrameLoop(benchmark::State& state) {
             for (int i = 0; i < 200; ++i) {
                 eng::SceneObject* car = w.CreateObject("Car", parent->transform());
                 car->transform()->localPosition.z = static_cast<float>(i);
-                car->AddComponent<Drifter>();
+                car->AddComponent<B>();
             }
         }
     }, nullptr}});
@@ -56,7 +71,10 @@ void BM_FrameLoop(benchmark::State& state) {
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
     eng::Log::SetStderr(true);
 }
+void BM_FrameLoop(benchmark::State& state) { FrameLoop<Drifter>(state); }
+void BM_FrameLoopWithRoutines(benchmark::State& state) { FrameLoop<Ticker>(state); }
 BENCHMARK(BM_FrameLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameLoopWithRoutines)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
