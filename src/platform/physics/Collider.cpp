@@ -108,7 +108,11 @@ void Collider::Inspect(Inspector& out) const {
 namespace eng {
 
 void Collider::RefreshBox() {
-    bool same = chainDepth_ >= 0 && cachedCenter_ == center && cachedSize_ == size;
+    // Traffic moves every step but seldom turns or scales: a move only shifts the box, so
+    // the rotation work is redone only when an angle, a scale, the parent chain or the box's
+    // own centre or size changed.
+    bool turned = chainDepth_ < 0 || cachedCenter_ != center || cachedSize_ != size;
+    bool moved = false;
     int depth = 0;
     const Transform* p = transform();
     for (; p && depth < kChainCache; p = p->parent(), ++depth) {
@@ -121,36 +125,44 @@ void Collider::RefreshBox() {
             link.rotScale[0] *= link.scale.x;
             link.rotScale[1] *= link.scale.y;
             link.rotScale[2] *= link.scale.z;
-            same = false;
+            turned = true;
         }
         if (link.position != p->localPosition) {
             link.position = p->localPosition;
-            same = false;
+            moved = true;
         }
     }
-    if (depth != chainDepth_) same = false;
-    if (same && !p) return;
-
     if (p) {
         // Deeper than the cache holds: the plain way, every step.
         box_ = WorldBox();
         chainDepth_ = -1;
+        extent_ = Vec3(0.f);
+        for (int i = 0; i < 3; ++i) extent_ += glm::abs(box_.axis[i]) * box_.half[i];
     } else {
-        glm::mat3 rs(1.f);
+        if (depth != chainDepth_) turned = true;
+        if (!turned && !moved) return;
         Vec3 translation(0.f);
-        for (int i = depth - 1; i >= 0; --i) {
-            translation += rs * chain_[i].position;
-            rs = rs * chain_[i].rotScale;
+        if (turned) {
+            glm::mat3 rs(1.f);
+            for (int i = depth - 1; i >= 0; --i) {
+                chain_[i].above = rs;
+                translation += rs * chain_[i].position;
+                rs = rs * chain_[i].rotScale;
+            }
+            box_ = BoxFrom(rs, translation, center, size);
+            turnedCenter_ = box_.center - translation;
+            extent_ = Vec3(0.f);
+            for (int i = 0; i < 3; ++i) extent_ += glm::abs(box_.axis[i]) * box_.half[i];
+            chainDepth_ = depth;
+            cachedCenter_ = center;
+            cachedSize_ = size;
+        } else {
+            for (int i = depth - 1; i >= 0; --i) translation += chain_[i].above * chain_[i].position;
+            box_.center = turnedCenter_ + translation;
         }
-        box_ = BoxFrom(rs, translation, center, size);
-        chainDepth_ = depth;
     }
-    cachedCenter_ = center;
-    cachedSize_ = size;
-    Vec3 extent(0.f);
-    for (int i = 0; i < 3; ++i) extent += glm::abs(box_.axis[i]) * box_.half[i];
-    aabbMin_ = box_.center - extent;
-    aabbMax_ = box_.center + extent;
+    aabbMin_ = box_.center - extent_;
+    aabbMax_ = box_.center + extent_;
 }
 
 }  // namespace eng

@@ -49,10 +49,13 @@ private:
         const Transform* t = nullptr;
         Vec3 position{0.f}, euler{0.f}, scale{1.f};
         glm::mat3 rotScale{1.f};  // rotation × scale of this level
+        glm::mat3 above{1.f};     // rotation × scale of every level above it, composed
     };
     ChainLink chain_[kChainCache];
     int chainDepth_ = -1;  // -1: nothing cached
     Vec3 cachedCenter_{0.f}, cachedSize_{0.f};
+    Vec3 turnedCenter_{0.f};  // the local centre turned and scaled into world axes
+    Vec3 extent_{0.f};        // half size of the axis-aligned bounds
     OrientedBox box_;
     Vec3 aabbMin_{0.f}, aabbMax_{0.f};
     std::uint32_t serial_ = 0;  // registration order, for a stable event order

@@ -172,6 +172,24 @@ TEST_F(TriggerTest, BoxesFollowRotationScaleAndParents) {
     Step();
     EXPECT_EQ(ear->heard.size(), 4u);
     EXPECT_EQ(ear->heard.back(), "exit Player");
+
+    // A turned parent: the child's own moves go along the parent's axes. Turned 90° about y,
+    // the parent's z points along world x, and its x-scale of 3 now spans world z.
+    rig->transform()->localEulerAngles = {0, 90, 0};
+    rig->transform()->localPosition = {0, 0, 0};
+    car->transform()->localPosition = {6.f, 0, 0};
+    Step();
+    EXPECT_EQ(ear->heard.size(), 4u);
+    zone->transform()->localPosition = {0, 0, 6.f};  // local z 6 → world x 6
+    Step();
+    EXPECT_EQ(ear->heard.size(), 5u);
+    car->transform()->localPosition = {6.f, 0, 2.9f};  // inside the 3-wide half span on z
+    Step();
+    EXPECT_EQ(ear->heard.size(), 5u);
+    zone->transform()->localPosition = {0, 0, 8.f};  // world x 8: the 0.1 body at 6 is outside
+    Step();
+    EXPECT_EQ(ear->heard.size(), 6u);
+    EXPECT_EQ(ear->heard.back(), "exit Player");
 }
 
 TEST(OrientedBoxTest, SeparatingAxisCases) {
