@@ -72,8 +72,10 @@ void AdAutoLoadService::AddPlacements(const std::vector<std::string>& placementI
     if (!sdk_.usable()) return;
     for (const std::string& id : placementIds) {
         if (!AdForms::IsPlacementId(id)) {
-            Log::Warning(std::string("Advert placement skipped: the ") + AdFormatName(format_) +
-                         " placement identifier is malformed");
+            std::string line = "Advert placement skipped: the ";
+            line += AdFormatName(format_);
+            line += " placement identifier is malformed";
+            Log::Warning(line);
             continue;
         }
         if (Find(id)) continue;
@@ -161,8 +163,8 @@ void AdAutoLoadService::OnVideoEnded(std::string_view placementId) {
     a.callbackInfo["impressionId"] = std::to_string(sdk_.impressions_);
     Fire(Signal::VideoEnded, a);
     if (format_ == AdFormat::RewardedVideo) {
-        a.callbackInfo["rewardName"] = "reward";
-        a.callbackInfo["rewardAmount"] = "1";
+        a.callbackInfo.insert_or_assign("rewardName", std::string("reward"));
+        a.callbackInfo.insert_or_assign("rewardAmount", std::string("1"));
         Fire(Signal::RewardEarned, a);
     }
 }

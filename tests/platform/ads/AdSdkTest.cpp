@@ -96,6 +96,10 @@ TEST_F(AdSdkTest, InterstitialLoadsShowsAsAnOverlayClosesAndLoadsAgain) {
     EXPECT_EQ(Take(), (Events{"i.Loaded", "r.Loaded"}));
     EXPECT_EQ(args[0].placementId, kInterstitial);
     EXPECT_EQ(args[0].callbackInfo.at("placementId"), kInterstitial);
+    // The record as the JSON writer gives it to the log.
+    const std::string json = args[0].CallbackInfoJson();
+    EXPECT_EQ(json.front(), '{');
+    EXPECT_NE(json.find("\"placementId\":\"b00000000000f1\""), std::string::npos) << json;
 
     sdk.interstitial().Show(kInterstitial);
     EXPECT_EQ(Take(), (Events{"i.Shown", "i.VideoStarted"}));
