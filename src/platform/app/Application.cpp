@@ -1,8 +1,5 @@
 #include "platform/app/Application.h"
 
-#include <ifaddrs.h>
-#include <net/if.h>
-#include <netinet/in.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -12,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/app/Reachability.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
@@ -53,6 +51,7 @@ public:
     bool urlOpenerSet = false;
     std::string lastOpenedURL;
     std::vector<pid_t> children;
+    InterfaceProbe probe;
 };
 
 AppState& state() { return Engine::Current().Get<AppState>(); }
@@ -87,36 +86,8 @@ std::string Shown(std::string_view url) {
     return s;
 }
 
-bool HasPrefix(const char* name, std::initializer_list<const char*> prefixes) {
-    for (const char* p : prefixes)
-        if (std::strncmp(name, p, std::strlen(p)) == 0) return true;
-    return false;
-}
-
-// What the interfaces that are up say: any non-loopback interface that is up, running and has
-// an address reaches a network; modem-style names (wwan, rmnet, ppp, usb tethering...) mean the
-// carrier's data network. Bridges of local containers and VMs lead nowhere and do not count.
-NetworkReachability PollInterfaces() {
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
-    bool lan = false;
-    bool carrier = false;
-    for (ifaddrs* a = list; a; a = a->ifa_next) {
-        if (!a->ifa_name || !a->ifa_addr) continue;
-        if (a->ifa_addr->sa_family != AF_INET && a->ifa_addr->sa_family != AF_INET6) continue;
-        unsigned flags = a->ifa_flags;
-        if ((flags & IFF_LOOPBACK) || !(flags & IFF_UP) || !(flags & IFF_RUNNING)) continue;
-        if (HasPrefix(a->ifa_name, {"docker", "veth", "virbr", "vnet", "lxcbr", "lxdbr"})) continue;
-        if (HasPrefix(a->ifa_name, {"wwan", "wwp", "rmnet", "ppp", "usb", "ccmni", "pdp"})) carrier = true;
-        else lan = true;
-    }
-    freeifaddrs(list);
-    if (lan) return NetworkReachability::ReachableViaLocalAreaNetwork;
-    if (carrier) return NetworkReachability::ReachableViaCarrierDataNetwork;
-    return NetworkReachability::NotReachable;
-}
-
-// The game asks every frame; the interfaces are read at most once a second of loop time.
+// The game asks every frame; the interfaces are read at most once a second of loop time (a
+// handful of system calls, no allocation).
 constexpr double kReachabilityPollSeconds = 1.0;
 
 }  // namespace
@@ -171,7 +142,7 @@ NetworkReachability Application::internetReachability() {
     if (s.reachabilityOverride) return *s.reachabilityOverride;
     if (s.polledAt < 0.0 || Time::unscaledTime - s.polledAt >= kReachabilityPollSeconds ||
         Time::unscaledTime < s.polledAt) {
-        s.polled = PollInterfaces();
+        s.polled = s.probe.Poll();
         s.polledAt = Time::unscaledTime;
     }
     return s.polled;

@@ -21,7 +21,8 @@ struct Civil {
 };
 
 Civil ToCivil(std::int64_t unix) {
-    std::int64_t days = unix >= 0 ? unix / DateTime::kDay : -((-unix + DateTime::kDay - 1) / DateTime::kDay);
+    std::int64_t days = unix / DateTime::kDay;
+    if (unix % DateTime::kDay < 0) --days;  // floor, also for times before 1970
     std::int64_t secs = unix - days * DateTime::kDay;
     const std::int64_t z = days + 719468;
     const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
