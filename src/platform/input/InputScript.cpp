@@ -67,6 +67,30 @@ bool Label(std::string_view s) {
 
 InputScript::InputScript(Engine& engine) : engine_(engine) {}
 
+// What the script could have pressed at that moment: the quickest way to fix a wrong label.
+void InputScript::LogActiveLabels(const EventSystem& ui) const {
+    std::vector<Behaviour*> controls;
+    ui.Controls(controls);
+    std::vector<std::string> labels;
+    auto add = [&](const std::vector<Binding>& list) {
+        for (const Binding& b : list)
+            if (std::find(labels.begin(), labels.end(), b.label) == labels.end()) labels.push_back(b.label);
+    };
+    for (Behaviour* c : controls) {
+        if (auto* b = dynamic_cast<Button*>(c)) {
+            add(b->onClick);
+            add(b->onPointerDown);
+            add(b->onPointerUp);
+        } else if (auto* s = dynamic_cast<Slider*>(c)) {
+            add(s->onValueChanged);
+        }
+    }
+    std::string msg = "input script " + name_ + ": the active controls are bound to: ";
+    if (labels.empty()) msg += "(none)";
+    for (std::size_t i = 0; i < labels.size(); ++i) msg += (i ? ", " : "") + labels[i];
+    Log::Info(msg);
+}
+
 void InputScript::Fail(int line, std::string_view text, std::string_view why) {
     failed_ = true;
     std::string msg = "input script " + name_;
@@ -250,6 +274,7 @@ bool InputScript::Run(const Event& e, std::string& why) {
     auto missing = [&](bool unusable) {
         why = unusable ? "the control bound to \"" + e.label + "\" is not usable now"
                        : "no active control is bound to \"" + e.label + "\"";
+        LogActiveLabels(ui);
         return false;
     };
     switch (e.action) {

@@ -24,6 +24,8 @@
 
 namespace eng {
 
+class EventSystem;
+
 class InputScript : public Service {
 public:
     static constexpr int kExitCode = 4;
@@ -59,6 +61,7 @@ private:
     bool ParseLine(std::string_view line, Event& out, std::string& why) const;
     bool Run(const Event& e, std::string& why);
     void Fail(int line, std::string_view text, std::string_view why);
+    void LogActiveLabels(const EventSystem& ui) const;
 
     Engine& engine_;
     std::string name_;

@@ -126,6 +126,9 @@ TEST_F(InputScriptTest, AnUnknownOrUnusableLabelEndsTheRunWhenItsTimeComes) {
     EXPECT_EQ(engine->exitCode(), 4);
     EXPECT_TRUE(log.Contains("input script menu.txt, line 2: no active control is bound to \"MainMenuGarage.Btn_Shop\": "
                              "0.2 press MainMenuGarage.Btn_Shop"));
+    EXPECT_TRUE(log.Contains("input script menu.txt: the active controls are bound to: MainMenuGarage.Slider_Volume(0), "
+                             "GameController.Btn_Turn_Down(1), GameController.Btn_Turn_Down(0), "
+                             "MainMenuGarage.Btn_Start"));
     Seconds(0.2);
     EXPECT_EQ(trace.size(), 1u);  // nothing after the failure runs
 
