@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/ads/AdSdk.h"
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
 #include "platform/ui/EventSystem.h"
@@ -277,6 +278,21 @@ bool InputScript::Run(const Event& e, std::string& why) {
         LogActiveLabels(ui);
         return false;
     };
+    // The full-screen advert's own controls. Adverts come and go with the network, so a
+    // script may always ask to close one: with none to close the press is only noted.
+    if (e.action == Action::Press && (e.label == AdOverlay::kCloseLabel || e.label == AdOverlay::kClickLabel)) {
+        if (!engine_.Get<AdSdk>().Activate(e.label))
+            Log::Info("input script " + name_ + ": line " + std::to_string(e.line) + ": no advert control \"" +
+                      e.label + "\" to press");
+        return true;
+    }
+    // An advert covers the screen: taps land on it, never on the game's controls below.
+    if (engine_.suspended() && e.action != Action::Key && e.action != Action::Axis && e.action != Action::Tilt &&
+        e.action != Action::Quit) {
+        Log::Info("input script " + name_ + ": line " + std::to_string(e.line) +
+                  ": an advert covers the screen; the input does not reach the game");
+        return true;
+    }
     switch (e.action) {
         case Action::Press:
         case Action::Down:

@@ -11,6 +11,11 @@
 //   touch began|moved|ended X Y   finger 0 at a screen point (y up), also to the UI
 //   quit                   end the run
 //
+// A full-screen advert has the labels AdSdk.Close (its close control, once it shows) and
+// AdSdk.Click (a tap on the advert); pressing them with no advert there is noted in the log and
+// the script goes on. While an advert covers the screen, presses, slides and touches meant for
+// the game are noted and dropped.
+//
 // A label is `Class.Method`, or `Class.Method(ARG)` for a binding that passes an argument.
 // Every line is checked when the file loads; a bad line, or a label that no active control
 // carries when its time comes, is logged as an error naming the file, the line number and the
