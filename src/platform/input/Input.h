@@ -57,6 +57,7 @@ public:
     // A finger's began / moved / ended within one frame keeps each phase visible for a frame:
     // an end right after a begin shows the next frame.
     void InjectTouch(int fingerId, TouchPhase phase, Vec2 position);
+    // In g (a sensor reporting m/s² divides by standard gravity first).
     void InjectAccelerometer(Vec3 raw);
     // Overrides keys and stick until set back to 0. Only "Horizontal" is known.
     void SetAxis(std::string_view name, float value);

@@ -64,10 +64,18 @@ void EventSystem::CollectCanvases() const {
         const Canvas* c = o->GetComponent<Canvas>();
         if (c && c->isActiveAndEnabled() && IsRootCanvas(*o)) canvases_.push_back(c);
     }
-    // Higher sorting order on top; among equals the canvas made later is on top.
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // Topmost first: higher sorting order, and among equals the canvas made later. An insertion
+    // sort, stable and free of the temporary buffer std::stable_sort may take, on a handful.
     std::reverse(canvases_.begin(), canvases_.end());
+    for (std::size_t i = 1; i < canvases_.size(); ++i) {
+        const Canvas* c = canvases_[i];
+        std::size_t j = i;
+        while (j > 0 && canvases_[j - 1]->sortingOrder < c->sortingOrder) {
+            canvases_[j] = canvases_[j - 1];
+            --j;
+        }
+        canvases_[j] = c;
+    }
 }
 
 Behaviour* EventSystem::HitTest(Vec2 p) const {

@@ -92,6 +92,11 @@ TEST_F(ControlsTest, HitTestFindsTheTopmostActiveControlAndBlockersStopTouches) 
     EXPECT_EQ(ui().HitTest(both), front);
     EXPECT_EQ(ui().HitTest(backOnly), back);
     EXPECT_EQ(ui().HitTest(Screen({800, 0})), nullptr);
+    // A backdrop canvas made later but sorted below takes only what nothing else covers.
+    SceneObject* backdropCanvas = MakeCanvas("background", -5);
+    Element(backdropCanvas, "sky", {0, 0}, {1920, 1080})->AddComponent<Image>();
+    EXPECT_EQ(ui().HitTest(both), front);
+    EXPECT_EQ(ui().HitTest(Screen({800, 0})), nullptr);
 
     // A hidden parent takes its buttons out of the hit test.
     SceneObject* group = Element(menu, "group", {0, 0}, {1920, 1080});
