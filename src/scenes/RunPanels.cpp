@@ -1,11 +1,10 @@
 // The panels of a run scene and their bindings: the game panel (counters, bars, steering and
-// camera controls, the power-up panel and its timer bar, the off-road warning), the pause,
+// camera controls, the power-up panel and its timer bar), the pause,
 // winner, failed and target panels, and the fader. Layout in canvas units (1920 x 1080).
 #include <string>
 
 #include "content/Pictures.h"
 #include "platform/anim/Animator.h"
-#include "run/CarController.h"
 #include "run/GameController.h"
 #include "run/GameplayUIAnim.h"
 #include "scenes/RunScene.h"
@@ -118,7 +117,7 @@ void Stat(eng::World& w, eng::SceneObject* content, const char* name, Vec2 pos, 
     ui::Label(w, line, "Caption", Rect::At({0.3f, 0.5f}, {0.f, 0.f}, {340.f, 70.f}), caption, 36.f, kAccent);
 }
 
-void BuildGamePanel(eng::World& w, eng::SceneObject* canvas, GameController& gc, CarController& car) {
+void BuildGamePanel(eng::World& w, eng::SceneObject* canvas, GameController& gc) {
     const content::Pictures& art = content::Art();
     eng::SceneObject* game = ui::Group(w, canvas, "GamePlayPanel", Rect::Fill());
     gc.gamePlay_Panel = game;
@@ -180,13 +179,6 @@ void BuildGamePanel(eng::World& w, eng::SceneObject* canvas, GameController& gc,
     ui::FilledBar(w, bar, "Fill", Rect::At(kCentre, {0.f, 0.f}, {508.f, 18.f}), &art.white, kBlue, 1.f);
     bar->SetActive(false);
     gc.steadyBar = bar;
-
-    // Off-road warning, inside the game panel so the fail screen hides it.
-    eng::SceneObject* warn = ui::Picture(w, game, "OffLimitPopup", Rect::At(kCentre, {0.f, 220.f}, {760.f, 150.f}), &art.panel, kShade)->object();
-    ui::Label(w, warn, "Message", Rect::At(kCentre, {0.f, 20.f}, {720.f, 70.f}), "Back on the road!", 52.f, kRed, true);
-    ui::FilledBar(w, warn, "Gauge", Rect::At(kCentre, {0.f, -45.f}, {600.f, 18.f}), &art.white, kRed, 0.f);
-    warn->SetActive(false);
-    car.offLimit_Popup = warn;
 }
 
 void BuildPausePanel(eng::World& w, eng::SceneObject* canvas, GameController& gc) {
@@ -255,11 +247,11 @@ void BuildTargetPanel(eng::World& w, eng::SceneObject* canvas, GameController& g
 
 }  // namespace
 
-void BuildRunPanels(eng::World& w, GameController& gc, CarController& car) {
+void BuildRunPanels(eng::World& w, GameController& gc) {
     eng::SceneObject* canvas = w.CreateObject("Canvas");
     canvas->AddComponent<eng::Canvas>();
     canvas->AddComponent<eng::RectTransform>();
-    BuildGamePanel(w, canvas, gc, car);
+    BuildGamePanel(w, canvas, gc);
     BuildTargetPanel(w, canvas, gc);
     BuildPausePanel(w, canvas, gc);
     BuildWinnerPanel(w, canvas, gc);

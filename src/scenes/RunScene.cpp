@@ -6,15 +6,15 @@
 #include "platform/anim/Animator.h"
 #include "platform/audio/Audio.h"
 #include "platform/feedback/Feedback.h"
-#include "platform/physics/Collider.h"
 #include "platform/render/Render.h"
 #include "run/CarController.h"
 #include "run/GameController.h"
-#include "run/Level_Generator.h"
 #include "run/WindStreaks.h"
 #include "scenes/CarTemplates.h"
 #include "scenes/ProfileObject.h"
 #include "scenes/RunSceneSettings.h"
+#include "scenes/TrackBuilder.h"
+#include "scenes/TrackSettings.h"
 
 namespace scenes {
 namespace {
@@ -58,9 +58,6 @@ CarController* BuildPlayerCar(eng::World& w, GameController& gc) {
     engine->loop = true;
     engine->playOnAwake = true;
     root->AddComponent<eng::Animator>()->controller = &CarAnimator();
-    auto* body = root->AddComponent<eng::Collider>();
-    body->center = rs::kCarColliderCenter;
-    body->size = rs::kCarColliderSize;
 
     // 0: the body pivot with the skid sound, and the mount the selected model goes on.
     eng::SceneObject* pivot = Child(w, root, "BodyPivot");
@@ -121,11 +118,6 @@ CarController* BuildPlayerCar(eng::World& w, GameController& gc) {
         gc.vCams.push_back(vc);
         if (i != 0) cam->SetActive(false);
     }
-
-    car->isLightOn = rs::kIsLightOn;
-    car->horizontalClamp = rs::kHorizontalClamp;
-    car->accSpeed = rs::kAccSpeed;
-    car->angleClamp = rs::kAngleClamp;
     return car;
 }
 
@@ -151,23 +143,19 @@ void BuildRunScene(eng::World& world, int sceneIndex) {
     // The profile first: it must be live before the run controller starts.
     BuildProfileObject(world);
 
-    eng::SceneObject* bendObj = world.CreateObject("CurvedWorld");
-    auto* bend = bendObj->AddComponent<eng::CurvedWorldController>();
-    bend->bendStart = rs::kBendStart;
-
+    // The run controller's object: child 0 the curved world, child 1 the wind. The road and
+    // traffic generator joins it in BuildTrack.
     eng::SceneObject* gcObj = world.CreateObject("GameController");
     auto* gc = gcObj->AddComponent<GameController>();
-    auto* gen = gcObj->AddComponent<Level_Generator>();
-    eng::SceneObject* road = Child(world, gcObj, "Road");
+    eng::SceneObject* bendObj = Child(world, gcObj, "CurvedWorld");
+    auto* bend = bendObj->AddComponent<eng::CurvedWorldController>();
+    bend->bendStart = rs::kBendStart;
     BuildWind(world, gcObj);
-    eng::SceneObject* traffic = Child(world, gcObj, "Traffic");
-    gen->patchesParent = road;
-    gen->hurdlesParent = traffic;
 
     gc->curvedController = bend;
     gc->horizontalShift = rs::kStartHorizontalShift;
     gc->verticalShift = rs::kStartVerticalShift;
-    gc->skidLimit = rs::kSkidLimit;
+    gc->skidLimit = track_settings::skidLimit;
     gc->curruntGemCount = rs::kStartGems;
     gc->curruntOvertakeCount = rs::kStartOvertakes;
     gc->quarvelShashka = rs::kStartBonusGems;
@@ -180,17 +168,11 @@ void BuildRunScene(eng::World& world, int sceneIndex) {
 
     CarController* car = BuildPlayerCar(world, *gc);
     gc->carScr = car;
-    BuildRunPanels(world, *gc, *car);
+    BuildRunPanels(world, *gc);
 
-    RunSceneRefs refs;
-    refs.sceneIndex = sceneIndex;
-    refs.controller = gc;
-    refs.generator = gen;
-    refs.patchesParent = road;
-    refs.hurdlesParent = traffic;
-    refs.car = car;
-    refs.bend = bend;
-    BuildTrack(world, refs);
+    // Road, traffic, the car's steering limits and contact body, skid trails and the off-road
+    // warning inside the game panel.
+    BuildTrack(world, TrackSlots{gcObj, car, gc->gamePlay_Panel, sceneIndex});
 }
 
 }  // namespace scenes

@@ -1,7 +1,8 @@
 #pragma once
 // What the run scenes hold as the scene editor set it: every value the run controller, the
-// player car and their controls take from the scene, named here and nowhere else. The layout of
-// the panels (positions and sizes) lives with the panel builder, RunPanels.cpp.
+// player car and their controls take from the scene, named here and nowhere else. The road,
+// the traffic, the car's steering limits and the brake's speed cut live with the track
+// (TrackSettings.h); the layout of the panels lives with their builder (RunPanels.cpp).
 #include <array>
 #include <string_view>
 
@@ -28,22 +29,10 @@ inline constexpr int kStartGems = 0;
 inline constexpr int kStartOvertakes = 0;
 inline constexpr int kStartBonusGems = 0;
 
-// Track speed taken away while the brake is held.
-inline constexpr float kSkidLimit = 8.f;
-
 // Steering values the buttons ask for: positive steers right.
 inline constexpr int kSteerRight = 1;
 inline constexpr int kSteerLeft = -1;
 inline constexpr int kSteerRelease = 0;
-
-// The player car: sideways clamp (x right bound, y left bound; the road band is 2 inside each),
-// tilt sensitivity, largest yaw, head lights, and its body volume for contacts.
-inline constexpr eng::Vec2 kHorizontalClamp{7.f, -7.f};
-inline constexpr float kAccSpeed = 12.f;
-inline constexpr float kAngleClamp = 12.5f;
-inline constexpr bool kIsLightOn = true;
-inline constexpr eng::Vec3 kCarColliderCenter{0.f, 0.65f, 0.f};
-inline constexpr eng::Vec3 kCarColliderSize{1.9f, 1.3f, 4.4f};
 
 // Feedback of hits and close passes.
 inline constexpr float kHitShake = 0.35f;
