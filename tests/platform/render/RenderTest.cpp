@@ -108,6 +108,24 @@ TEST_F(RenderTest, TheSkyAndTheBendAreSceneWideLookups) {
     EXPECT_EQ(RenderSettings::Bend(world()), nullptr);
 }
 
+TEST_F(RenderTest, TheRendererFindsExactlyTheShownMeshRenderersInTheOrderTheyWereShown) {
+    auto* a = world().CreateObject("a")->AddComponent<MeshRenderer>();
+    auto* b = world().CreateObject("b")->AddComponent<MeshRenderer>();
+    SceneObject* parent = world().CreateObject("parent");
+    auto* c = world().CreateObject("c", parent->transform())->AddComponent<MeshRenderer>();
+    const auto& list = engine->Get<RenderSettings>().meshRenderers();
+    EXPECT_EQ(list, (std::vector<MeshRenderer*>{a, b, c}));
+    parent->SetActive(false);  // hiding a parent hides what it holds
+    a->SetEnabled(false);
+    EXPECT_EQ(list, (std::vector<MeshRenderer*>{b}));
+    a->SetEnabled(true);
+    parent->SetActive(true);
+    EXPECT_EQ(list, (std::vector<MeshRenderer*>{b, a, c}));
+    world().Destroy(b->object());
+    Frames(1);
+    EXPECT_EQ(list, (std::vector<MeshRenderer*>{a, c}));
+}
+
 TEST(MeshTest, BoundsEncloseEveryPositionAndBumpTheVersion) {
     Mesh m;
     m.RecomputeBounds();
