@@ -11,8 +11,9 @@
 // both, and the service starts loading that placement again.
 //
 // Events reach the registered handlers synchronously, in the order a real SDK sends them:
-//   interstitial: Shown, VideoStarted, ... VideoEnded, (Clicked), Closed
-//   rewarded:     VideoStarted, ... VideoEnded, RewardEarned, (Clicked), Closed
+//   interstitial: Shown, VideoStarted, ... VideoEnded, ... Closed
+//   rewarded:     VideoStarted, ... VideoEnded, RewardEarned, ... Closed
+// with Clicked whenever the player taps the advert while it shows.
 // A failed load sends LoadFailed; a failed show sends ShowFailed (interstitial) or VideoFailed
 // (rewarded) and never suspends anything; a video breaking off sends VideoFailed and offers the
 // close control at once.
@@ -20,6 +21,14 @@
 // Adverts are off when the identifiers are missing or malformed: one warning says which
 // settings (never their values), nothing ever loads, IsReady answers false and Show does
 // nothing. The app key is never logged, stored in an event or shown.
+//
+// In use:
+//   AdSdk& sdk = Engine::Current().Get<AdSdk>();
+//   const AdConfig& settings = sdk.LoadSettings();   // the deployment's identifiers
+//   sdk.Init(settings.ids.appId, settings.ids.appKey);
+//   sdk.interstitial().On(InterstitialAutoLoadService::Event::Loaded, handler);  // ... each event
+//   sdk.interstitial().AddPlacements({settings.ids.interstitialId});
+//   if (sdk.interstitial().IsReady(id)) sdk.interstitial().Show(id);
 #include <cstdint>
 #include <deque>
 #include <functional>
