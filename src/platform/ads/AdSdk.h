@@ -161,7 +161,9 @@ private:
     explicit RewardedAutoLoadService(AdSdk& sdk) : AdAutoLoadService(sdk, AdFormat::RewardedVideo) {}
 };
 
-// The full-screen advert as the renderer draws it.
+// The full-screen advert as the renderer draws it. While it shows, taps belong to it: the window
+// hands a tap on the close control to AdSdk::Close and any other tap to AdSdk::ClickAdvert, and
+// none to the game's EventSystem (the game is suspended behind the advert).
 struct AdOverlay {
     static constexpr const char* kCloseLabel = "AdSdk.Close";  // the close control
     static constexpr const char* kClickLabel = "AdSdk.Click";  // a tap on the advert itself
