@@ -121,10 +121,11 @@ void Collider::RefreshBox() {
             link.t = p;
             link.euler = p->localEulerAngles;
             link.scale = p->localScale;
-            link.rotScale = glm::mat3_cast(EulerToQuat(link.euler));
-            link.rotScale[0] *= link.scale.x;
-            link.rotScale[1] *= link.scale.y;
-            link.rotScale[2] *= link.scale.z;
+            glm::mat3& rs = frames_[depth].rotScale;
+            rs = glm::mat3_cast(EulerToQuat(link.euler));
+            rs[0] *= link.scale.x;
+            rs[1] *= link.scale.y;
+            rs[2] *= link.scale.z;
             turned = true;
         }
         if (link.position != p->localPosition) {
@@ -145,9 +146,9 @@ void Collider::RefreshBox() {
         if (turned) {
             glm::mat3 rs(1.f);
             for (int i = depth - 1; i >= 0; --i) {
-                chain_[i].above = rs;
+                frames_[i].above = rs;
                 translation += rs * chain_[i].position;
-                rs = rs * chain_[i].rotScale;
+                rs = rs * frames_[i].rotScale;
             }
             box_ = BoxFrom(rs, translation, center, size);
             turnedCenter_ = box_.center - translation;
@@ -157,7 +158,7 @@ void Collider::RefreshBox() {
             cachedCenter_ = center;
             cachedSize_ = size;
         } else {
-            for (int i = depth - 1; i >= 0; --i) translation += chain_[i].above * chain_[i].position;
+            for (int i = depth - 1; i >= 0; --i) translation += frames_[i].above * chain_[i].position;
             box_.center = turnedCenter_ + translation;
         }
     }

@@ -42,24 +42,29 @@ private:
     friend class Physics;
     // Brings box_ and the axis-aligned bounds up to date, recomputing only what changed.
     void RefreshBox();
+    // Laid out for the step: what every step reads comes first and close together; the
+    // matrices, needed only when something turned, come last.
+    std::uint32_t serial_ = 0;  // registration order, for a stable event order
+    int chainDepth_ = -1;       // -1: nothing cached
+    Vec3 aabbMin_{0.f}, aabbMax_{0.f};
+    Vec3 cachedCenter_{0.f}, cachedSize_{0.f};
+    Vec3 turnedCenter_{0.f};  // the local centre turned and scaled into world axes
+    Vec3 extent_{0.f};        // half size of the axis-aligned bounds
+    OrientedBox box_;
     // A small copy of the transform chain the cached box was computed from, so that a step
     // only recomputes boxes whose object (or an ancestor) moved, turned or scaled.
     static constexpr int kChainCache = 6;
     struct ChainLink {
         const Transform* t = nullptr;
         Vec3 position{0.f}, euler{0.f}, scale{1.f};
+    };
+    struct ChainFrame {
         glm::mat3 rotScale{1.f};  // rotation × scale of this level
         glm::mat3 above{1.f};     // rotation × scale of every level above it, composed
     };
     ChainLink chain_[kChainCache];
-    int chainDepth_ = -1;  // -1: nothing cached
-    Vec3 cachedCenter_{0.f}, cachedSize_{0.f};
-    Vec3 turnedCenter_{0.f};  // the local centre turned and scaled into world axes
-    Vec3 extent_{0.f};        // half size of the axis-aligned bounds
-    OrientedBox box_;
-    Vec3 aabbMin_{0.f}, aabbMax_{0.f};
-    std::uint32_t serial_ = 0;  // registration order, for a stable event order
-    int slot_ = -1;             // index in the physics service's list while registered
+    int slot_ = -1;  // index in the physics service's list while registered
+    ChainFrame frames_[kChainCache];
 };
 
 }  // namespace eng
