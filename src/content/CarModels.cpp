@@ -219,7 +219,9 @@ const Shape kTestDriveShapes[12] = {
      Rgb(110, 120, 70), kDark, kRoofRack},
 };
 
-CarModels Build() {
+}  // namespace
+
+CarModels BuildCarModels() {
     CarModels out;
     out.categoryCars.resize(16);
     out.testDriveCars.resize(12);
@@ -236,10 +238,8 @@ CarModels Build() {
     return out;
 }
 
-}  // namespace
-
 const CarModels& Cars() {
-    static const CarModels models = Build();
+    static const CarModels models = BuildCarModels();
     return models;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // The car models: low-poly, flat-shaded meshes in four families of four (classic, muscle, retro,
 // sports) and twelve test-drive cars, each with its own shape and paint, plus the shared wheel.
-// Built once per process on first use.
 #include <string>
 #include <vector>
 
@@ -28,6 +27,9 @@ struct CarModels {
     const CarModel& Category(int category, int index) const { return categoryCars[category * 4 + index]; }
 };
 
+// Built once per process on first use.
 const CarModels& Cars();
+// A fresh set (what Cars() builds once; for benchmarks).
+CarModels BuildCarModels();
 
 }  // namespace content

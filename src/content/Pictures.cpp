@@ -87,7 +87,9 @@ Rgba Landscape(const Scene& s, float u, float v) {
     return Mix(s.skyLow, c, std::clamp(depth * 6.f, 0.f, 1.f));
 }
 
-Pictures Build() {
+}  // namespace
+
+Pictures BuildPictures() {
     Pictures p;
     const Scene sunset{C(64, 40, 110), C(250, 150, 90), C(255, 226, 150), C(70, 40, 80), C(60, 50, 70),
                        C(52, 48, 60), C(250, 220, 170), 0.5f, 0.52f, 0.08f, 1.f, false};
@@ -161,10 +163,8 @@ Pictures Build() {
     return p;
 }
 
-}  // namespace
-
 const Pictures& Art() {
-    static const Pictures pictures = Build();
+    static const Pictures pictures = BuildPictures();
     return pictures;
 }
 

@@ -19,5 +19,7 @@ struct Pictures {
 };
 
 const Pictures& Art();
+// A fresh set (what Art() builds once; for benchmarks).
+Pictures BuildPictures();
 
 }  // namespace content

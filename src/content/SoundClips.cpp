@@ -19,7 +19,9 @@ struct SineTable {
         for (int i = 0; i <= kSize; ++i) v[i] = std::sin(kTau * static_cast<float>(i) / kSize);
     }
     float operator()(float phase) const {  // phase in cycles
-        phase -= std::floor(phase);
+        return At(phase - std::floor(phase));
+    }
+    float At(float phase) const {  // phase in cycles, 0 <= phase < 1
         const float x = phase * kSize;
         const int i = static_cast<int>(x);
         const float f = x - static_cast<float>(i);
@@ -63,20 +65,36 @@ struct Tone {
 void Add(eng::AudioClip& clip, const Tone& t) {
     const SineTable& sine = Sine();
     const int from = static_cast<int>(t.start * kRate);
-    const int n = static_cast<int>(t.length * kRate);
+    const int n = std::min(static_cast<int>(t.length * kRate), static_cast<int>(clip.samples.size()) - from);
+    if (n <= 0) return;
     const float f1 = t.freqEnd > 0.f ? t.freqEnd : t.freq;
-    float phase = 0.f;
-    const float release = std::min(0.01f, t.length * 0.3f);
-    for (int i = 0; i < n && from + i < static_cast<int>(clip.samples.size()); ++i) {
-        const float time = static_cast<float>(i) / kRate;
-        const float k = time / t.length;
-        const float f = t.freq + (f1 - t.freq) * k;
-        phase += f / kRate;
-        float env = std::min(1.f, time / t.attack) * std::exp(-t.decay * time);
-        const float left = t.length - time;
-        if (left < release) env *= left / release;  // no click at the end
-        const float s = sine(phase) + t.h2 * sine(phase * 2.f) + t.h3 * sine(phase * 3.f);
-        clip.samples[from + i] += t.gain * env * s;
+    const float dStart = t.freq / kRate, dStep = (f1 - t.freq) / kRate / static_cast<float>(n);
+    // The envelope is carried from sample to sample: one multiply instead of an exp.
+    const float fall = std::exp(-t.decay / kRate);
+    const int attack = std::max(1, static_cast<int>(t.attack * kRate));
+    const int release = std::max(1, static_cast<int>(std::min(0.01f, t.length * 0.3f) * kRate));
+    float* out = clip.samples.data() + from;
+    float p1 = 0.f, p2 = 0.f, p3 = 0.f, decay = 1.f;
+    for (int i = 0; i < n; ++i) {
+        const float d = dStart + dStep * static_cast<float>(i);
+        p1 += d;
+        if (p1 >= 1.f) p1 -= 1.f;
+        float s = sine.At(p1);
+        if (t.h2 != 0.f) {
+            p2 += 2.f * d;
+            if (p2 >= 1.f) p2 -= 1.f;
+            s += t.h2 * sine.At(p2);
+        }
+        if (t.h3 != 0.f) {
+            p3 += 3.f * d;
+            while (p3 >= 1.f) p3 -= 1.f;
+            s += t.h3 * sine.At(p3);
+        }
+        float env = decay;
+        if (i < attack) env *= static_cast<float>(i) / static_cast<float>(attack);
+        if (n - i < release) env *= static_cast<float>(n - i) / static_cast<float>(release);  // no click at the end
+        out[i] += t.gain * env * s;
+        decay *= fall;
     }
 }
 
@@ -155,7 +173,9 @@ eng::AudioClip Compose(const Song& s) {
     return c;
 }
 
-SoundClips Build() {
+}  // namespace
+
+SoundClips BuildSoundClips() {
     SoundClips k;
     k.click = Make("click", 0.06f);
     Add(k.click, {0.f, 0.06f, 1400.f, 900.f, 0.5f, 0.001f, 60.f, 0.2f, 0.f});
@@ -275,10 +295,8 @@ SoundClips Build() {
     return k;
 }
 
-}  // namespace
-
 const SoundClips& Sounds() {
-    static const SoundClips clips = Build();
+    static const SoundClips clips = BuildSoundClips();
     return clips;
 }
 

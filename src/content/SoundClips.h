@@ -17,5 +17,7 @@ struct SoundClips {
 };
 
 const SoundClips& Sounds();
+// A fresh set (what Sounds() builds once; for benchmarks).
+SoundClips BuildSoundClips();
 
 }  // namespace content

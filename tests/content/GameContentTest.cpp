@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "content/CarModels.h"
+#include "content/Pictures.h"
+#include "content/SoundClips.h"
+
+namespace {
+
+void ExpectWellFormed(const eng::Mesh& m) {
+    SCOPED_TRACE(m.name);
+    ASSERT_FALSE(m.positions.empty());
+    EXPECT_EQ(m.normals.size(), m.positions.size());
+    EXPECT_EQ(m.colors.size(), m.positions.size());
+    EXPECT_EQ(m.indices.size() % 3, 0u);
+    for (std::uint32_t i : m.indices) ASSERT_LT(i, m.positions.size());
+    for (const eng::Vec3& n : m.normals) ASSERT_NEAR(glm::length(n), 1.f, 1e-4f);
+    // Flat faces: the three corners of a triangle share its normal, which faces outwards.
+    for (std::size_t t = 0; t < m.indices.size(); t += 3) {
+        const eng::Vec3& a = m.positions[m.indices[t]];
+        const eng::Vec3& b = m.positions[m.indices[t + 1]];
+        const eng::Vec3& c = m.positions[m.indices[t + 2]];
+        const eng::Vec3 n = glm::normalize(glm::cross(b - a, c - a));
+        ASSERT_GT(glm::dot(n, m.normals[m.indices[t]]), 0.999f);
+    }
+    EXPECT_LE(m.boundsMin.x, m.boundsMax.x);
+}
+
+TEST(GameContentTest, CarsComeInFourFamiliesAndTwelveTestDrivesEachWithItsOwnShape) {
+    const content::CarModels& cars = content::Cars();
+    ASSERT_EQ(cars.categoryCars.size(), 16u);
+    ASSERT_EQ(cars.testDriveCars.size(), 12u);
+    std::set<std::string> names;
+    std::set<std::vector<float>> shapes;
+    for (const auto* list : {&cars.categoryCars, &cars.testDriveCars}) {
+        for (const content::CarModel& c : *list) {
+            ExpectWellFormed(c.body);
+            names.insert(c.name);
+            shapes.insert({c.body.boundsMax.x, c.body.boundsMax.y, c.body.boundsMax.z, c.body.boundsMin.z,
+                           static_cast<float>(c.body.triangleCount()), c.body.colors[0].r, c.body.colors[0].g});
+            // Wheels: front-left, front-right, rear-left, rear-right on the ground under the body.
+            EXPECT_LT(c.wheelFL.x, 0.f);
+            EXPECT_GT(c.wheelFR.x, 0.f);
+            EXPECT_GT(c.wheelFL.z, 0.f);
+            EXPECT_LT(c.wheelRL.z, 0.f);
+            EXPECT_EQ(c.wheelFL.y, cars.wheelRadius);
+            EXPECT_EQ(c.wheelRR, eng::Vec3(c.wheelFR.x, c.wheelFR.y, c.wheelRL.z));
+            EXPECT_LT(c.body.triangleCount(), 1500) << c.name;  // low-poly: a run draws several
+        }
+    }
+    EXPECT_EQ(names.size(), 28u);
+    EXPECT_EQ(shapes.size(), 28u);
+    ExpectWellFormed(cars.wheel);
+    EXPECT_EQ(&content::Cars(), &cars);  // made once
+}
+
+TEST(GameContentTest, ClipsAreCleanAndTheLoopsKeepTime) {
+    const content::SoundClips& k = content::Sounds();
+    const eng::AudioClip* all[] = {&k.click, &k.close, &k.select, &k.success, &k.fail, &k.fuel, &k.pause,
+                                   &k.win, &k.lose, &k.garage, &k.shop, &k.start, &k.hit, &k.closePass,
+                                   &k.pickUp, &k.carSkid, &k.powerUp, &k.timmer, &k.engineHum,
+                                   &k.garageMusic[0], &k.garageMusic[1], &k.runMusic[0], &k.runMusic[1]};
+    for (const eng::AudioClip* c : all) {
+        SCOPED_TRACE(c->name);
+        ASSERT_GT(c->length(), 0.f);
+        float peak = 0.f;
+        for (float s : c->samples) {
+            ASSERT_TRUE(std::isfinite(s));
+            peak = std::max(peak, std::abs(s));
+        }
+        EXPECT_GT(peak, 0.05f);   // audible
+        EXPECT_LE(peak, 0.7f);    // with headroom: never clipped
+        // Short effects start and end near silence, so they never click.
+        if (c->length() < 2.f && c != &k.carSkid && c != &k.engineHum) {
+            EXPECT_LT(std::abs(c->samples.back()), 0.02f);
+        }
+    }
+    EXPECT_FLOAT_EQ(k.timmer.length(), 1.f);     // one tick a second while it loops
+    EXPECT_FLOAT_EQ(k.engineHum.length(), 1.f);
+    EXPECT_LT(k.click.length(), 0.1f);
+    for (const auto& m : k.runMusic) EXPECT_GT(m.length(), 5.f);
+    EXPECT_NE(k.runMusic[0].samples, k.runMusic[1].samples);
+    EXPECT_NE(k.garageMusic[0].samples, k.garageMusic[1].samples);
+}
+
+TEST(GameContentTest, PicturesHaveTheirSizeAndTheLoadingScreensDiffer) {
+    const content::Pictures& p = content::Art();
+    for (const eng::Picture* pic : {&p.loading[0], &p.loading[1], &p.loading[2], &p.white, &p.panel, &p.button,
+                                    &p.gem, &p.arrowLeft, &p.arrowRight, &p.brake, &p.parachute, &p.turtle}) {
+        SCOPED_TRACE(pic->name);
+        ASSERT_GT(pic->width, 0);
+        ASSERT_GT(pic->height, 0);
+        EXPECT_EQ(pic->rgba.size(), static_cast<std::size_t>(pic->width) * pic->height * 4);
+        EXPECT_GT(pic->version, 0u);
+    }
+    EXPECT_NE(p.loading[0].rgba, p.loading[1].rgba);
+    EXPECT_NE(p.loading[1].rgba, p.loading[2].rgba);
+    // Loading backgrounds are opaque; icons have transparent corners.
+    EXPECT_EQ(p.loading[0].rgba[3], 255);
+    EXPECT_EQ(p.gem.rgba[3], 0);
+    EXPECT_EQ(p.panel.rgba[3], 0);
+}
+
+}  // namespace
