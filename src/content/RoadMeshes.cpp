@@ -87,6 +87,10 @@ void Tree(LowPolyBuilder& b, Vec3 at, float size, Color crown, Color trunk) {
     b.Cone(at + Vec3(0.f, 2.7f * size, 0.f), 1.1f * size, 2.2f * size, 6, Shade(crown, 1.15f));
 }
 
+void Bush(LowPolyBuilder& b, Vec3 at, float size, Color c) {
+    b.Cone(at, 0.9f * size, 0.9f * size, 5, c);
+}
+
 void Cactus(LowPolyBuilder& b, Vec3 at, float size, Color body) {
     b.Box(at + Vec3(0.f, 1.4f * size, 0.f), Vec3(0.45f, 2.8f, 0.45f) * size, body);
     b.Box(at + Vec3(0.45f * size, 1.6f * size, 0.f), Vec3(0.5f, 0.3f, 0.3f) * size, body);
@@ -129,23 +133,33 @@ void Scenery(LowPolyBuilder& b, const RoadLook& look, const RoadShape& s, Scatte
     const float h = s.length * 0.5f;
     const float near = s.shoulderHalfWidth + 3.f;
     switch (look.roadside) {
-        case Roadside::Meadow:
-            for (int i = 0; i < 8; ++i) {
+        case Roadside::Meadow: {
+            const int trees = static_cast<int>(s.length / 5.f);
+            for (int i = 0; i < trees; ++i) {
                 const float side = (i % 2) ? 1.f : -1.f;
                 Tree(b, {side * rnd.Range(near, 38.f), kGroundDrop, rnd.Range(-h, h)}, rnd.Range(0.8f, 1.3f),
                      look.sceneryMain, look.scenerySecond);
             }
+            for (int i = 0; i < trees; ++i) {
+                const float side = (i % 2) ? -1.f : 1.f;
+                Bush(b, {side * rnd.Range(near - 1.5f, 24.f), kGroundDrop, rnd.Range(-h, h)}, rnd.Range(0.6f, 1.1f),
+                     Shade(look.sceneryMain, 1.3f));
+            }
             break;
-        case Roadside::Forest:
-            for (int i = 0; i < 12; ++i) {
+        }
+        case Roadside::Forest: {
+            const int trees = static_cast<int>(s.length / 3.f);
+            for (int i = 0; i < trees; ++i) {
                 const float side = (i % 2) ? 1.f : -1.f;
                 const Color crown = (i % 3 == 0) ? look.sceneryAccent : look.sceneryMain;
                 Tree(b, {side * rnd.Range(near, 30.f), kGroundDrop, rnd.Range(-h, h)}, rnd.Range(0.9f, 1.6f), crown,
                      look.scenerySecond);
             }
             break;
-        case Roadside::Desert:
-            for (int i = 0; i < 6; ++i) {
+        }
+        case Roadside::Desert: {
+            const int pieces = static_cast<int>(s.length / 5.f);
+            for (int i = 0; i < pieces; ++i) {
                 const float side = (i % 2) ? 1.f : -1.f;
                 const Vec3 at{side * rnd.Range(near, 36.f), kGroundDrop, rnd.Range(-h, h)};
                 if (i % 3 == 2)
@@ -153,11 +167,17 @@ void Scenery(LowPolyBuilder& b, const RoadLook& look, const RoadShape& s, Scatte
                 else
                     Cactus(b, at, rnd.Range(0.8f, 1.3f), look.sceneryMain);
             }
-            // Reflector posts along the verge.
+            // Reflector posts along the verge, telegraph poles further out.
             for (float side : {-1.f, 1.f})
                 for (float z = -h + 5.f; z < h; z += 10.f)
                     b.Box({side * (s.shoulderHalfWidth + 0.3f), 0.5f, z}, {0.12f, 1.f, 0.12f}, look.sceneryAccent);
+            for (float z = -h + 10.f; z < h; z += 30.f) {
+                const float x = -(s.shoulderHalfWidth + 7.f);
+                b.Box({x, 3.5f, z}, {0.25f, 7.f, 0.25f}, look.scenerySecond);
+                b.Box({x, 6.6f, z}, {2.4f, 0.18f, 0.18f}, look.scenerySecond);
+            }
             break;
+        }
         case Roadside::City:
             for (float side : {-1.f, 1.f}) {
                 float z = -h;

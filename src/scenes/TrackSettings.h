@@ -30,11 +30,11 @@ inline constexpr bool isLightOn = false;
 
 // Road patches: each patch is this long, and the chain holds patchCount + 1 of them, which
 // reaches past the fog at the horizon.
-inline constexpr float patchLength = 40.f;
-inline constexpr int patchCount = 11;
+inline constexpr float patchLength = 60.f;
+inline constexpr int patchCount = 7;
 // A patch (centred on its origin) is recycled once its centre is this far behind the car:
-// its near end is then 20 units behind, behind the camera.
-inline constexpr float patchDestroy_Offset = 40.f;
+// its near end is then 20 units behind, behind every camera.
+inline constexpr float patchDestroy_Offset = 50.f;
 
 // Where the chains start. The first traffic car stands well ahead of the player car, so none
 // starts on top of it; the road starts under the car.

@@ -26,11 +26,12 @@ struct PickupLayout {
 };
 
 constexpr PickupLayout kLayouts[kRoadLooks] = {
-    {{{-4.f, 0.f, -12.f}, {0.f, 0.f, 2.f}, {4.f, 0.f, 14.f}}, {-4.f, 0.f, 10.f}},
-    {{{4.f, 0.f, -10.f}, {-4.f, 0.f, 6.f}, {0.f, 0.f, 16.f}}, {0.f, 0.f, -2.f}},
-    {{{0.f, 0.f, -14.f}, {-4.f, 0.f, 0.f}, {4.f, 0.f, 12.f}}, {4.f, 0.f, -6.f}},
-    {{{-4.f, 0.f, -8.f}, {4.f, 0.f, 4.f}, {0.f, 0.f, 16.f}}, {0.f, 0.f, 8.f}},
+    {{{-4.f, 0.f, -20.f}, {0.f, 0.f, 0.f}, {4.f, 0.f, 20.f}}, {-4.f, 0.f, 12.f}},
+    {{{4.f, 0.f, -18.f}, {-4.f, 0.f, 4.f}, {0.f, 0.f, 22.f}}, {0.f, 0.f, -6.f}},
+    {{{0.f, 0.f, -22.f}, {-4.f, 0.f, -2.f}, {4.f, 0.f, 16.f}}, {4.f, 0.f, -10.f}},
+    {{{-4.f, 0.f, -16.f}, {4.f, 0.f, 2.f}, {0.f, 0.f, 22.f}}, {0.f, 0.f, 10.f}},
 };
+constexpr const char* kPatchNames[kRoadLooks] = {"HighwayPatch", "DesertPatch", "ForestPatch", "CityPatch"};
 
 constexpr Vec3 kGemTriggerSize{1.6f, 2.2f, 1.6f};
 constexpr Vec3 kGemTriggerCenter{0.f, 1.1f, 0.f};
@@ -106,7 +107,7 @@ TrackLibrary* Make() {
         lib->skies[i] = content::SkyFor(*looks[i]);
         const eng::Mesh* road = &lib->roadMeshes[i];
         const PickupLayout* layout = &kLayouts[i];
-        lib->roadPatches[i] = eng::Template{std::string("RoadPatch.") + looks[i]->name,
+        lib->roadPatches[i] = eng::Template{kPatchNames[i],
                                             [road, lib, layout](eng::SceneObject& root) {
                                                 BuildPatch(root, *road, *lib, *layout);
                                             }};
