@@ -1,4 +1,4 @@
-// A run scene's road and traffic conveyor, headless: ten minutes of game time with the player
+// A run scene with its full road and traffic, headless: ten minutes of game time with the player
 // car weaving across the road. Reports simulated frames per second and heap allocations per
 // frame after the first second (goal: 0 allocations, at least 20,000 frames per second).
 #include <benchmark/benchmark.h>
@@ -11,7 +11,8 @@
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
 #include "run/CarController.h"
-#include "scenes/TrackBuilder.h"
+#include "run/GameController.h"
+#include "scenes/SceneList.h"
 
 namespace {
 
@@ -22,19 +23,21 @@ constexpr int kRunFrames = 10 * 60 * kFramesPerSecond;
 // yaws, skids and leaves the road now and then.
 class Weaver : public eng::Behaviour {
 public:
-    CarController* car = nullptr;
-    void FixedUpdate() override { car->xInput = std::sin(static_cast<float>(eng::Time::time) * 0.9f); }
+    void FixedUpdate() override {
+        GameController* gc = GameController::ins;
+        gc->carScr->xInput = std::sin(static_cast<float>(eng::Time::time) * 0.9f);
+        // Nothing ends this run: hits and the off-road timer are kept from failing it.
+        gc->curruntArmour = 1.f;
+        if (eng::Time::time - lastBack_ > 4.0) {
+            gc->carScr->transform()->localPosition.x = 0.f;
+            lastBack_ = eng::Time::time;
+        }
+    }
+
+private:
+    double lastBack_ = 0.0;
 };
 
-void BuildScene(eng::World& w) {
-    eng::SceneObject* controller = w.CreateObject("GameController");
-    eng::SceneObject* carObj = w.CreateObject("PlayerCar");
-    w.CreateObject("Body", carObj->transform());
-    auto* car = carObj->AddComponent<CarController>();
-    eng::SceneObject* panel = w.CreateObject("GamePlayPanel");
-    scenes::BuildTrack(w, scenes::TrackSlots{controller, car, panel, 3});
-    controller->AddComponent<Weaver>()->car = car;
-}
 
 void BM_RunScene(benchmark::State& state) {
     eng::Log::SetStderr(false);
@@ -42,11 +45,13 @@ void BM_RunScene(benchmark::State& state) {
     cfg.seeded = true;
     cfg.seed = 1;
     eng::Engine engine(cfg);
-    engine.scenes().SetBuildList({eng::SceneDef{"Run", BuildScene, nullptr}});
-    engine.scenes().LoadImmediately(0);
+    engine.scenes().SetBuildList(scenes::BuildSceneList());
+    engine.scenes().LoadImmediately(3);
+    engine.world().CreateObject("Weaver")->AddComponent<Weaver>();
     // The first second: the road and the traffic are built, every piece has its first frame.
     for (int i = 0; i < kFramesPerSecond; ++i) engine.Frame(1.f / kFramesPerSecond);
 
+    const double gameStart = eng::Time::time;
     const long long before = bench::Allocations();
     for (auto _ : state) engine.Frame(1.f / kFramesPerSecond);
     const long long allocations = bench::Allocations() - before;
@@ -55,6 +60,8 @@ void BM_RunScene(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
     state.counters["allocs"] = static_cast<double>(allocations);
+    // Game time covered: ten minutes when nothing paused or ended the run.
+    state.counters["game_s"] = eng::Time::time - gameStart;
     eng::Log::SetStderr(true);
 }
 BENCHMARK(BM_RunScene)->Iterations(kRunFrames)->Unit(benchmark::kMillisecond);

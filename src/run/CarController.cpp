@@ -7,10 +7,7 @@
 #include "platform/haptics/Haptics.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
-#if __has_include("profile/comunication.h")
 #include "profile/comunication.h"
-#define OVERTAKE_HAS_PROFILE 1
-#endif
 
 namespace {
 
@@ -35,14 +32,12 @@ struct CarSettings {
 
 CarSettings Settings() {
     CarSettings s;
-#if OVERTAKE_HAS_PROFILE
     if (const comunication* p = comunication::InfoControl) {
         s.isTiltControl = p->isTiltControl;
         s.MasterVolume = p->MasterVolume;
         s.qualityLevel = p->qualityLevel;
         s.isVibration = p->isVibration;
     }
-#endif
     return s;
 }
 

@@ -7,10 +7,7 @@
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
-#if __has_include("profile/comunication.h")
 #include "profile/comunication.h"
-#define OVERTAKE_HAS_PROFILE 1
-#endif
 #include "run/Level_Runner.h"
 
 namespace {
@@ -23,12 +20,8 @@ constexpr float kLateTrafficSpacing = 50.f;
 constexpr float kRoadBuildDelay = 0.8f;
 
 int PlayerLevel() {
-    // A run scene opened on its own (tests, --scene) has no profile: drive it as a first run.
-#if OVERTAKE_HAS_PROFILE
+    // A scene without a profile (a test fixture) is driven as a first run.
     return comunication::InfoControl ? comunication::InfoControl->playerLevel : 1;
-#else
-    return 1;
-#endif
 }
 
 void DestroyChildren(eng::SceneObject* parent) {

@@ -3,10 +3,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "run/CarController.h"
-#if __has_include("run/GameController.h")
 #include "run/GameController.h"
-#define OVERTAKE_HAS_RUN_CONTROLLER 1
-#endif
 
 void OffLimitCheck::OnEnable() { ResetTimer(); }
 
@@ -23,10 +20,8 @@ void OffLimitCheck::Update() {
     if (limit <= kGraceSeconds) return;
     if (carSrc && carSrc->isInLimit) {
         object()->SetActive(false);
-    } else {
-#if OVERTAKE_HAS_RUN_CONTROLLER
-        if (GameController::ins) GameController::ins->ChangeScreens("fail");
-#endif
+    } else if (GameController::ins) {
+        GameController::ins->ChangeScreens("fail");
     }
 }
 

@@ -1,20 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <set>
 
 #include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Render.h"
 #include "run/CarController.h"
+#include "run/GameController.h"
 #include "run/Level_Generator.h"
 #include "run/Level_Runner.h"
+#include "run/ManualTrail.h"
 #include "run/OffLimitCheck.h"
-#include "scenes/TrackBuilder.h"
+#include "scenes/SceneList.h"
 #include "scenes/TrackSettings.h"
-#include "scenes/TrackTemplates.h"
 #include "support/EngineFixture.h"
 
 using namespace eng;
@@ -22,17 +23,21 @@ namespace ts = track_settings;
 
 namespace {
 
-// A run scene reduced to what the track needs: the controller's object, the player car with
-// its body pivot, and the gameplay panel.
-class TrackSceneTest : public testing_support::EngineTest {
+// A run scene as the game builds it, stepped by hand.
+class RunTrackTest : public testing_support::EngineTest {
 protected:
-    void Build(int sceneIndex = 3) {
-        controllerObj = world().CreateObject("GameController");
-        carObj = world().CreateObject("PlayerCar");
-        world().CreateObject("Body", carObj->transform());
-        car = carObj->AddComponent<CarController>();
-        panel = world().CreateObject("GamePlayPanel");
-        gen = scenes::BuildTrack(world(), scenes::TrackSlots{controllerObj, car, panel, sceneIndex});
+    // The scene goes while the log is still captured (its controller writes a line as it goes).
+    ~RunTrackTest() override { engine.reset(); }
+    void Load(int sceneIndex = 3) {
+        engine->scenes().SetBuildList(scenes::BuildSceneList());
+        engine->scenes().LoadImmediately(sceneIndex);
+        Frames(1);
+        gc = GameController::ins;
+        ASSERT_NE(gc, nullptr);
+        gen = gc->trackScr;
+        car = gc->carScr;
+        ASSERT_NE(gen, nullptr);
+        ASSERT_NE(car, nullptr);
     }
     std::vector<SceneObject*> Children(SceneObject* parent) const {
         std::vector<SceneObject*> out;
@@ -40,11 +45,9 @@ protected:
         return out;
     }
 
-    SceneObject* controllerObj = nullptr;
-    SceneObject* carObj = nullptr;
-    SceneObject* panel = nullptr;
-    CarController* car = nullptr;
+    GameController* gc = nullptr;
     Level_Generator* gen = nullptr;
+    CarController* car = nullptr;
 };
 
 int Triangles(SceneObject* root) {
@@ -57,10 +60,10 @@ int Triangles(SceneObject* root) {
 
 }  // namespace
 
-TEST_F(TrackSceneTest, EachRunSceneOffersTwoDifferentRoadKinds) {
+TEST_F(RunTrackTest, EachRunSceneOffersTwoDifferentRoadKinds) {
     for (int scene : {3, 4, 5}) {
         SCOPED_TRACE(scene);
-        Build(scene);
+        Load(scene);
         ASSERT_EQ(gen->pItems.size(), 2u);
         const PatchItems& a = gen->pItems[0];
         const PatchItems& b = gen->pItems[1];
@@ -72,20 +75,23 @@ TEST_F(TrackSceneTest, EachRunSceneOffersTwoDifferentRoadKinds) {
             EXPECT_FLOAT_EQ(p->tZ_Offset, ts::patchLength);
             EXPECT_GT(p->tDestroy_Offset, ts::patchLength * 0.5f) << "a patch is out of sight before it is moved";
         }
+        EXPECT_FLOAT_EQ(gen->moveSpeed, ts::moveSpeed);
+        EXPECT_FLOAT_EQ(gc->trackSpeed, ts::moveSpeed);
+        EXPECT_FLOAT_EQ(gc->skidLimit, ts::skidLimit);
     }
 }
 
-TEST_F(TrackSceneTest, TrafficTemplatesCarryTheirTriggersInOrder) {
-    Build();
+TEST_F(RunTrackTest, TrafficTemplatesCarryTheirTriggersInOrder) {
+    Load();
     ASSERT_GE(gen->hurdlesPrefab.size(), 6u);
     for (const Template* t : gen->hurdlesPrefab) {
         SCOPED_TRACE(t->name);
-        SceneObject* car = world().Instantiate(*t);
-        ASSERT_NE(car->GetComponent<Level_Runner>(), nullptr);
+        SceneObject* traffic = world().Instantiate(*t);
+        ASSERT_NE(traffic->GetComponent<Level_Runner>(), nullptr);
         // Its own z axis points back down the road, so its negative speed carries it to -z.
-        EXPECT_LT(car->transform()->forward().z, -0.99f);
+        EXPECT_LT(traffic->transform()->forward().z, -0.99f);
         for (int i = 0; i < 3; ++i) {
-            SceneObject* c = car->child(i);
+            SceneObject* c = traffic->child(i);
             ASSERT_NE(c, nullptr);
             EXPECT_EQ(c->tag, i < 2 ? "hPass" : "hurdle");
             auto* col = c->GetComponent<Collider>();
@@ -93,33 +99,37 @@ TEST_F(TrackSceneTest, TrafficTemplatesCarryTheirTriggersInOrder) {
             EXPECT_TRUE(col->isTrigger);
         }
         // The pass triggers lie either side of the car.
-        EXPECT_LT(car->child(0)->transform()->localPosition.x * car->child(1)->transform()->localPosition.x, 0.f);
+        EXPECT_LT(traffic->child(0)->transform()->localPosition.x * traffic->child(1)->transform()->localPosition.x,
+                  0.f);
         // The body faces forward again: it reads as traffic driving the same way.
-        SceneObject* body = car->child(3);
+        SceneObject* body = traffic->child(3);
         ASSERT_NE(body, nullptr);
         EXPECT_GT(body->transform()->forward().z, 0.99f);
     }
 }
 
-TEST_F(TrackSceneTest, ThePlayerCarGetsItsLimitsBodyTrailsAndWarning) {
-    Build();
+TEST_F(RunTrackTest, ThePlayerCarGetsItsLimitsTrailsAndWarningTimer) {
+    Load();
     EXPECT_EQ(car->horizontalClamp, ts::horizontalClamp);
     EXPECT_GT(car->horizontalClamp.x, car->horizontalClamp.y);
-    EXPECT_EQ(carObj->tag, "Player");
-    auto* body = carObj->GetComponent<Collider>();
-    ASSERT_NE(body, nullptr);
-    EXPECT_FALSE(body->isTrigger);
+    EXPECT_FLOAT_EQ(car->accSpeed, ts::accSpeed);
+    EXPECT_FLOAT_EQ(car->angleClamp, ts::angleClamp);
+    EXPECT_EQ(car->object()->tag, "Player");
     ASSERT_NE(car->offLimit_Popup, nullptr);
-    EXPECT_TRUE(car->offLimit_Popup->transform()->IsChildOf(panel->transform()))
+    EXPECT_TRUE(car->offLimit_Popup->transform()->IsChildOf(gc->gamePlay_Panel->transform()))
         << "the fail screen hides the gameplay panel and with it the warning";
     auto* check = car->offLimit_Popup->GetComponent<OffLimitCheck>();
     ASSERT_NE(check, nullptr);
     EXPECT_EQ(check->carSrc, car);
-    EXPECT_NE(check->img, nullptr);
+    ASSERT_NE(check->img, nullptr);
+    EXPECT_EQ(check->img->type, ImageType::Filled);
+    auto* trail = car->object()->GetComponentInChildren<ManualTrail>();
+    ASSERT_NE(trail, nullptr);
+    EXPECT_EQ(trail->trailResolution, ts::trailResolution);
 }
 
-TEST_F(TrackSceneTest, TwoMinutesOfRunKeepTheSameChainsMovingTowardTheCar) {
-    Build();
+TEST_F(RunTrackTest, TwoMinutesOfRunKeepTheSameChainsMovingTowardTheCar) {
+    Load();
     Seconds(5.0);
     const auto patches = Children(gen->patchesParent);
     const auto cars = Children(gen->hurdlesParent);
@@ -130,8 +140,12 @@ TEST_F(TrackSceneTest, TwoMinutesOfRunKeepTheSameChainsMovingTowardTheCar) {
     std::vector<float> prev;
     for (SceneObject* c : cars) prev.push_back(c->transform()->position().z);
     for (int f = 0; f < 120 * 60; ++f) {
+        // Keep the run going: no hit or off-road fail ends it.
+        gc->curruntArmour = 1.f;
+        car->transform()->localPosition.x = 0.f;
         Frames(1);
         if (f % 30) continue;
+        ASSERT_FLOAT_EQ(Time::timeScale, 1.f);
         std::vector<float> z;
         for (SceneObject* p : patches) z.push_back(p->transform()->position().z);
         std::sort(z.begin(), z.end());
@@ -148,22 +162,47 @@ TEST_F(TrackSceneTest, TwoMinutesOfRunKeepTheSameChainsMovingTowardTheCar) {
     EXPECT_EQ(world().objects().size(), objects);
 }
 
-TEST_F(TrackSceneTest, NoTrafficCarStartsOnTopOfThePlayerCar) {
-    Build();
-    gen->hurdleZ_Offset = 20.f;  // the densest spacing the levels reach
+TEST_F(RunTrackTest, NoTrafficCarStartsOnTopOfThePlayerCar) {
+    Load();
+    Seconds(1.0);
+    const auto* body = car->object()->GetComponent<Collider>();
+    ASSERT_NE(body, nullptr);
+    const float carFront = car->transform()->position().z + body->center.z + body->size.z * 0.5f;
+    // The densest traffic the levels reach, built again from scratch.
+    gen->CreateHurdle(false);
+    Frames(1);
+    gen->hurdleZ_Offset = 20.f + 1.f;  // level 1 takes one off
     gen->CreateHurdle(true);
     for (SceneObject* c : Children(gen->hurdlesParent)) {
         const float halfLength = c->child(2)->GetComponent<Collider>()->size.z * 0.5f;
-        EXPECT_GT(c->transform()->position().z - halfLength, ts::playerColliderSize.z) << c->name;
+        EXPECT_GT(c->transform()->position().z - halfLength, carFront + 10.f) << c->name;
     }
 }
 
-TEST_F(TrackSceneTest, TheVisibleRoadAndTrafficStayWithinTheTriangleBudget) {
-    Build();
-    Seconds(5.0);
+TEST_F(RunTrackTest, HoldingRightStopsAtTheClampShowsTheWarningAndFailsAfterFiveSeconds) {
+    Load();
+    Seconds(3.0);  // past the target panel
+    gc->Btn_Turn_Down(1);
+    Seconds(2.0);
+    EXPECT_FLOAT_EQ(car->transform()->localPosition.x, ts::horizontalClamp.x);
+    EXPECT_FALSE(car->isInLimit);
+    EXPECT_TRUE(car->offLimit_Popup->activeInHierarchy());
+    EXPECT_FALSE(gc->failed_Panel->activeSelf());
+    gc->curruntArmour = 100.f;  // traffic may not end this run
+    Seconds(4.5);
+    EXPECT_TRUE(gc->failed_Panel->activeSelf());
+    EXPECT_FLOAT_EQ(Time::timeScale, 0.f);
+    EXPECT_FALSE(car->offLimit_Popup->activeInHierarchy());
+}
+
+TEST_F(RunTrackTest, TheVisibleRoadAndTrafficStayWithinTheTriangleBudget) {
+    Load();
+    Seconds(2.0);
     const int road = Triangles(gen->patchesParent);
     int traffic = 0;
     for (const Template* t : gen->hurdlesPrefab) traffic = std::max(traffic, Triangles(world().Instantiate(*t)));
     const int worstTraffic = traffic * static_cast<int>(gen->hurdlesPrefab.size() + 1);
-    EXPECT_LT(road + worstTraffic, 30000) << "road " << road << ", traffic " << worstTraffic;
+    const int player = Triangles(car->object());
+    EXPECT_LT(road + worstTraffic + player, 30000) << "road " << road << ", traffic " << worstTraffic << ", car "
+                                                   << player;
 }
