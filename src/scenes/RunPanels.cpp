@@ -83,6 +83,12 @@ void BindSteer(eng::Button* b, GameController& gc, int value) {
                             [&gc] { gc.Btn_Turn_Down(rs::kSteerRelease); });
 }
 
+// A held brake: skids while pressed.
+void BindBrake(eng::Button* b, GameController& gc) {
+    b->AddPointerDownListener("GameController.StartSkiding(true)", [&gc] { gc.StartSkiding(true); });
+    b->AddPointerUpListener("GameController.StartSkiding(false)", [&gc] { gc.StartSkiding(false); });
+}
+
 // A counter block: icon and caption on the left, the counter text as child 0.
 eng::Text* Counter(eng::World& w, eng::SceneObject* parent, const char* name, Vec2 pos, const char* caption,
                    const eng::Picture* icon, std::string_view start, eng::SceneObject** group) {
@@ -141,9 +147,14 @@ void BuildGamePanel(eng::World& w, eng::SceneObject* canvas, GameController& gc)
                                            &art.button, kShade, "CAM", 40.f);
     Bind(cam, "GameController.Btn_CameraSwith", [&gc] { gc.Btn_CameraSwith(); });
 
-    // Steering: the tilt hint in tilt mode, held buttons otherwise.
-    gc.controlBtnTilt =
-        ui::Label(w, game, "TiltControl", Rect::At(kBottom, {0.f, 80.f}, {800.f, 60.f}), "Tilt to steer", 40.f, kControl)->object();
+    // Steering: in tilt mode a hint and a brake of its own (the button-mode brake is hidden
+    // then), held buttons otherwise.
+    eng::SceneObject* tilt = ui::Group(w, game, "TiltControl", Rect::Fill());
+    ui::Label(w, tilt, "Hint", Rect::At(kBottom, {0.f, 80.f}, {800.f, 60.f}), "Tilt to steer", 40.f, kControl);
+    eng::Button* tiltBrake = ui::ButtonWithLabel(w, tilt, "TiltBrakeButton", Rect::At(kBottomRight, {-200.f, 180.f}, {260.f, 260.f}),
+                                                 &art.brake, kControl, "", 0.f);
+    BindBrake(tiltBrake, gc);
+    gc.controlBtnTilt = tilt;
     eng::Button* left = ui::ButtonWithLabel(w, game, "LeftButton", Rect::At(kBottomLeft, {180.f, 180.f}, {250.f, 250.f}),
                                             &art.arrowLeft, kControl, "", 0.f);
     BindSteer(left, gc, rs::kSteerLeft);
@@ -152,8 +163,7 @@ void BuildGamePanel(eng::World& w, eng::SceneObject* canvas, GameController& gc)
     BindSteer(right, gc, rs::kSteerRight);
     eng::Button* brake = ui::ButtonWithLabel(w, game, "BrakeButton", Rect::At(kBottomRight, {-200.f, 180.f}, {260.f, 260.f}),
                                              &art.brake, kControl, "", 0.f);
-    brake->AddPointerDownListener("GameController.StartSkiding(true)", [&gc] { gc.StartSkiding(true); });
-    brake->AddPointerUpListener("GameController.StartSkiding(false)", [&gc] { gc.StartSkiding(false); });
+    BindBrake(brake, gc);
     gc.controlBtnLeft = left->object();
     gc.controlBtnRight = right->object();
     gc.controlBtnBrake = brake->object();

@@ -108,6 +108,11 @@ TEST_F(RunStartTest, TiltModeShowsOnlyTheTiltControl) {
     EXPECT_FALSE(gc->controlBtnLeft->activeSelf());
     EXPECT_FALSE(gc->controlBtnRight->activeSelf());
     EXPECT_FALSE(gc->controlBtnBrake->activeSelf());
+    // Tilt players still have a brake.
+    auto* brake = gc->controlBtnTilt->GetComponentInChildren<Button>();
+    ASSERT_NE(brake, nullptr);
+    EXPECT_TRUE(brake->HasBinding("GameController.StartSkiding(true)"));
+    EXPECT_TRUE(brake->usable());
 }
 
 TEST_F(RunStartTest, NoOvertakeTargetHidesTheOvertakeCounter) {
