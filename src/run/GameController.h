@@ -92,6 +92,8 @@ public:
 
     // Whether this run scene opens with the mission target panel (a scene setting).
     bool opensWithTargetPanel = false;
+    // Build index of the first run scene: "replay" from the last track starts over there.
+    int firstRunScene = 0;
 
     // Bound to controls.
     void Btn_Turn_Down(int i);

@@ -132,7 +132,11 @@ void GameController::ScreenReplay() {
     }
     p->playerLevel += 1;
     p->Save();
-    LeaveRun(curruntSceneID);
+    // The last track has no next one behind it: the tour starts over at the first track
+    // rather than leaving the player on an empty screen.
+    int from = curruntSceneID;
+    if (from + 1 >= eng::Engine::Current().scenes().sceneCount()) from = firstRunScene - 1;
+    LeaveRun(from);
 }
 
 void GameController::ScreenDouble() { RequestInterstitialAd(); }

@@ -160,6 +160,7 @@ void BuildRunScene(eng::World& world, int sceneIndex) {
     gc->curruntOvertakeCount = rs::kStartOvertakes;
     gc->quarvelShashka = rs::kStartBonusGems;
     gc->opensWithTargetPanel = rs::OpensWithTargetPanel(sceneIndex);
+    gc->firstRunScene = rs::kFirstRunScene;
     const CarTemplates& cars = Cars();
     std::vector<const eng::Template*>* arrays[4] = {&gc->car1, &gc->car2, &gc->car3, &gc->car4};
     for (int c = 0; c < 4; ++c)

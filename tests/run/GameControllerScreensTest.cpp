@@ -105,20 +105,38 @@ TEST_F(RunScreensTest, HitsCostArmourAndTheLastOneFails) {
 }
 
 TEST_F(RunScreensTest, GarageAndReplayLeaveTheRun) {
-    gc->ChangeScreens("pause");
-    gc->ChangeScreens("replay");
-    EXPECT_EQ(Time::timeScale, 1.f);
-    EXPECT_EQ(profile->playerLevel, 2);
-    Frames(1);
-    // From the last track there is no next scene: the run stays where it is.
-    EXPECT_EQ(engine->scenes().activeSceneIndex(), 5);
-    EXPECT_TRUE(log.ContainsPrefix("Scene index 6 is not in the build list"));
-
     gc->ChangeScreens("garage");
+    EXPECT_EQ(Time::timeScale, 1.f);
     Frames(1);
     EXPECT_EQ(engine->scenes().activeSceneIndex(), 1);
     EXPECT_EQ(comunication::InfoControl, profile);  // the profile came along
     EXPECT_EQ(GameController::ins, nullptr);
+}
+
+TEST_F(RunScreensTest, ReplayRaisesTheLevelAndFromTheLastTrackStartsOverAtTheFirst) {
+    gc->ChangeScreens("win");
+    EXPECT_EQ(profile->playerLevel, 2);
+    gc->ChangeScreens("replay");
+    EXPECT_EQ(Time::timeScale, 1.f);
+    EXPECT_EQ(profile->playerLevel, 3);  // raised a second time
+    Frames(2);  // the change, then the new scene starts
+    EXPECT_EQ(engine->scenes().activeSceneIndex(), 3);
+    EXPECT_EQ(comunication::InfoControl, profile);
+    ASSERT_NE(GameController::ins, nullptr);
+    EXPECT_EQ(GameController::ins->curruntSceneID, 3);
+
+    // From an earlier track it goes on to the next one.
+    GameController::ins->ChangeScreens("replay");
+    Frames(2);
+    EXPECT_EQ(engine->scenes().activeSceneIndex(), 4);
+    EXPECT_EQ(profile->playerLevel, 4);
+
+    // Below level 1 there is no next run: back to the garage.
+    profile->playerLevel = 0;
+    GameController::ins->ChangeScreens("replay");
+    Frames(1);
+    EXPECT_EQ(engine->scenes().activeSceneIndex(), 1);
+    EXPECT_EQ(profile->playerLevel, 0);
 }
 
 }  // namespace
