@@ -1,0 +1,72 @@
+#include "platform/sdl/DrawList.h"
+
+#include <algorithm>
+
+#include "platform/render/Render.h"
+#include "platform/ui/UI.h"
+
+namespace eng::sdl {
+
+DrawList::DrawList() {
+    parts_.reserve(4096);
+    slotOf_.reserve(4096);
+    meshes_.reserve(4096);
+    lines_.reserve(64);
+    canvases_.reserve(32);
+}
+
+const ObjectParts& DrawList::Refresh(std::size_t slot, const SceneObject& obj) {
+    ObjectParts& p = parts_[slot];
+    if (p.id == obj.id() && p.componentCount == obj.components().size()) return p;
+    if (p.id != obj.id()) slotsDirty_ = true;
+    p = ObjectParts{};
+    p.id = obj.id();
+    p.componentCount = obj.components().size();
+    for (const auto& c : obj.components()) {
+        Behaviour* b = c.get();
+        if (!p.mesh) p.mesh = dynamic_cast<MeshRenderer*>(b);
+        if (!p.line) p.line = dynamic_cast<LineRenderer*>(b);
+        if (!p.canvas) p.canvas = dynamic_cast<Canvas*>(b);
+        if (!p.rect) p.rect = dynamic_cast<RectTransform*>(b);
+        if (!p.image) p.image = dynamic_cast<Image*>(b);
+        if (!p.text) p.text = dynamic_cast<Text*>(b);
+        if (!p.button) p.button = dynamic_cast<Button*>(b);
+        if (!p.slider) p.slider = dynamic_cast<Slider*>(b);
+    }
+    return p;
+}
+
+void DrawList::Gather(const World& world) {
+    meshes_.clear();
+    lines_.clear();
+    canvases_.clear();
+    const auto& objects = world.objects();
+    if (parts_.size() != objects.size()) {
+        parts_.resize(objects.size());
+        slotsDirty_ = true;
+    }
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const SceneObject& obj = *objects[i];
+        const ObjectParts& p = Refresh(i, obj);
+        if (obj.destroyRequested() || !obj.activeInHierarchy()) continue;
+        if (p.mesh && p.mesh->enabled() && p.mesh->mesh && !p.mesh->mesh->indices.empty()) meshes_.push_back(p.mesh);
+        if (p.line && p.line->enabled() && p.line->positionCount() >= 2) lines_.push_back(p.line);
+        if (p.canvas && p.canvas->enabled()) canvases_.push_back(p.canvas);
+    }
+    if (slotsDirty_) {
+        slotOf_.clear();
+        for (std::size_t i = 0; i < objects.size(); ++i) slotOf_.emplace(objects[i].get(), i);
+        slotsDirty_ = false;
+    }
+    std::stable_sort(canvases_.begin(), canvases_.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+}
+
+const ObjectParts* DrawList::PartsOf(const SceneObject* obj) const {
+    auto it = slotOf_.find(obj);
+    if (it == slotOf_.end() || it->second >= parts_.size()) return nullptr;
+    const ObjectParts& p = parts_[it->second];
+    return p.id == obj->id() ? &p : nullptr;
+}
+
+}  // namespace eng::sdl

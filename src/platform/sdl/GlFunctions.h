@@ -1,0 +1,85 @@
+#pragma once
+// The OpenGL entry points the renderer uses, loaded at run time through SDL once a context
+// exists. Only what OpenGL ES 3.0 also has is listed, so the same calls serve a phone.
+#include <GL/glcorearb.h>
+
+#define OVERTAKE_GL_FUNCTIONS(X)                                                         \
+    X(PFNGLGETSTRINGPROC, GetString)                                                     \
+    X(PFNGLGETINTEGERVPROC, GetIntegerv)                                                 \
+    X(PFNGLGETERRORPROC, GetError)                                                       \
+    X(PFNGLVIEWPORTPROC, Viewport)                                                       \
+    X(PFNGLSCISSORPROC, Scissor)                                                         \
+    X(PFNGLCLEARCOLORPROC, ClearColor)                                                   \
+    X(PFNGLCLEARPROC, Clear)                                                             \
+    X(PFNGLENABLEPROC, Enable)                                                           \
+    X(PFNGLDISABLEPROC, Disable)                                                         \
+    X(PFNGLBLENDFUNCPROC, BlendFunc)                                                     \
+    X(PFNGLDEPTHFUNCPROC, DepthFunc)                                                     \
+    X(PFNGLDEPTHMASKPROC, DepthMask)                                                     \
+    X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                 \
+    X(PFNGLREADPIXELSPROC, ReadPixels)                                                   \
+    X(PFNGLREADBUFFERPROC, ReadBuffer)                                                   \
+    X(PFNGLDRAWBUFFERSPROC, DrawBuffers)                                                 \
+    X(PFNGLGENBUFFERSPROC, GenBuffers)                                                   \
+    X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                             \
+    X(PFNGLBINDBUFFERPROC, BindBuffer)                                                   \
+    X(PFNGLBUFFERDATAPROC, BufferData)                                                   \
+    X(PFNGLBUFFERSUBDATAPROC, BufferSubData)                                             \
+    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                                         \
+    X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                                   \
+    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                                         \
+    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                         \
+    X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                                 \
+    X(PFNGLDRAWARRAYSPROC, DrawArrays)                                                   \
+    X(PFNGLDRAWELEMENTSPROC, DrawElements)                                               \
+    X(PFNGLCREATESHADERPROC, CreateShader)                                               \
+    X(PFNGLSHADERSOURCEPROC, ShaderSource)                                               \
+    X(PFNGLCOMPILESHADERPROC, CompileShader)                                             \
+    X(PFNGLGETSHADERIVPROC, GetShaderiv)                                                 \
+    X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)                                       \
+    X(PFNGLDELETESHADERPROC, DeleteShader)                                               \
+    X(PFNGLCREATEPROGRAMPROC, CreateProgram)                                             \
+    X(PFNGLATTACHSHADERPROC, AttachShader)                                               \
+    X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation)                                   \
+    X(PFNGLLINKPROGRAMPROC, LinkProgram)                                                 \
+    X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                                               \
+    X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)                                     \
+    X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                                             \
+    X(PFNGLUSEPROGRAMPROC, UseProgram)                                                   \
+    X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                                   \
+    X(PFNGLUNIFORM1IPROC, Uniform1i)                                                     \
+    X(PFNGLUNIFORM1FPROC, Uniform1f)                                                     \
+    X(PFNGLUNIFORM2FPROC, Uniform2f)                                                     \
+    X(PFNGLUNIFORM3FPROC, Uniform3f)                                                     \
+    X(PFNGLUNIFORM4FPROC, Uniform4f)                                                     \
+    X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                                       \
+    X(PFNGLGENTEXTURESPROC, GenTextures)                                                 \
+    X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                           \
+    X(PFNGLBINDTEXTUREPROC, BindTexture)                                                 \
+    X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                             \
+    X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                                   \
+    X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                                             \
+    X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                             \
+    X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                                           \
+    X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                                         \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                                   \
+    X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                                         \
+    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)                         \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)                           \
+    X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                                       \
+    X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)                                 \
+    X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                                       \
+    X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, RenderbufferStorageMultisample)           \
+    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)
+
+namespace eng::gl {
+
+#define OVERTAKE_GL_DECLARE(type, name) extern type name;
+OVERTAKE_GL_FUNCTIONS(OVERTAKE_GL_DECLARE)
+#undef OVERTAKE_GL_DECLARE
+
+// Loads every entry point from the current context. Returns the name of the first one missing,
+// or nullptr when all are there.
+const char* Load();
+
+}  // namespace eng::gl

@@ -1,0 +1,198 @@
+#include "platform/sdl/GlyphAtlas.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/log/Log.h"
+#include "platform/sdl/FontFiles.h"
+
+namespace eng::sdl {
+namespace {
+
+// The built-in block font: 3 x 5 cells, rows top to bottom, '#' set. Lower case reads as upper.
+struct BlockGlyph {
+    char c;
+    const char* rows;  // 15 characters
+};
+constexpr BlockGlyph kBlockFont[] = {
+    {'0', "####.##.##.####"}, {'1', ".#.##..#..#.###"}, {'2', "###..#####..###"}, {'3', "###..#.##..####"},
+    {'4', "#.##.####..#..#"}, {'5', "####..###..####"}, {'6', "####..####.####"}, {'7', "###..#..#.#..#."},
+    {'8', "####.#####.####"}, {'9', "####.####..####"}, {'A', ".#.#.#####.##.#"}, {'B', "##.#.###.#.###."},
+    {'C', ".###..#..#...##"}, {'D', "##.#.##.##.###."}, {'E', "####..##.#..###"}, {'F', "####..##.#..#.."},
+    {'G', ".###..#.##.#.##"}, {'H', "#.##.#####.##.#"}, {'I', "###.#..#..#.###"}, {'J', "..#..#..##.#.#."},
+    {'K', "#.##.###.#.##.#"}, {'L', "#..#..#..#..###"}, {'M', "#.#####.##.##.#"}, {'N', "##.#.##.##.##.#"},
+    {'O', ".#.#.##.##.#.#."}, {'P', "##.#.###.#..#.."}, {'Q', ".#.#.##.###..##"}, {'R', "##.#.###.#.##.#"},
+    {'S', ".###...#...###."}, {'T', "###.#..#..#..#."}, {'U', "#.##.##.##.####"}, {'V', "#.##.##.##.#.#."},
+    {'W', "#.##.########.#"}, {'X', "#.##.#.#.#.##.#"}, {'Y', "#.##.#.#..#..#."}, {'Z', "###..#.#.#..###"},
+    {'.', ".............#."}, {',', "..........#.#.."}, {':', "....#.....#...."}, {'!', ".#..#..#.....#."},
+    {'?', "##...#.#.....#."}, {'-', "......###......"}, {'+', "....#.###.#...."}, {'/', "..#..#.#.#..#.."},
+    {'%', "#.#..#.#.#..#.#"}, {'(', ".#.#..#..#...#."}, {')', ".#...#..#..#.#."}, {'\'', ".#..#.........."},
+    {'"', "#.##.#........."}, {'<', "..#.#.#...#...#"}, {'>', "#...#...#.#.#.."}, {'=', "...###...###..."},
+    {'_', "............###"}, {'*', "#.#.#.#.#......"}, {'#', "#.#####.#####.#"}, {'$', ".####..#..####."},
+    {'&', ".#.#.#.#.#.#.##"},
+};
+constexpr int kBlockPixel = 7;
+
+const char* BlockRows(char32_t cp) {
+    if (cp >= 'a' && cp <= 'z') cp = cp - 'a' + 'A';
+    for (const BlockGlyph& g : kBlockFont)
+        if (static_cast<char32_t>(static_cast<unsigned char>(g.c)) == cp) return g.rows;
+    return nullptr;
+}
+
+}  // namespace
+
+GlyphAtlas::~GlyphAtlas() {
+    for (TTF_Font*& f : fonts_)
+        if (f) TTF_CloseFont(f);
+    if (texture_ && gl::DeleteTextures) gl::DeleteTextures(1, &texture_);
+}
+
+void GlyphAtlas::Init() {
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        Log::Warning(std::string("The font library did not start (") + TTF_GetError() + "); using the built-in font");
+    } else {
+        std::string regular = FindFontFile(false);
+        std::string bold = FindFontFile(true);
+        if (!regular.empty()) fonts_[0] = TTF_OpenFont(regular.c_str(), kBaseSize);
+        if (fonts_[0] && !bold.empty() && bold != regular) fonts_[1] = TTF_OpenFont(bold.c_str(), kBaseSize);
+        if (!fonts_[0]) {
+            Log::Warning("No DejaVu Sans font found (install fonts-dejavu-core); using the built-in font");
+        } else {
+            ascent_ = static_cast<float>(TTF_FontAscent(fonts_[0]));
+            lineHeight_ = static_cast<float>(TTF_FontLineSkip(fonts_[0]));
+        }
+    }
+    if (!fonts_[0]) {
+        ascent_ = 5.f * kBlockPixel + 4.f;
+        lineHeight_ = 7.f * kBlockPixel + 4.f;
+    }
+    gl::GenTextures(1, &texture_);
+    gl::BindTexture(GL_TEXTURE_2D, texture_);
+    std::vector<std::uint8_t> zero(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // The printable ASCII range up front, so a steady frame never renders a glyph.
+    for (int b = 0; b < 2; ++b)
+        for (char32_t c = 32; c < 127; ++c) Get(c, b == 1);
+    gl::GenerateMipmap(GL_TEXTURE_2D);
+}
+
+bool GlyphAtlas::Reserve(int w, int h, int& x, int& y) {
+    if (full_ || w + 2 > kAtlasSize || h + 2 > kAtlasSize) return false;
+    if (penX_ + w + 1 > kAtlasSize) {
+        penX_ = 1;
+        penY_ += rowHeight_ + 1;
+        rowHeight_ = 0;
+    }
+    if (penY_ + h + 1 > kAtlasSize) {
+        full_ = true;
+        Log::Warning("The glyph atlas is full; further new characters are not drawn");
+        return false;
+    }
+    x = penX_;
+    y = penY_;
+    penX_ += w + 1;
+    rowHeight_ = std::max(rowHeight_, h);
+    return true;
+}
+
+void GlyphAtlas::Store(const std::uint8_t* coverage, int w, int h, int pitch, Glyph& g) {
+    int x = 0, y = 0;
+    if (!Reserve(w, h, x, y)) return;
+    gl::BindTexture(GL_TEXTURE_2D, texture_);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    std::vector<std::uint8_t> packed(static_cast<std::size_t>(w) * h);
+    for (int r = 0; r < h; ++r) std::memcpy(&packed[r * w], coverage + r * pitch, w);
+    gl::TexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RED, GL_UNSIGNED_BYTE, packed.data());
+    const float s = 1.f / kAtlasSize;
+    g.uv0 = Vec2(x * s, y * s);
+    g.uv1 = Vec2((x + w) * s, (y + h) * s);
+    g.width = static_cast<float>(w);
+    g.height = static_cast<float>(h);
+    g.present = true;
+}
+
+void GlyphAtlas::Render(char32_t cp, bool bold, Glyph& g) {
+    TTF_Font* font = fonts_[bold && fonts_[1] ? 1 : 0];
+    if (!font) {
+        RenderBuiltIn(cp, g);
+        return;
+    }
+    if (bold && !fonts_[1]) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    int minx, maxx, miny, maxy, advance;
+    if (TTF_GlyphMetrics32(font, static_cast<Uint32>(cp), &minx, &maxx, &miny, &maxy, &advance) != 0) {
+        if (bold && !fonts_[1]) TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
+        return;
+    }
+    g.advance = static_cast<float>(advance);
+    if (cp != U' ') {
+        SDL_Surface* s = TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(cp), SDL_Color{255, 255, 255, 255});
+        if (s) {
+            SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(s);
+            if (argb) {
+                std::vector<std::uint8_t> alpha(static_cast<std::size_t>(argb->w) * argb->h);
+                SDL_LockSurface(argb);
+                for (int y = 0; y < argb->h; ++y) {
+                    const auto* row = static_cast<const std::uint32_t*>(argb->pixels) + y * (argb->pitch / 4);
+                    for (int x = 0; x < argb->w; ++x) alpha[y * argb->w + x] = static_cast<std::uint8_t>(row[x] >> 24);
+                }
+                SDL_UnlockSurface(argb);
+                Store(alpha.data(), argb->w, argb->h, argb->w, g);
+                SDL_FreeSurface(argb);
+            }
+        }
+    }
+    g.present = true;
+    if (bold && !fonts_[1]) TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
+}
+
+void GlyphAtlas::RenderBuiltIn(char32_t cp, Glyph& g) {
+    g.advance = 4.f * kBlockPixel;
+    g.present = true;
+    if (cp == U' ') return;
+    const char* rows = BlockRows(cp);
+    // A character the block font lacks shows as a hollow box.
+    static const char* kBox = "####.##.##.####";
+    if (!rows) rows = kBox;
+    const int w = 3 * kBlockPixel, h = static_cast<int>(lineHeight_);
+    std::vector<std::uint8_t> cov(static_cast<std::size_t>(w) * h, 0);
+    const int top = static_cast<int>(ascent_) - 5 * kBlockPixel;
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (rows[r * 3 + c] == '#')
+                for (int y = 0; y < kBlockPixel; ++y)
+                    for (int x = 0; x < kBlockPixel; ++x) cov[(top + r * kBlockPixel + y) * w + c * kBlockPixel + x] = 255;
+    Store(cov.data(), w, h, w, g);
+}
+
+const GlyphAtlas::Glyph& GlyphAtlas::Get(char32_t cp, bool bold) {
+    int b = bold ? 1 : 0;
+    if (cp < 128) {
+        Glyph& g = ascii_[b][cp];
+        if (!g.present && cp >= 32) Render(cp, bold, g);
+        return g.present ? g : missing_;
+    }
+    std::uint64_t key = (static_cast<std::uint64_t>(cp) << 1) | static_cast<std::uint64_t>(b);
+    auto it = others_.find(key);
+    if (it == others_.end()) {
+        Glyph g;
+        Render(cp, bold, g);
+        if (!g.present) RenderBuiltIn(U'?', g);
+        it = others_.emplace(key, g).first;
+        gl::BindTexture(GL_TEXTURE_2D, texture_);
+        gl::GenerateMipmap(GL_TEXTURE_2D);
+    }
+    return it->second;
+}
+
+}  // namespace eng::sdl

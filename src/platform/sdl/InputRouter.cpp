@@ -1,0 +1,304 @@
+#include "platform/sdl/InputRouter.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/app/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UI.h"
+
+namespace eng::sdl {
+namespace {
+
+constexpr float kStickDeadZone = 0.18f;
+constexpr float kStandardGravity = 9.80665f;
+
+KeyCode ToKeyCode(int sym) {
+    switch (sym) {
+        case SDLK_ESCAPE: case SDLK_AC_BACK: return KeyCode::Escape;
+        case SDLK_LEFT: return KeyCode::LeftArrow;
+        case SDLK_RIGHT: return KeyCode::RightArrow;
+        case SDLK_UP: return KeyCode::UpArrow;
+        case SDLK_DOWN: return KeyCode::DownArrow;
+        case SDLK_a: return KeyCode::A;
+        case SDLK_d: return KeyCode::D;
+        case SDLK_s: return KeyCode::S;
+        case SDLK_w: return KeyCode::W;
+        case SDLK_c: return KeyCode::C;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Return;
+        case SDLK_F11: return KeyCode::F11;
+        case SDLK_F12: return KeyCode::F12;
+        default: return KeyCode::None;
+    }
+}
+
+PadButton ToPadButton(int b) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+        default: return PadButton::None;
+    }
+}
+
+// Runs the bindings of `button` that carry exactly this label.
+void RunLabel(Button& button, const std::string& label) {
+    if (label.empty() || !button.interactable) return;
+    for (const Binding& b : button.onClick)
+        if (b.label == label && b.call) b.call();
+}
+
+}  // namespace
+
+InputRouter::InputRouter() {
+    std::fill(std::begin(fingers_), std::end(fingers_), -1);
+    controls_.reserve(64);
+}
+
+InputRouter::~InputRouter() {
+    for (SDL_GameController* p : pads_) SDL_GameControllerClose(p);
+    if (accel_) SDL_SensorClose(accel_);
+}
+
+void InputRouter::OpenDevices(Engine&) {
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_IsGameController(i))
+            if (SDL_GameController* p = SDL_GameControllerOpen(i)) pads_.push_back(p);
+    for (int i = 0; i < SDL_NumSensors(); ++i) {
+        if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
+        accel_ = SDL_SensorOpen(i);
+        if (accel_) {
+            // A real accelerometer means a real device: the game steers by tilt, not the editor axis.
+            Application::SetDevelopmentBuild(false);
+            Log::Info(std::string("Accelerometer found: ") + SDL_SensorGetName(accel_));
+            break;
+        }
+    }
+}
+
+void InputRouter::SetSizes(int ww, int wh, int dw, int dh) {
+    windowW_ = std::max(1, ww);
+    windowH_ = std::max(1, wh);
+    drawW_ = std::max(1, dw);
+    drawH_ = std::max(1, dh);
+}
+
+Vec2 InputRouter::ToScreen(float x, float y) const {
+    float sx = static_cast<float>(drawW_) / windowW_, sy = static_cast<float>(drawH_) / windowH_;
+    return Vec2(x * sx, static_cast<float>(drawH_) - y * sy);
+}
+
+Vec2 InputRouter::FingerToScreen(float nx, float ny) const {
+    return Vec2(nx * drawW_, (1.f - ny) * drawH_);
+}
+
+int InputRouter::FingerSlot(std::int64_t id, bool create) {
+    for (int i = 0; i < 10; ++i)
+        if (fingers_[i] == id) return i;
+    if (!create) return -1;
+    for (int i = 0; i < 10; ++i)
+        if (fingers_[i] == -1) {
+            fingers_[i] = id;
+            return i;
+        }
+    return -1;
+}
+
+void InputRouter::Bound(Engine& engine, KeyCode key, PadButton pad, bool down) {
+    EventSystem& es = engine.Get<EventSystem>();
+    for (const ControlBinding& b : bindings_) {
+        if ((key == KeyCode::None || b.key != key) && (pad == PadButton::None || b.pad != pad)) continue;
+        // The control is looked up at press time (only shown, usable controls answer), and
+        // released by the same lookup so a panel change between the two cannot strand it.
+        Button* button = es.FindButton(b.pressLabel);
+        if (!button) continue;
+        button->SetPressed(down);
+        RunLabel(*button, down ? b.pressLabel : b.releaseLabel);
+    }
+}
+
+void InputRouter::Key(Engine& engine, int sym, bool down, bool repeat, std::uint16_t) {
+    KeyCode k = ToKeyCode(sym);
+    if (k == KeyCode::None) return;
+    InputSystem& input = engine.Get<InputSystem>();
+    if (!repeat) input.InjectKey(k, down);
+    if (!repeat) Bound(engine, k, PadButton::None, down);
+    if (down) showFocus_ = showFocus_ && (k != KeyCode::Escape);
+}
+
+void InputRouter::MoveFocus(Engine& engine, int step) {
+    engine.Get<EventSystem>().Controls(controls_);
+    if (controls_.empty()) {
+        focused_ = nullptr;
+        return;
+    }
+    auto it = std::find(controls_.begin(), controls_.end(), focused_);
+    int n = static_cast<int>(controls_.size());
+    int i = it == controls_.end() ? 0 : (static_cast<int>(it - controls_.begin()) + step + n) % n;
+    focused_ = controls_[i];
+    showFocus_ = true;
+}
+
+void InputRouter::NudgeFocusedSlider(int step) {
+    auto* s = dynamic_cast<Slider*>(focused_);
+    if (!s || !s->interactable) return;
+    float range = s->maxValue - s->minValue;
+    float d = s->wholeNumbers ? 1.f : range * 0.1f;
+    s->SetValue(s->value() + d * static_cast<float>(step));
+}
+
+void InputRouter::Pad(Engine& engine, int sdlButton, bool down) {
+    InputSystem& input = engine.Get<InputSystem>();
+    switch (sdlButton) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            if (down) MoveFocus(engine, -1);
+            return;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            if (down) MoveFocus(engine, 1);
+            return;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: {
+            if (!down) return;
+            int step = sdlButton == SDL_CONTROLLER_BUTTON_DPAD_LEFT ? -1 : 1;
+            if (dynamic_cast<Slider*>(focused_)) NudgeFocusedSlider(step);
+            else MoveFocus(engine, step);
+            return;
+        }
+        case SDL_CONTROLLER_BUTTON_A:
+            if (auto* b = dynamic_cast<Button*>(focused_); b && showFocus_) {
+                b->SetPressed(down);
+                if (down) b->Click();
+                return;
+            }
+            break;
+        case SDL_CONTROLLER_BUTTON_B:
+            input.InjectKey(KeyCode::Escape, down);
+            return;
+        default:
+            break;
+    }
+    Bound(engine, KeyCode::None, ToPadButton(sdlButton), down);
+}
+
+void InputRouter::BeginFrame(Engine& engine) {
+    if (!focused_) return;
+    // The focused control may have been hidden or destroyed since; keep it only while listed.
+    engine.Get<EventSystem>().Controls(controls_);
+    if (std::find(controls_.begin(), controls_.end(), focused_) == controls_.end()) {
+        focused_ = nullptr;
+        showFocus_ = false;
+    }
+}
+
+void InputRouter::Handle(Engine& engine, const SDL_Event& e) {
+    InputSystem& input = engine.Get<InputSystem>();
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            Key(engine, e.key.keysym.sym, e.type == SDL_KEYDOWN, e.key.repeat != 0, e.key.keysym.mod);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            Vec2 p = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            EventSystem& es = engine.Get<EventSystem>();
+            showFocus_ = false;
+            if (e.type == SDL_MOUSEBUTTONDOWN) {
+                mouseDown_ = true;
+                es.PointerDown(p);
+                input.InjectTouch(0, TouchPhase::Began, p);
+            } else if (mouseDown_) {
+                mouseDown_ = false;
+                es.PointerUp(p);
+                input.InjectTouch(0, TouchPhase::Ended, p);
+            }
+            break;
+        }
+        case SDL_MOUSEMOTION: {
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+            Vec2 p = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            engine.Get<EventSystem>().PointerMove(p);
+            input.InjectTouch(0, TouchPhase::Moved, p);
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            int slot = FingerSlot(static_cast<std::int64_t>(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
+            if (slot < 0) break;
+            Vec2 p = FingerToScreen(e.tfinger.x, e.tfinger.y);
+            EventSystem& es = engine.Get<EventSystem>();
+            showFocus_ = false;
+            if (e.type == SDL_FINGERDOWN) {
+                input.InjectTouch(slot, TouchPhase::Began, p);
+                if (pointerFinger_ < 0) {
+                    pointerFinger_ = slot;
+                    es.PointerDown(p);
+                }
+            } else if (e.type == SDL_FINGERMOTION) {
+                input.InjectTouch(slot, TouchPhase::Moved, p);
+                if (pointerFinger_ == slot) es.PointerMove(p);
+            } else {
+                input.InjectTouch(slot, TouchPhase::Ended, p);
+                if (pointerFinger_ == slot) {
+                    es.PointerUp(p);
+                    pointerFinger_ = -1;
+                }
+                fingers_[slot] = -1;
+            }
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* p = SDL_GameControllerOpen(e.cdevice.which)) {
+                pads_.push_back(p);
+                Log::Info(std::string("Game controller connected: ") + (SDL_GameControllerName(p) ? SDL_GameControllerName(p) : "unnamed"));
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            for (auto it = pads_.begin(); it != pads_.end(); ++it)
+                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
+                    SDL_GameControllerClose(*it);
+                    pads_.erase(it);
+                    stick_ = 0.f;
+                    input.SetControllerAxis(0.f);
+                    break;
+                }
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+                float v = std::clamp(static_cast<float>(e.caxis.value) / 32767.f, -1.f, 1.f);
+                // Rescale past the dead zone so the stick still reaches full lock smoothly.
+                float a = std::fabs(v) < kStickDeadZone ? 0.f : (std::fabs(v) - kStickDeadZone) / (1.f - kStickDeadZone);
+                stick_ = std::copysign(a, v);
+                input.SetControllerAxis(stick_);
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            Pad(engine, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        case SDL_SENSORUPDATE:
+            if (accel_ && e.sensor.which == SDL_SensorGetInstanceID(accel_)) {
+                // SDL reports m/s^2 with gravity pushing back; the game reads g with the
+                // reading's sign as the player feels the tilt.
+                const float* d = e.sensor.data;
+                input.InjectAccelerometer(Vec3(-d[0], -d[1], -d[2]) / kStandardGravity);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace eng::sdl

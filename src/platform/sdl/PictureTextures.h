@@ -1,0 +1,34 @@
+#pragma once
+// GPU copies of pictures, made on first use and again when a picture's version changes.
+#include <cstdint>
+#include <unordered_map>
+
+#include "platform/sdl/GlFunctions.h"
+
+namespace eng {
+struct Picture;
+}
+
+namespace eng::sdl {
+
+class PictureTextures {
+public:
+    PictureTextures() { textures_.reserve(64); }
+    ~PictureTextures();
+    PictureTextures(const PictureTextures&) = delete;
+    PictureTextures& operator=(const PictureTextures&) = delete;
+
+    // 0 when the picture holds no usable pixels (the caller then draws plain colour).
+    GLuint Get(const Picture& picture);
+
+private:
+    struct Entry {
+        GLuint texture = 0;
+        std::uint64_t version = 0;
+        int width = 0, height = 0;
+        const void* data = nullptr;
+    };
+    std::unordered_map<const Picture*, Entry> textures_;
+};
+
+}  // namespace eng::sdl

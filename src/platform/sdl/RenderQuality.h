@@ -1,0 +1,36 @@
+#pragma once
+// What each graphics quality level (0 low, 1 medium, 2 high) costs the renderer. Low is made
+// for a weak machine with a software rasteriser: fewer pixels, a shorter view, fewer particles.
+namespace eng::sdl {
+
+struct RenderQuality {
+    float resolutionScale = 1.f;  // of the drawable size, for the 3D pass (the UI stays sharp)
+    int msaaSamples = 0;          // 0: none
+    float drawDistance = 600.f;   // units ahead of the camera; the fog closes in before it
+    float particleShare = 1.f;    // share of each burst's particles that are drawn
+    bool sunDisc = true;          // the sky's sun glow
+
+    static RenderQuality ForLevel(int level) {
+        RenderQuality q;
+        if (level <= 0) {
+            q.resolutionScale = 0.7f;
+            q.msaaSamples = 0;
+            q.drawDistance = 260.f;
+            q.particleShare = 0.5f;
+            q.sunDisc = false;
+        } else if (level == 1) {
+            q.resolutionScale = 0.85f;
+            q.msaaSamples = 0;
+            q.drawDistance = 400.f;
+            q.particleShare = 0.75f;
+        } else {
+            q.resolutionScale = 1.f;
+            q.msaaSamples = 4;
+            q.drawDistance = 600.f;
+            q.particleShare = 1.f;
+        }
+        return q;
+    }
+};
+
+}  // namespace eng::sdl

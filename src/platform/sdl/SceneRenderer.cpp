@@ -1,0 +1,448 @@
+#include "platform/sdl/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/feedback/Feedback.h"
+#include "platform/render/Render.h"
+#include "platform/sdl/DrawList.h"
+
+namespace eng::sdl {
+namespace {
+
+// The bend is the same formula as CurvedWorldController::BendOffset, applied per vertex.
+const char* kLitVertex = R"(
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform vec3 uEye;
+uniform vec3 uAhead;
+uniform vec4 uBend;   // horizontal size, vertical size, start distance, unused
+uniform float uBends; // 1 when this object follows the bend
+uniform vec4 uTint;
+in vec3 aPos;
+in vec3 aNormal;
+in vec4 aColor;
+flat out vec3 vNormal;
+out vec4 vColor;
+out float vDist;
+
+vec3 BendOffset(float distanceAhead) {
+    float d = max(distanceAhead - uBend.z, 0.0);
+    float k = d * d * 0.001;
+    return vec3(uBend.x * k, -uBend.y * k, 0.0);
+}
+
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    float ahead = dot(world.xyz - uEye, uAhead);
+    vDist = length(world.xyz - uEye);
+    world.xyz += BendOffset(ahead) * uBends;
+    vNormal = mat3(uModel) * aNormal;
+    vColor = aColor * uTint;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kLitFragment = R"(
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+uniform float uEmissive;
+flat in vec3 vNormal;
+in vec4 vColor;
+in float vDist;
+out vec4 fragColor;
+
+void main() {
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, -uSunDir), 0.0);
+    vec3 lit = vColor.rgb * (uAmbient + uSunColor * diffuse);
+    lit = mix(lit, vColor.rgb, uEmissive);
+    float fog = clamp((vDist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    fragColor = vec4(mix(lit, uFogColor, fog * fog * (3.0 - 2.0 * fog)), vColor.a);
+}
+)";
+
+// One triangle that covers the screen; the fragment turns its pixel back into a view ray.
+const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+uniform mat4 uInvViewProj;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDir;
+uniform vec4 uSunColor; // rgb, and a = 1 to draw the sun glow
+in vec2 vNdc;
+out vec4 fragColor;
+
+void main() {
+    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w);
+    float e = dir.y;
+    vec3 c;
+    if (e >= 0.0) {
+        c = mix(uHorizon, uZenith, pow(smoothstep(0.0, 0.75, e), 0.6));
+    } else {
+        c = mix(uHorizon, uGround, smoothstep(0.0, 0.2, -e));
+    }
+    if (uSunColor.a > 0.5) {
+        float s = max(dot(dir, -uSunDir), 0.0);
+        c += uSunColor.rgb * (pow(s, 400.0) * 0.9 + pow(s, 12.0) * 0.15);
+    }
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kLitAttributes[] = {"aPos", "aNormal", "aColor", nullptr};
+
+const SkyMaterial& DefaultSky() {
+    static const SkyMaterial sky{};
+    return sky;
+}
+
+std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+
+// A small, stable hash for effect randomness (the game's random source is not touched).
+float Hash01(std::uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    x ^= x >> 16;
+    return static_cast<float>(x & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
+}
+
+void Set3(GLint loc, Vec3 v) { gl::Uniform3f(loc, v.x, v.y, v.z); }
+void Set3(GLint loc, Color c) { gl::Uniform3f(loc, c.r, c.g, c.b); }
+
+bool IsUnder(const Transform* t, const Transform* ancestor) { return t && ancestor && t->IsChildOf(ancestor); }
+
+}  // namespace
+
+bool SceneRenderer::Init(GlslTarget target) {
+    if (!lit_.Build("lit", target, kLitVertex, kLitFragment, kLitAttributes)) return false;
+    if (!sky_.Build("sky", target, kSkyVertex, kSkyFragment, nullptr)) return false;
+    uModel_ = lit_.Uniform("uModel");
+    uViewProj_ = lit_.Uniform("uViewProj");
+    uEye_ = lit_.Uniform("uEye");
+    uAhead_ = lit_.Uniform("uAhead");
+    uBend_ = lit_.Uniform("uBend");
+    uBends_ = lit_.Uniform("uBends");
+    uTint_ = lit_.Uniform("uTint");
+    uSunDir_ = lit_.Uniform("uSunDir");
+    uSunColor_ = lit_.Uniform("uSunColor");
+    uAmbient_ = lit_.Uniform("uAmbient");
+    uFogColor_ = lit_.Uniform("uFogColor");
+    uFog_ = lit_.Uniform("uFog");
+    uEmissive_ = lit_.Uniform("uEmissive");
+    uSkyInv_ = sky_.Uniform("uInvViewProj");
+    uZenith_ = sky_.Uniform("uZenith");
+    uHorizon_ = sky_.Uniform("uHorizon");
+    uGround_ = sky_.Uniform("uGround");
+    uSkySun_ = sky_.Uniform("uSunDir");
+    uSkySunColor_ = sky_.Uniform("uSunColor");
+
+    gl::GenVertexArrays(1, &skyVao_);
+    gl::GenVertexArrays(1, &dynVao_);
+    gl::GenBuffers(1, &dynVbo_);
+    gl::BindVertexArray(dynVao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, dynVbo_);
+    dynCapacity_ = 8192;
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dynCapacity_ * sizeof(DynVertex)), nullptr,
+                   GL_DYNAMIC_DRAW);
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(DynVertex), reinterpret_cast<void*>(0));
+    gl::EnableVertexAttribArray(1);
+    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(DynVertex), reinterpret_cast<void*>(12));
+    gl::EnableVertexAttribArray(2);
+    gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(DynVertex), reinterpret_cast<void*>(24));
+    gl::BindVertexArray(0);
+    dyn_.reserve(dynCapacity_);
+    return true;
+}
+
+FrameCamera SceneRenderer::CameraFor(Vec3 eye, Quat rotation, float fovY, float nearClip, float farClip,
+                                     float aspect) {
+    FrameCamera c;
+    c.eye = eye;
+    c.forward = glm::normalize(rotation * Vec3(0, 0, 1));
+    c.right = glm::normalize(rotation * Vec3(1, 0, 0));
+    c.up = glm::normalize(rotation * Vec3(0, 1, 0));
+    c.fovY = fovY;
+    c.nearClip = nearClip;
+    c.farClip = std::max(farClip, nearClip + 0.01f);
+    c.aspect = aspect;
+    // View space: x right, y up, z ahead (depth grows away from the eye).
+    Mat4 v(1.f);
+    v[0][0] = c.right.x;   v[1][0] = c.right.y;   v[2][0] = c.right.z;
+    v[0][1] = c.up.x;      v[1][1] = c.up.y;      v[2][1] = c.up.z;
+    v[0][2] = c.forward.x; v[1][2] = c.forward.y; v[2][2] = c.forward.z;
+    v[3][0] = -glm::dot(c.right, eye);
+    v[3][1] = -glm::dot(c.up, eye);
+    v[3][2] = -glm::dot(c.forward, eye);
+    c.view = v;
+    c.projection = glm::perspectiveLH_NO(glm::radians(fovY), aspect, c.nearClip, c.farClip);
+    return c;
+}
+
+void SceneRenderer::SetupCamera(Engine& engine, float aspect, const RenderQuality& q) {
+    World& world = engine.world();
+    Vec3 eye(0.f, 3.f, -8.f);
+    Quat rot = EulerToQuat(Vec3(12.f, 0.f, 0.f));
+    float fov = 60.f, nearClip = 0.3f, farClip = 600.f;
+    if (VirtualCamera* live = RenderSettings::LiveCamera(world)) {
+        eye = live->transform()->position();
+        rot = live->transform()->rotation();
+        fov = live->fieldOfView;
+        nearClip = live->nearClip;
+        farClip = live->farClip;
+    }
+    // Camera shake: a decaying wobble from every live shake, summed.
+    if (FeedbackSystem* fb = engine.Find<FeedbackSystem>()) {
+        Vec3 shake(0.f);
+        for (const ActiveFeedback& a : fb->active()) {
+            if (a.effect.kind != FeedbackKind::CameraShake || a.effect.duration <= 0.f) continue;
+            float left = std::max(0.f, 1.f - a.age / a.effect.duration);
+            float t = a.age * 38.f;
+            float s = static_cast<float>(a.seed % 97);
+            shake += a.effect.amplitude * left * Vec3(std::sin(t + s), std::sin(t * 1.31f + s * 0.7f), 0.f) * 0.5f;
+        }
+        eye += rot * shake;
+    }
+    farClip = std::min(farClip, q.drawDistance);
+    cam_ = CameraFor(eye, rot, fov, nearClip, farClip, aspect);
+    Vec3 ahead(cam_.forward.x, 0.f, cam_.forward.z);
+    bendAhead_ = glm::length(ahead) > 1e-4f ? glm::normalize(ahead) : Vec3(0, 0, 1);
+    bend_ = Vec4(0.f);
+    if (CurvedWorldController* bend = RenderSettings::Bend(world))
+        if (bend->isActiveAndEnabled())
+            bend_ = Vec4(bend->horizontalBendSize, bend->verticalBendSize, bend->bendStart, 0.f);
+}
+
+void SceneRenderer::DrawSky(const SkyMaterial& sky, const RenderQuality& q) {
+    // The sky only needs the camera's turn, not its place.
+    Mat4 rotOnly = cam_.view;
+    rotOnly[3] = Vec4(0, 0, 0, 1);
+    Mat4 inv = glm::inverse(cam_.projection * rotOnly);
+    sky_.Use();
+    gl::UniformMatrix4fv(uSkyInv_, 1, GL_FALSE, glm::value_ptr(inv));
+    Set3(uZenith_, sky.zenith);
+    Set3(uHorizon_, sky.horizon);
+    Set3(uGround_, sky.ground);
+    Vec3 sun = glm::length(sky.sunDirection) > 1e-4f ? glm::normalize(sky.sunDirection) : Vec3(0, -1, 0);
+    Set3(uSkySun_, sun);
+    gl::Uniform4f(uSkySunColor_, sky.sunColor.r, sky.sunColor.g, sky.sunColor.b, q.sunDisc ? 1.f : 0.f);
+    gl::Disable(GL_DEPTH_TEST);
+    gl::DepthMask(GL_FALSE);
+    gl::BindVertexArray(skyVao_);
+    gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+    triangles_ += 1;
+}
+
+void SceneRenderer::DrawMeshes(Engine& engine, const DrawList& list, const RenderQuality& q) {
+    const FeedbackSystem* fb = engine.Find<FeedbackSystem>();
+    bool anyPunch = false;
+    if (fb)
+        for (const ActiveFeedback& a : fb->active())
+            if (a.effect.kind == FeedbackKind::ScalePunch && a.effect.target) anyPunch = true;
+
+    const float drawDistance = q.drawDistance;
+    for (int pass = 0; pass < 2; ++pass) {
+        // Opaque first; see-through tints after, blended, without writing depth.
+        if (pass == 1) {
+            gl::Enable(GL_BLEND);
+            gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            gl::DepthMask(GL_FALSE);
+        }
+        for (MeshRenderer* mr : list.meshes()) {
+            bool seeThrough = mr->color.a < 0.999f;
+            if (seeThrough != (pass == 1)) continue;
+            const Mesh& mesh = *mr->mesh;
+            Transform* t = mr->transform();
+            Mat4 model = t->LocalToWorld();
+            // Skip what lies wholly behind the eye or past the draw distance. The bend moves
+            // points sideways and down but never changes how far ahead they are.
+            Vec3 lo = mesh.boundsMin, hi = mesh.boundsMax;
+            if (lo != hi) {
+                Vec3 c = Vec3(model * Vec4((lo + hi) * 0.5f, 1.f));
+                Vec3 s = glm::abs(Vec3(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
+                                       glm::length(Vec3(model[2]))));
+                float r = glm::length((hi - lo) * 0.5f) * std::max(s.x, std::max(s.y, s.z));
+                float ahead = glm::dot(c - cam_.eye, cam_.forward);
+                if (ahead + r < cam_.nearClip || ahead - r > drawDistance) continue;
+            }
+            if (anyPunch) {
+                for (const ActiveFeedback& a : fb->active()) {
+                    if (a.effect.kind != FeedbackKind::ScalePunch || !a.effect.target || a.effect.duration <= 0.f)
+                        continue;
+                    const Transform* target = a.effect.target->transform();
+                    if (!IsUnder(t, target)) continue;
+                    float k = 1.f + a.effect.amplitude * std::sin(3.14159265f * std::min(1.f, a.age / a.effect.duration));
+                    Vec3 pivot = target->position();
+                    model = glm::translate(Mat4(1.f), pivot) * glm::scale(Mat4(1.f), Vec3(k)) *
+                            glm::translate(Mat4(1.f), -pivot) * model;
+                }
+            }
+            const GpuMesh& g = meshes_.Get(mesh);
+            if (g.indexCount == 0) continue;
+            gl::UniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
+            gl::Uniform4f(uTint_, mr->color.r, mr->color.g, mr->color.b, mr->color.a);
+            gl::Uniform1f(uBends_, mr->bends ? 1.f : 0.f);
+            gl::BindVertexArray(g.vao);
+            gl::DrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+            ++drawCalls_;
+            triangles_ += g.indexCount / 3;
+        }
+    }
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_BLEND);
+}
+
+void SceneRenderer::PushQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n, Color col) {
+    DynVertex v[4];
+    Vec3 p[4] = {a, b, c, d};
+    for (int i = 0; i < 4; ++i)
+        v[i] = DynVertex{{p[i].x, p[i].y, p[i].z}, {n.x, n.y, n.z}, {Byte(col.r), Byte(col.g), Byte(col.b), Byte(col.a)}};
+    const int order[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : order) dyn_.push_back(v[i]);
+}
+
+void SceneRenderer::BuildRibbons(const DrawList& list) {
+    // Flat strips lying on the road, a hair above it so they never fight its depth.
+    const float lift = 0.03f;
+    for (LineRenderer* line : list.lines()) {
+        const auto& pts = line->points();
+        Mat4 m = line->useWorldSpace ? Mat4(1.f) : line->transform()->LocalToWorld();
+        float half = line->width * 0.5f;
+        for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+            Vec3 a = Vec3(m * Vec4(pts[i], 1.f));
+            Vec3 b = Vec3(m * Vec4(pts[i + 1], 1.f));
+            Vec3 dir = b - a;
+            dir.y = 0.f;
+            if (glm::length(dir) < 1e-5f) continue;
+            Vec3 side = glm::normalize(Vec3(dir.z, 0.f, -dir.x)) * half;
+            a.y += lift;
+            b.y += lift;
+            PushQuad(a - side, a + side, b + side, b - side, Vec3(0, 1, 0), line->color);
+        }
+    }
+}
+
+void SceneRenderer::BuildParticles(Engine& engine, const RenderQuality& q) {
+    const FeedbackSystem* fb = engine.Find<FeedbackSystem>();
+    if (!fb) return;
+    for (const ActiveFeedback& a : fb->active()) {
+        if (a.effect.kind != FeedbackKind::ParticleBurst || a.effect.duration <= 0.f) continue;
+        float life = std::min(1.f, a.age / a.effect.duration);
+        int n = std::max(1, static_cast<int>(static_cast<float>(a.effect.count) * q.particleShare));
+        Color col = a.effect.color;
+        col.a *= 1.f - life;
+        float size = 0.18f * (1.f - 0.5f * life);
+        for (int i = 0; i < n; ++i) {
+            std::uint32_t h = a.seed * 7919u + static_cast<std::uint32_t>(i) * 104729u;
+            float yaw = Hash01(h) * 6.2831853f;
+            float pitch = 0.15f + Hash01(h + 1) * 1.2f;
+            float speed = a.effect.amplitude * (0.5f + Hash01(h + 2));
+            Vec3 dir(std::cos(yaw) * std::cos(pitch), std::sin(pitch), std::sin(yaw) * std::cos(pitch));
+            Vec3 p = a.origin + dir * speed * a.age + Vec3(0.f, -4.9f * a.age * a.age, 0.f);
+            Vec3 r = cam_.right * size, u = cam_.up * size;
+            PushQuad(p - r - u, p + r - u, p + r + u, p - r + u, -cam_.forward, col);
+        }
+    }
+}
+
+void SceneRenderer::DrawDynamic(GLint first, GLsizei count, float emissive) {
+    if (count <= 0) return;
+    Mat4 identity(1.f);
+    gl::UniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(identity));
+    gl::Uniform4f(uTint_, 1.f, 1.f, 1.f, 1.f);
+    gl::Uniform1f(uBends_, 1.f);
+    gl::Uniform1f(uEmissive_, emissive);
+    gl::DrawArrays(GL_TRIANGLES, first, count);
+    ++drawCalls_;
+    triangles_ += count / 3;
+}
+
+void SceneRenderer::Draw(Engine& engine, const DrawList& list, int width, int height, const RenderQuality& q) {
+    drawCalls_ = triangles_ = 0;
+    int w = std::max(1, static_cast<int>(std::lround(width * q.resolutionScale)));
+    int h = std::max(1, static_cast<int>(std::lround(height * q.resolutionScale)));
+    bool offscreen = target_.Begin(w, h, q.msaaSamples);
+    if (!offscreen) {
+        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl::Viewport(0, 0, width, height);
+    }
+    SetupCamera(engine, static_cast<float>(width) / static_cast<float>(std::max(1, height)), q);
+    const SkyMaterial* skyPtr = RenderSettings::GetSkybox();
+    const SkyMaterial& sky = skyPtr ? *skyPtr : DefaultSky();
+
+    gl::ClearColor(sky.fog.r, sky.fog.g, sky.fog.b, 1.f);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawSky(sky, q);
+
+    // A shorter view pulls the fog in with it, so the far end fades rather than pops.
+    fogEnd_ = std::min(sky.fogEnd, q.drawDistance * 0.98f);
+    fogStart_ = std::min(sky.fogStart, fogEnd_ * 0.6f);
+
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_CULL_FACE);
+    lit_.Use();
+    Mat4 vp = cam_.projection * cam_.view;
+    gl::UniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(vp));
+    Set3(uEye_, cam_.eye);
+    Set3(uAhead_, bendAhead_);
+    gl::Uniform4f(uBend_, bend_.x, bend_.y, bend_.z, bend_.w);
+    Vec3 sun = glm::length(sky.sunDirection) > 1e-4f ? glm::normalize(sky.sunDirection) : Vec3(0, -1, 0);
+    Set3(uSunDir_, sun);
+    Set3(uSunColor_, sky.sunColor);
+    Set3(uAmbient_, sky.ambient);
+    Set3(uFogColor_, sky.fog);
+    gl::Uniform2f(uFog_, fogStart_, fogEnd_);
+    gl::Uniform1f(uEmissive_, 0.f);
+    DrawMeshes(engine, list, q);
+
+    dyn_.clear();
+    BuildRibbons(list);
+    GLsizei ribbonCount = static_cast<GLsizei>(dyn_.size());
+    BuildParticles(engine, q);
+    GLsizei particleCount = static_cast<GLsizei>(dyn_.size()) - ribbonCount;
+    if (!dyn_.empty()) {
+        gl::BindVertexArray(dynVao_);
+        gl::BindBuffer(GL_ARRAY_BUFFER, dynVbo_);
+        if (dyn_.size() > dynCapacity_) {
+            dynCapacity_ = dyn_.capacity();
+            gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dynCapacity_ * sizeof(DynVertex)), nullptr,
+                           GL_DYNAMIC_DRAW);
+        }
+        gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(dyn_.size() * sizeof(DynVertex)), dyn_.data());
+        gl::Enable(GL_BLEND);
+        gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        gl::DepthMask(GL_FALSE);
+        DrawDynamic(0, ribbonCount, 0.f);
+        DrawDynamic(ribbonCount, particleCount, 1.f);
+        gl::DepthMask(GL_TRUE);
+        gl::Disable(GL_BLEND);
+    }
+    gl::BindVertexArray(0);
+    gl::Disable(GL_DEPTH_TEST);
+    if (offscreen) target_.Resolve(width, height);
+}
+
+}  // namespace eng::sdl

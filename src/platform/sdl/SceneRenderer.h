@@ -1,0 +1,83 @@
+#pragma once
+// The 3D pass: sky gradient, lit flat-shaded meshes bent by the curved world and fogged toward
+// the horizon, line renderers as ribbons on the road, and the feedback effects that live in the
+// world (camera shake, scale punch, particle bursts).
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/sdl/GlProgram.h"
+#include "platform/sdl/GpuMeshCache.h"
+#include "platform/sdl/RenderQuality.h"
+#include "platform/sdl/SceneTarget.h"
+
+namespace eng {
+class Engine;
+class World;
+struct SkyMaterial;
+class CurvedWorldController;
+}  // namespace eng
+
+namespace eng::sdl {
+
+class DrawList;
+
+// The camera of one frame, after shake.
+struct FrameCamera {
+    Vec3 eye{0.f, 3.f, -8.f};
+    Vec3 forward{0.f, 0.f, 1.f};
+    Vec3 right{1.f, 0.f, 0.f};
+    Vec3 up{0.f, 1.f, 0.f};
+    float fovY = 60.f, nearClip = 0.3f, farClip = 600.f, aspect = 16.f / 9.f;
+    Mat4 view{1.f}, projection{1.f};
+};
+
+class SceneRenderer {
+public:
+    bool Init(GlslTarget target);
+    // Draws the world into the window framebuffer (through the off-screen target).
+    void Draw(Engine& engine, const DrawList& list, int width, int height, const RenderQuality& quality);
+
+    int drawCalls() const { return drawCalls_; }
+    int triangles() const { return triangles_; }
+    const FrameCamera& camera() const { return cam_; }
+    int meshUploads() const { return meshes_.uploads(); }
+
+    // The camera basis for a rig pose: looking down +Z of the rotation, +X to the right.
+    static FrameCamera CameraFor(Vec3 eye, Quat rotation, float fovY, float nearClip, float farClip, float aspect);
+
+private:
+    struct DynVertex {
+        float p[3];
+        float n[3];
+        std::uint8_t c[4];
+    };
+
+    void SetupCamera(Engine& engine, float aspect, const RenderQuality& q);
+    void DrawSky(const SkyMaterial& sky, const RenderQuality& q);
+    void DrawMeshes(Engine& engine, const DrawList& list, const RenderQuality& q);
+    void BuildRibbons(const DrawList& list);
+    void BuildParticles(Engine& engine, const RenderQuality& q);
+    void DrawDynamic(GLint first, GLsizei count, float emissive);
+    void PushQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n, Color col);
+
+    GlProgram lit_, sky_;
+    GpuMeshCache meshes_;
+    SceneTarget target_;
+    GLuint skyVao_ = 0;
+    GLuint dynVao_ = 0, dynVbo_ = 0;
+    std::size_t dynCapacity_ = 0;
+    std::vector<DynVertex> dyn_;
+    FrameCamera cam_;
+    Vec4 bend_{0.f};
+    Vec3 bendAhead_{0.f, 0.f, 1.f};
+    float fogStart_ = 80.f, fogEnd_ = 420.f;
+    int drawCalls_ = 0, triangles_ = 0;
+
+    // Uniform locations of the lit program.
+    GLint uModel_ = -1, uViewProj_ = -1, uEye_ = -1, uAhead_ = -1, uBend_ = -1, uTint_ = -1, uBends_ = -1;
+    GLint uSunDir_ = -1, uSunColor_ = -1, uAmbient_ = -1, uFogColor_ = -1, uFog_ = -1, uEmissive_ = -1;
+    // Of the sky program.
+    GLint uSkyInv_ = -1, uZenith_ = -1, uHorizon_ = -1, uGround_ = -1, uSkySun_ = -1, uSkySunColor_ = -1;
+};
+
+}  // namespace eng::sdl

@@ -1,0 +1,33 @@
+#pragma once
+// The off-screen frame the 3D pass draws into: scaled down for the low qualities, multisampled
+// for the high one, then resolved and stretched onto the window's framebuffer.
+#include "platform/sdl/GlFunctions.h"
+
+namespace eng::sdl {
+
+class SceneTarget {
+public:
+    SceneTarget() = default;
+    ~SceneTarget();
+    SceneTarget(const SceneTarget&) = delete;
+    SceneTarget& operator=(const SceneTarget&) = delete;
+
+    // Binds a target of this size and sample count (made again when either changes). Returns
+    // false when the driver refuses it; the caller then draws straight to the window.
+    bool Begin(int width, int height, int samples);
+    // Copies the frame onto the window framebuffer (0) of the given size.
+    void Resolve(int windowWidth, int windowHeight);
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    void Release();
+    bool Make(int width, int height, int samples);
+
+    GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+    GLuint resolveFbo_ = 0, resolveColor_ = 0;  // only with multisampling and scaling together
+    int width_ = 0, height_ = 0, samples_ = -1;
+    bool failed_ = false;
+};
+
+}  // namespace eng::sdl

@@ -1,0 +1,176 @@
+#include "platform/sdl/SdlMixer.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+namespace eng::sdl {
+namespace {
+
+class SdlMixerBackend : public MixerBackend {
+public:
+    SdlMixerBackend(int rate, int channels) : rate_(rate), outChannels_(channels) {
+        voices_.resize(static_cast<std::size_t>(Mix_AllocateChannels(32)));
+        chunks_.reserve(64);
+    }
+
+    ~SdlMixerBackend() override {
+        Mix_HaltChannel(-1);
+        for (auto& [clip, c] : chunks_)
+            if (c.chunk) Mix_FreeChunk(c.chunk);
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    const char* name() const override { return "sdl-mixer"; }
+
+    int Start(const AudioClip& clip, float volume, bool loop) override {
+        Mix_Chunk* chunk = ChunkFor(clip);
+        if (!chunk) return -1;
+        int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        if (ch < 0) {
+            // Every channel busy: grow the pool rather than drop the sound.
+            int n = Mix_AllocateChannels(static_cast<int>(voices_.size()) * 2);
+            voices_.resize(static_cast<std::size_t>(n));
+            ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+            if (ch < 0) return -1;
+        }
+        if (ch >= static_cast<int>(voices_.size())) voices_.resize(static_cast<std::size_t>(ch) + 1);
+        Mix_Volume(ch, ToMixVolume(volume));
+        Voice& v = voices_[static_cast<std::size_t>(ch)];
+        v.id = nextId_++;
+        v.elapsed = 0.f;
+        v.length = clip.length();
+        v.loop = loop;
+        return v.id;
+    }
+
+    void Stop(int voice) override {
+        if (int ch = ChannelOf(voice); ch >= 0) {
+            Mix_HaltChannel(ch);
+            voices_[static_cast<std::size_t>(ch)].id = 0;
+        }
+    }
+
+    void SetVolume(int voice, float volume) override {
+        if (int ch = ChannelOf(voice); ch >= 0) Mix_Volume(ch, ToMixVolume(volume));
+    }
+
+    bool IsPlaying(int voice) const override {
+        int ch = ChannelOf(voice);
+        return ch >= 0 && Mix_Playing(ch) != 0;
+    }
+
+    float Position(int voice) const override {
+        int ch = ChannelOf(voice);
+        if (ch < 0) return 0.f;
+        const Voice& v = voices_[static_cast<std::size_t>(ch)];
+        if (v.length <= 0.f) return 0.f;
+        return v.loop ? std::fmod(v.elapsed, v.length) : std::min(v.elapsed, v.length);
+    }
+
+    void PauseAll(bool paused) override {
+        paused_ = paused;
+        if (paused) Mix_Pause(-1);
+        else Mix_Resume(-1);
+    }
+
+    void Advance(float realSeconds) override {
+        if (paused_) return;
+        for (Voice& v : voices_)
+            if (v.id) v.elapsed += realSeconds;
+    }
+
+private:
+    struct Voice {
+        int id = 0;
+        float elapsed = 0.f, length = 0.f;
+        bool loop = false;
+    };
+    struct Converted {
+        Mix_Chunk* chunk = nullptr;
+        std::vector<Sint16> pcm;
+        const void* source = nullptr;
+        std::size_t sourceSize = 0;
+    };
+
+    static int ToMixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME)); }
+
+    int ChannelOf(int voice) const {
+        if (voice <= 0) return -1;
+        for (std::size_t i = 0; i < voices_.size(); ++i)
+            if (voices_[i].id == voice) return static_cast<int>(i);
+        return -1;
+    }
+
+    Mix_Chunk* ChunkFor(const AudioClip& clip) {
+        if (clip.samples.empty() || clip.channels <= 0 || clip.sampleRate <= 0) return nullptr;
+        Converted& c = chunks_[&clip];
+        if (c.chunk && c.source == clip.samples.data() && c.sourceSize == clip.samples.size()) return c.chunk;
+        if (c.chunk) {
+            // The clip changed under the same address: no channel may still read the old data.
+            for (std::size_t i = 0; i < voices_.size(); ++i)
+                if (Mix_GetChunk(static_cast<int>(i)) == c.chunk) Mix_HaltChannel(static_cast<int>(i));
+            Mix_FreeChunk(c.chunk);
+            c.chunk = nullptr;
+        }
+        // Resample (linear) to the device rate and spread or fold channels to the device's.
+        const std::size_t inFrames = clip.samples.size() / static_cast<std::size_t>(clip.channels);
+        const double step = static_cast<double>(clip.sampleRate) / rate_;
+        const std::size_t outFrames = std::max<std::size_t>(1, static_cast<std::size_t>(inFrames / step));
+        c.pcm.assign(outFrames * static_cast<std::size_t>(outChannels_), 0);
+        auto sample = [&](std::size_t frame, int ch) {
+            frame = std::min(frame, inFrames - 1);
+            return clip.samples[frame * clip.channels + std::min(ch, clip.channels - 1)];
+        };
+        for (std::size_t f = 0; f < outFrames; ++f) {
+            double pos = f * step;
+            std::size_t i0 = static_cast<std::size_t>(pos);
+            float t = static_cast<float>(pos - static_cast<double>(i0));
+            for (int ch = 0; ch < outChannels_; ++ch) {
+                float v = sample(i0, ch) * (1.f - t) + sample(i0 + 1, ch) * t;
+                c.pcm[f * outChannels_ + ch] = static_cast<Sint16>(std::lround(std::clamp(v, -1.f, 1.f) * 32767.f));
+            }
+        }
+        c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()),
+                                    static_cast<Uint32>(c.pcm.size() * sizeof(Sint16)));
+        c.source = clip.samples.data();
+        c.sourceSize = clip.samples.size();
+        return c.chunk;
+    }
+
+    int rate_, outChannels_;
+    std::vector<Voice> voices_;
+    std::unordered_map<const AudioClip*, Converted> chunks_;
+    int nextId_ = 1;
+    bool paused_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<MixerBackend> OpenSdlMixer(std::string& why) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        why = SDL_GetError();
+        return nullptr;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        why = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&rate, &format, &channels) || format != AUDIO_S16SYS) {
+        why = "the device refused 16-bit samples";
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    return std::make_unique<SdlMixerBackend>(rate, channels);
+}
+
+}  // namespace eng::sdl

@@ -1,0 +1,15 @@
+#pragma once
+// The game's sound through SDL2_mixer: every voice (music, effects, their temporary copies, the
+// car's engine and skid loops) on a mixer channel, volumes applied live. Clips are converted
+// from float samples to the device's format once each.
+#include <memory>
+#include <string>
+
+#include "platform/audio/Audio.h"
+
+namespace eng::sdl {
+
+// Opens the audio device. nullptr (and the reason in `why`) when there is none.
+std::unique_ptr<MixerBackend> OpenSdlMixer(std::string& why);
+
+}  // namespace eng::sdl

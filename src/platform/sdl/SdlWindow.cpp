@@ -1,0 +1,315 @@
+#include "platform/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "platform/app/Application.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Time.h"
+#include "platform/image/Png.h"
+#include "platform/log/Log.h"
+#include "platform/sdl/AppIcon.h"
+#include "platform/sdl/DrawList.h"
+#include "platform/sdl/FramePacer.h"
+#include "platform/sdl/GlFunctions.h"
+#include "platform/sdl/InputRouter.h"
+#include "platform/sdl/RenderQuality.h"
+#include "platform/sdl/SceneRenderer.h"
+#include "platform/sdl/SdlMixer.h"
+#include "platform/sdl/UiRenderer.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UI.h"
+
+namespace eng::sdl {
+
+double SteadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+namespace {
+
+constexpr const char* kWindowTitle = "Overtake";
+
+class SdlWindowBackend final : public WindowBackend {
+public:
+    explicit SdlWindowBackend(const WindowOptions& o) : options_(o) {}
+
+    ~SdlWindowBackend() override {
+        ui_.reset();
+        scene_.reset();
+        input_.reset();
+        if (context_) SDL_GL_DeleteContext(context_);
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
+    }
+
+    bool Open(Engine& engine, std::string& why) {
+        // Touches arrive as touches; the mouse is turned into a touch by the input router.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, Application::screenNeverSleeps() ? "0" : "1");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            why = SDL_GetError();
+            return false;
+        }
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+        SDL_InitSubSystem(SDL_INIT_SENSOR);
+
+        const char* forceEs = std::getenv("OVERTAKE_GLES");
+        bool wantEs = forceEs && *forceEs && *forceEs != '0';
+        if (!wantEs && CreateWindowAndContext(false)) {
+            glsl_ = GlslTarget::Desktop330;
+        } else if (CreateWindowAndContext(true)) {
+            glsl_ = GlslTarget::Es300;
+        } else {
+            why = std::string("no OpenGL 3.3 or OpenGL ES 3.0 context: ") + SDL_GetError();
+            return false;
+        }
+        if (const char* missing = gl::Load()) {
+            why = std::string("the OpenGL driver lacks ") + missing;
+            return false;
+        }
+        vsynced_ = options_.vsync && options_.paced && SDL_GL_SetSwapInterval(1) == 0;
+        if (!options_.paced || !options_.vsync) SDL_GL_SetSwapInterval(0);
+        if (options_.vsync && options_.paced && !vsynced_)
+            Log::Info("Vsync is not available here; frames are paced to the target frame rate");
+
+        std::vector<std::uint8_t> icon = DrawAppIcon();
+        if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), kIconSize, kIconSize, 32, kIconSize * 4,
+                                                                SDL_PIXELFORMAT_RGBA32)) {
+            SDL_SetWindowIcon(window_, s);
+            SDL_FreeSurface(s);
+        }
+
+        scene_ = std::make_unique<SceneRenderer>();
+        ui_ = std::make_unique<UiRenderer>();
+        if (!scene_->Init(glsl_) || !ui_->Init(glsl_)) {
+            why = "the shaders did not build (see the log)";
+            return false;
+        }
+        input_ = std::make_unique<InputRouter>();
+        input_->OpenDevices(engine);
+        UpdateSizes(engine);
+        Log::Info(std::string("Window ") + std::to_string(drawW_) + "x" + std::to_string(drawH_) + ", " +
+                  reinterpret_cast<const char*>(gl::GetString(GL_RENDERER)) + ", " +
+                  reinterpret_cast<const char*>(gl::GetString(GL_VERSION)));
+
+        if (options_.openAudio) {
+            std::string audioWhy;
+            if (auto mixer = OpenSdlMixer(audioWhy)) engine.Get<AudioSystem>().SetBackend(std::move(mixer));
+            else Log::Warning("No audio device (" + audioWhy + "); the game plays silently");
+        }
+        return true;
+    }
+
+    void SetBindings(ControlBindings b) { input_->SetBindings(std::move(b)); }
+
+    const char* name() const override { return "window"; }
+
+    float NextFrameSeconds() override {
+        int fps = Application::targetFrameRate();
+        if (options_.paced && pacer_.started()) {
+            double until = FramePacer::NextStart(pacer_.lastStart(), fps, vsynced_);
+            for (double now = SteadySeconds(); now < until; now = SteadySeconds()) {
+                double left = until - now;
+                if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
+                else SDL_Delay(0);
+            }
+        }
+        return pacer_.FrameSeconds(SteadySeconds(), fps);
+    }
+
+    void PumpEvents(Engine& engine) override {
+        input_->BeginFrame(engine);
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT:
+                    engine.RequestQuit(0);
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                        UpdateSizes(engine);
+                    break;
+                case SDL_KEYDOWN:
+                    if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
+                                          (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+                        ToggleFullscreen(engine);
+                        break;
+                    }
+                    if (!e.key.repeat && e.key.keysym.sym == SDLK_F12) screenshotRequested_ = true;
+                    input_->Handle(engine, e);
+                    break;
+                default:
+                    input_->Handle(engine, e);
+                    break;
+            }
+        }
+        engine.Get<EventSystem>().SetScreenSize(Vec2(static_cast<float>(drawW_), static_cast<float>(drawH_)));
+    }
+
+    void Render(Engine& engine) override {
+        if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) return;
+        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl::Viewport(0, 0, drawW_, drawH_);
+        if (clearOnly_) {
+            gl::ClearColor(0.1f, 0.12f, 0.16f, 1.f);
+            gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else {
+            int level = QualitySettings::GetQualityLevel();
+            RenderQuality q = RenderQuality::ForLevel(level);
+            list_.Gather(engine.world());
+            scene_->Draw(engine, list_, drawW_, drawH_, q);
+            ui_->Draw(engine, list_, drawW_, drawH_);
+            DrawFocus();
+        }
+        MaybeScreenshot(engine);
+        SDL_GL_SwapWindow(window_);
+        if (firstPresent_ == 0.0) {
+            firstPresent_ = SteadySeconds();
+            if (options_.startSeconds > 0.0)
+                Log::Info("First frame shown " +
+                          std::to_string(static_cast<int>((firstPresent_ - options_.startSeconds) * 1000.0 + 0.5)) +
+                          " ms after start");
+        }
+    }
+
+    int lastDrawCalls() const override { return scene_->drawCalls() + ui_->batch().drawCalls(); }
+    int lastTriangles() const override { return scene_->triangles(); }
+    double firstPresentSeconds() const override { return firstPresent_; }
+    void SetClearOnly(bool on) override { clearOnly_ = on; }
+
+private:
+    bool CreateWindowAndContext(bool es) {
+        if (context_) SDL_GL_DeleteContext(context_);
+        if (window_) SDL_DestroyWindow(window_);
+        context_ = nullptr;
+        window_ = nullptr;
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                                   options_.height, flags);
+        if (!window_) return false;
+        context_ = SDL_GL_CreateContext(window_);
+        if (!context_) {
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+            return false;
+        }
+        SDL_GL_MakeCurrent(window_, context_);
+        return true;
+    }
+
+    void UpdateSizes(Engine& engine) {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GL_GetDrawableSize(window_, &drawW_, &drawH_);
+        input_->SetSizes(ww, wh, drawW_, drawH_);
+        engine.Get<EventSystem>().SetScreenSize(Vec2(static_cast<float>(drawW_), static_cast<float>(drawH_)));
+    }
+
+    void ToggleFullscreen(Engine& engine) {
+        bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            Log::Warning(std::string("Full screen could not be toggled: ") + SDL_GetError());
+        UpdateSizes(engine);
+    }
+
+    void DrawFocus() {
+        // The control a game controller points at wears a bright frame.
+        Behaviour* f = input_->focused();
+        if (!f) return;
+        auto* rect = f->GetComponent<RectTransform>();
+        if (!rect) return;
+        Vec4 r = rect->ScreenRect(Vec2(static_cast<float>(drawW_), static_cast<float>(drawH_)));
+        UiBatch& b = ui_->batch();
+        b.Begin(drawW_, drawH_);
+        const float t = 4.f;
+        const Color c{1.f, 0.85f, 0.2f, 0.95f};
+        b.Quad(Vec2(r.x - t, r.y - t), Vec2(r.x + r.z + t, r.y), Vec2(0), Vec2(1), c);
+        b.Quad(Vec2(r.x - t, r.y + r.w), Vec2(r.x + r.z + t, r.y + r.w + t), Vec2(0), Vec2(1), c);
+        b.Quad(Vec2(r.x - t, r.y), Vec2(r.x, r.y + r.w), Vec2(0), Vec2(1), c);
+        b.Quad(Vec2(r.x + r.z, r.y), Vec2(r.x + r.z + t, r.y + r.w), Vec2(0), Vec2(1), c);
+        b.End();
+    }
+
+    std::string F12Path(const Engine& engine) const {
+        std::string dir = engine.config().dataDir.empty() ? "." : engine.config().dataDir;
+        std::time_t now = std::time(nullptr);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+        return dir + "/screenshot-" + stamp + ".png";
+    }
+
+    void MaybeScreenshot(const Engine& engine) {
+        std::string path;
+        if (!options_.screenshotPath.empty() && options_.screenshotAt >= 0.0 && !timedShotDone_ &&
+            Time::unscaledTime + 1e-9 >= options_.screenshotAt) {
+            path = options_.screenshotPath;
+            timedShotDone_ = true;
+        } else if (screenshotRequested_) {
+            path = F12Path(engine);
+        }
+        screenshotRequested_ = false;
+        if (path.empty()) return;
+        PngImage img;
+        img.width = drawW_;
+        img.height = drawH_;
+        img.channels = 3;
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(drawW_) * drawH_ * 4);
+        gl::PixelStorei(GL_PACK_ALIGNMENT, 4);
+        gl::ReadPixels(0, 0, drawW_, drawH_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        img.pixels.resize(static_cast<std::size_t>(drawW_) * drawH_ * 3);
+        for (int y = 0; y < drawH_; ++y) {
+            const std::uint8_t* src = &rgba[static_cast<std::size_t>(drawH_ - 1 - y) * drawW_ * 4];
+            std::uint8_t* dst = &img.pixels[static_cast<std::size_t>(y) * drawW_ * 3];
+            for (int x = 0; x < drawW_; ++x) {
+                dst[x * 3] = src[x * 4];
+                dst[x * 3 + 1] = src[x * 4 + 1];
+                dst[x * 3 + 2] = src[x * 4 + 2];
+            }
+        }
+        if (WritePngFile(path, img)) Log::Info("Screenshot saved: " + path);
+    }
+
+    WindowOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    GlslTarget glsl_ = GlslTarget::Desktop330;
+    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<UiRenderer> ui_;
+    std::unique_ptr<InputRouter> input_;
+    DrawList list_;
+    FramePacer pacer_;
+    int drawW_ = 1, drawH_ = 1;
+    bool vsynced_ = false;
+    bool clearOnly_ = false;
+    bool screenshotRequested_ = false;
+    bool timedShotDone_ = false;
+    double firstPresent_ = 0.0;
+};
+
+}  // namespace
+
+std::unique_ptr<WindowBackend> OpenWindow(Engine& engine, const WindowOptions& options, std::string& why) {
+    auto backend = std::make_unique<SdlWindowBackend>(options);
+    if (!backend->Open(engine, why)) return nullptr;
+    backend->SetBindings(options.bindings);
+    return backend;
+}
+
+}  // namespace eng::sdl

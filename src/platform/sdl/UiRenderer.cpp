@@ -1,0 +1,280 @@
+#include "platform/sdl/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/feedback/Feedback.h"
+#include "platform/render/Render.h"
+#include "platform/sdl/DrawList.h"
+#include "platform/ui/UI.h"
+
+namespace eng::sdl {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+// Decodes one UTF-8 sequence at s[i], advancing i; malformed bytes read as U+FFFD.
+char32_t NextCodepoint(std::string_view s, std::size_t& i) {
+    unsigned char c = static_cast<unsigned char>(s[i++]);
+    if (c < 0x80) return c;
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
+    if (extra < 0) return 0xFFFD;
+    char32_t cp = c & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) {
+        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+    }
+    return cp;
+}
+
+Color Tinted(Color c, float k) { return Color{c.r * k, c.g * k, c.b * k, c.a}; }
+
+Vec2 BoundaryPoint(Vec4 r, float angle) {
+    Vec2 c(r.x + r.z * 0.5f, r.y + r.w * 0.5f);
+    Vec2 d(std::cos(angle), std::sin(angle));
+    float hw = r.z * 0.5f, hh = r.w * 0.5f;
+    float tx = std::fabs(d.x) > 1e-6f ? hw / std::fabs(d.x) : 1e30f;
+    float ty = std::fabs(d.y) > 1e-6f ? hh / std::fabs(d.y) : 1e30f;
+    return c + d * std::min(tx, ty);
+}
+
+Vec2 UvOf(Vec4 r, Vec2 p) {
+    return Vec2(r.z > 0 ? (p.x - r.x) / r.z : 0.f, r.w > 0 ? (p.y - r.y) / r.w : 0.f);
+}
+
+}  // namespace
+
+bool UiRenderer::Init(GlslTarget target) {
+    if (!batch_.Init(target)) return false;
+    atlas_.Init();
+    items_.reserve(2048);
+    lines_.reserve(128);
+    return true;
+}
+
+int UiRenderer::RadialFan(Vec4 r, int origin, bool clockwise, float amount, Vec2* points, int maxPoints) {
+    amount = std::clamp(amount, 0.f, 1.f);
+    if (amount <= 0.f || maxPoints < 3) return 0;
+    static const float kStart[4] = {-kPi / 2, 0.f, kPi / 2, kPi};  // bottom, right, top, left
+    float a0 = kStart[std::clamp(origin, 0, 3)];
+    float sign = clockwise ? -1.f : 1.f;
+    float sweep = amount * 2.f * kPi;
+    // The boundary between two neighbouring corners is one straight edge, so a fan through the
+    // corners the sweep passes is exact.
+    float offs[6];
+    int n = 0;
+    offs[n++] = 0.f;
+    float hw = r.z * 0.5f, hh = r.w * 0.5f;
+    float corners[4] = {std::atan2(hh, hw), std::atan2(hh, -hw), std::atan2(-hh, -hw), std::atan2(-hh, hw)};
+    for (float c : corners) {
+        float off = std::fmod((c - a0) * sign + 4.f * kPi, 2.f * kPi);
+        if (off > 1e-5f && off < sweep - 1e-5f) offs[n++] = off;
+    }
+    std::sort(offs + 1, offs + n);
+    offs[n++] = sweep;
+    int out = 0;
+    for (int i = 0; i + 1 < n && out + 3 <= maxPoints; ++i) {
+        points[out++] = Vec2(r.x + hw, r.y + hh);
+        points[out++] = BoundaryPoint(r, a0 + sign * offs[i]);
+        points[out++] = BoundaryPoint(r, a0 + sign * offs[i + 1]);
+    }
+    return out;
+}
+
+void UiRenderer::DrawImage(const Image& img, const ObjectParts& parts, Vec4 r) {
+    Color col = img.color;
+    if (parts.button) {
+        // A pressed button darkens; one that cannot be used greys out and fades.
+        if (!parts.button->interactable) {
+            float grey = (col.r + col.g + col.b) / 3.f;
+            col = Color{grey * 0.7f + col.r * 0.1f, grey * 0.7f + col.g * 0.1f, grey * 0.7f + col.b * 0.1f, col.a * 0.6f};
+        } else if (parts.button->pressed()) {
+            col = Tinted(col, 0.72f);
+        }
+    }
+    if (col.a <= 0.f || r.z <= 0.f || r.w <= 0.f) return;
+    GLuint tex = img.sprite ? pictures_.Get(*img.sprite) : 0;
+    batch_.SetTexture(tex ? tex : batch_.whiteTexture(), false);
+    Vec2 p0(r.x, r.y), p1(r.x + r.z, r.y + r.w);
+    if (img.type != ImageType::Filled) {
+        batch_.Quad(p0, p1, Vec2(0, 0), Vec2(1, 1), col);
+        return;
+    }
+    float f = std::clamp(img.fillAmount, 0.f, 1.f);
+    if (f <= 0.f) return;
+    switch (img.fillMethod) {
+        case FillMethod::Horizontal: {
+            if (img.fillOrigin == 1) {
+                batch_.Quad(Vec2(p1.x - r.z * f, p0.y), p1, Vec2(1.f - f, 0.f), Vec2(1, 1), col);
+            } else {
+                batch_.Quad(p0, Vec2(p0.x + r.z * f, p1.y), Vec2(0, 0), Vec2(f, 1.f), col);
+            }
+            break;
+        }
+        case FillMethod::Vertical: {
+            if (img.fillOrigin == 1) {
+                batch_.Quad(Vec2(p0.x, p1.y - r.w * f), p1, Vec2(0.f, 1.f - f), Vec2(1, 1), col);
+            } else {
+                batch_.Quad(p0, Vec2(p1.x, p0.y + r.w * f), Vec2(0, 0), Vec2(1.f, f), col);
+            }
+            break;
+        }
+        case FillMethod::Radial360: {
+            Vec2 pts[18];
+            int n = RadialFan(r, img.fillOrigin, img.fillClockwise, f, pts, 18);
+            for (int i = 0; i + 2 < n; i += 3)
+                batch_.Triangle(pts[i], pts[i + 1], pts[i + 2], UvOf(r, pts[i]), UvOf(r, pts[i + 1]),
+                                UvOf(r, pts[i + 2]), col);
+            break;
+        }
+    }
+}
+
+void UiRenderer::DrawText(const Text& text, Vec4 r, float scale) {
+    const auto& runs = text.runs();
+    if (runs.empty() || text.color.a <= 0.f) return;
+    const float s = std::max(0.01f, text.fontSize * scale) / GlyphAtlas::kBaseSize;
+    const float lineH = atlas_.lineHeight() * s;
+    items_.clear();
+    lines_.clear();
+    for (int ri = 0; ri < static_cast<int>(runs.size()); ++ri) {
+        const std::string& t = runs[ri].text;
+        for (std::size_t i = 0; i < t.size();) items_.push_back(Item{NextCodepoint(t, i), ri});
+    }
+    // Lines: hard breaks at '\n', soft breaks at the last space that keeps a line in the rect.
+    const float maxW = r.z;
+    int begin = 0, lastSpace = -1;
+    float width = 0.f, widthAtSpace = 0.f;
+    for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
+        char32_t cp = items_[i].cp;
+        if (cp == U'\n') {
+            lines_.push_back(Line{begin, i, width});
+            begin = i + 1;
+            width = 0.f;
+            lastSpace = -1;
+            continue;
+        }
+        float adv = atlas_.Get(cp, text.bold).advance * s;
+        if (width + adv > maxW + 0.5f && i > begin) {
+            if (lastSpace >= begin) {
+                lines_.push_back(Line{begin, lastSpace, widthAtSpace});
+                begin = lastSpace + 1;
+                width = 0.f;
+                for (int k = begin; k < i; ++k) width += atlas_.Get(items_[k].cp, text.bold).advance * s;
+            } else if (cp != U' ') {
+                lines_.push_back(Line{begin, i, width});
+                begin = i;
+                width = 0.f;
+            }
+            lastSpace = -1;
+        }
+        if (cp == U' ') {
+            lastSpace = i;
+            widthAtSpace = width;
+        }
+        width += adv;
+    }
+    lines_.push_back(Line{begin, static_cast<int>(items_.size()), width});
+
+    const int a = static_cast<int>(text.alignment);
+    const int col = a % 3;  // 0 left, 1 centre, 2 right
+    const int row = a / 3;  // 0 upper, 1 middle, 2 lower
+    const float total = lineH * static_cast<float>(lines_.size());
+    float top = row == 0 ? r.y + r.w : row == 1 ? r.y + r.w * 0.5f + total * 0.5f : r.y + total;
+    batch_.SetTexture(atlas_.texture(), true);
+    for (const Line& line : lines_) {
+        float x = col == 0 ? r.x : col == 1 ? r.x + (r.z - line.width) * 0.5f : r.x + r.z - line.width;
+        for (int i = line.begin; i < line.end; ++i) {
+            const GlyphAtlas::Glyph& g = atlas_.Get(items_[i].cp, text.bold);
+            const TextRun& run = runs[items_[i].run];
+            Color c = run.colored ? Color{run.color.r, run.color.g, run.color.b, run.color.a * text.color.a} : text.color;
+            if (g.width > 0.f)
+                batch_.Quad(Vec2(std::round(x), top - g.height * s), Vec2(std::round(x) + g.width * s, top),
+                            Vec2(g.uv0.x, g.uv1.y), Vec2(g.uv1.x, g.uv0.y), c);
+            x += g.advance * s;
+        }
+        top -= lineH;
+    }
+}
+
+void UiRenderer::DrawSliderLook(const Slider& s, Vec4 r) {
+    // A slider built without its own pictures: a track, the filled part, and a round-ish knob.
+    float t = std::clamp(s.normalizedValue(), 0.f, 1.f);
+    float h = std::min(r.w, std::max(6.f, r.w * 0.35f));
+    float y0 = r.y + (r.w - h) * 0.5f;
+    float dim = s.interactable ? 1.f : 0.5f;
+    batch_.SetTexture(batch_.whiteTexture(), false);
+    batch_.Quad(Vec2(r.x, y0), Vec2(r.x + r.z, y0 + h), Vec2(0), Vec2(1), Color{0.1f, 0.1f, 0.12f, 0.8f * dim});
+    batch_.Quad(Vec2(r.x, y0), Vec2(r.x + r.z * t, y0 + h), Vec2(0), Vec2(1), Color{1.f, 0.75f, 0.1f, dim});
+    float k = r.w;
+    float kx = r.x + r.z * t - k * 0.5f;
+    batch_.Quad(Vec2(kx, r.y), Vec2(kx + k, r.y + k), Vec2(0), Vec2(1), Color{0.95f, 0.95f, 0.95f, dim});
+}
+
+void UiRenderer::DrawTree(const DrawList& list, const SceneObject& obj, const Canvas& canvas, float scale, bool root) {
+    if (!obj.activeInHierarchy() || obj.destroyRequested()) return;
+    const ObjectParts* parts = list.PartsOf(&obj);
+    if (!parts) return;
+    // A nested canvas draws in its own turn, by its own sorting order.
+    if (!root && parts->canvas) return;
+    if (parts->rect) {
+        Vec4 r = parts->rect->ScreenRect(screen_);
+        if (parts->image && parts->image->enabled()) DrawImage(*parts->image, *parts, r);
+        if (parts->text && parts->text->enabled()) DrawText(*parts->text, r, scale);
+        if (parts->slider && parts->slider->enabled() && !parts->image && obj.transform()->childCount() == 0)
+            DrawSliderLook(*parts->slider, r);
+    }
+    for (const Transform* child : obj.transform()->children())
+        DrawTree(list, *child->object(), canvas, scale, false);
+}
+
+void UiRenderer::DrawFlashes(Engine& engine) {
+    const FeedbackSystem* fb = engine.Find<FeedbackSystem>();
+    if (!fb) return;
+    batch_.SetTexture(batch_.whiteTexture(), false);
+    for (const ActiveFeedback& a : fb->active()) {
+        if (a.effect.kind != FeedbackKind::ScreenFlash || a.effect.duration <= 0.f) continue;
+        float left = std::max(0.f, 1.f - a.age / a.effect.duration);
+        Color c = a.effect.color;
+        c.a *= left * left;
+        batch_.Quad(Vec2(0), screen_, Vec2(0), Vec2(1), c);
+    }
+}
+
+float UiRenderer::MeasureLine(const char* text, float pixelSize, bool bold) {
+    float s = pixelSize / GlyphAtlas::kBaseSize, w = 0.f;
+    std::string_view str(text);
+    for (std::size_t i = 0; i < str.size();) w += atlas_.Get(NextCodepoint(str, i), bold).advance * s;
+    return w;
+}
+
+void UiRenderer::DrawLabel(const char* text, Vec2 pos, float pixelSize, Color color, bool bold) {
+    float s = pixelSize / GlyphAtlas::kBaseSize;
+    batch_.SetTexture(atlas_.texture(), true);
+    float x = pos.x;
+    float top = pos.y + atlas_.lineHeight() * s;
+    std::string_view str(text);
+    for (std::size_t i = 0; i < str.size();) {
+        const GlyphAtlas::Glyph& g = atlas_.Get(NextCodepoint(str, i), bold);
+        if (g.width > 0.f)
+            batch_.Quad(Vec2(x, top - g.height * s), Vec2(x + g.width * s, top), Vec2(g.uv0.x, g.uv1.y),
+                        Vec2(g.uv1.x, g.uv0.y), color);
+        x += g.advance * s;
+    }
+}
+
+void UiRenderer::Draw(Engine& engine, const DrawList& list, int width, int height) {
+    screen_ = Vec2(static_cast<float>(width), static_cast<float>(height));
+    batch_.Begin(width, height);
+    DrawFlashes(engine);
+    for (const Canvas* canvas : list.canvases()) {
+        float scale = canvas->ScaleFactor(screen_);
+        DrawTree(list, *canvas->object(), *canvas, scale, true);
+    }
+    batch_.End();
+}
+
+}  // namespace eng::sdl

@@ -1,0 +1,70 @@
+#pragma once
+// Draws every shown canvas, lowest sorting order first, each element in hierarchy order:
+// images (plain, picture, horizontal/vertical/radial fill), rich text through the glyph
+// atlas, the looks of pressed and unusable buttons, and sliders. Screen flashes go under the UI.
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/sdl/GlyphAtlas.h"
+#include "platform/sdl/PictureTextures.h"
+#include "platform/sdl/UiBatch.h"
+
+namespace eng {
+class Engine;
+class Canvas;
+class Image;
+class Text;
+class Slider;
+class SceneObject;
+}  // namespace eng
+
+namespace eng::sdl {
+
+class DrawList;
+struct ObjectParts;
+
+// A full-screen layer the game asks for outside the canvases (the advert overlay).
+struct OverlayQuad {
+    Vec4 rect{0.f};  // x, y, w, h in screen pixels, y up
+    Color color;
+};
+
+class UiRenderer {
+public:
+    bool Init(GlslTarget target);
+    void Draw(Engine& engine, const DrawList& list, int width, int height);
+
+    // Text helpers, also used for overlays. Returns the width in pixels of `text` at `pixelSize`.
+    float MeasureLine(const char* text, float pixelSize, bool bold);
+    void DrawLabel(const char* text, Vec2 pos, float pixelSize, Color color, bool bold);
+    UiBatch& batch() { return batch_; }
+    GlyphAtlas& atlas() { return atlas_; }
+
+    // Radial fill as triangles inside `rect` (for tests of the geometry, and drawing).
+    static int RadialFan(Vec4 rect, int origin, bool clockwise, float amount, Vec2* points, int maxPoints);
+
+private:
+    struct Item {
+        char32_t cp;
+        int run;
+    };
+    struct Line {
+        int begin, end;
+        float width;
+    };
+
+    void DrawTree(const DrawList& list, const SceneObject& obj, const Canvas& canvas, float scale, bool root);
+    void DrawImage(const Image& img, const ObjectParts& parts, Vec4 r);
+    void DrawText(const Text& text, Vec4 r, float scale);
+    void DrawSliderLook(const Slider& s, Vec4 r);
+    void DrawFlashes(Engine& engine);
+
+    UiBatch batch_;
+    GlyphAtlas atlas_;
+    PictureTextures pictures_;
+    Vec2 screen_{1.f};
+    std::vector<Item> items_;
+    std::vector<Line> lines_;
+};
+
+}  // namespace eng::sdl
