@@ -1,7 +1,8 @@
 #pragma once
-// Which UI control a desktop key or a game-controller button works, named by the label of the
-// control's click binding ("Class.Method(ARG)"). The game supplies the table; the window
-// backend presses the control while the key is held and releases it after.
+// Which UI control a desktop key or a game-controller button works, named by a label of one of
+// the control's bindings ("Class.Method(ARG)"). The game supplies the table; the window backend
+// holds the control down while the key is held (its pointer-down bindings run), and lets go
+// when the key comes up (its pointer-up bindings, then its click bindings).
 #include <string>
 #include <vector>
 
@@ -14,8 +15,7 @@ enum class PadButton { None, A, B, X, Y, LeftShoulder, RightShoulder, Start, Bac
 struct ControlBinding {
     KeyCode key = KeyCode::None;       // or
     PadButton pad = PadButton::None;
-    std::string pressLabel;            // binding run when the key goes down
-    std::string releaseLabel;          // binding run when it comes up (may be empty)
+    std::string label;                 // finds the control (EventSystem::FindButton)
 };
 
 using ControlBindings = std::vector<ControlBinding>;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/render/Render.h"
 #include "platform/ui/UI.h"
 
 namespace eng::sdl {
@@ -10,8 +9,6 @@ namespace eng::sdl {
 DrawList::DrawList() {
     parts_.reserve(4096);
     slotOf_.reserve(4096);
-    meshes_.reserve(4096);
-    lines_.reserve(64);
     canvases_.reserve(32);
 }
 
@@ -24,8 +21,6 @@ const ObjectParts& DrawList::Refresh(std::size_t slot, const SceneObject& obj) {
     p.componentCount = obj.components().size();
     for (const auto& c : obj.components()) {
         Behaviour* b = c.get();
-        if (!p.mesh) p.mesh = dynamic_cast<MeshRenderer*>(b);
-        if (!p.line) p.line = dynamic_cast<LineRenderer*>(b);
         if (!p.canvas) p.canvas = dynamic_cast<Canvas*>(b);
         if (!p.rect) p.rect = dynamic_cast<RectTransform*>(b);
         if (!p.image) p.image = dynamic_cast<Image*>(b);
@@ -37,8 +32,6 @@ const ObjectParts& DrawList::Refresh(std::size_t slot, const SceneObject& obj) {
 }
 
 void DrawList::Gather(const World& world) {
-    meshes_.clear();
-    lines_.clear();
     canvases_.clear();
     const auto& objects = world.objects();
     if (parts_.size() != objects.size()) {
@@ -49,8 +42,6 @@ void DrawList::Gather(const World& world) {
         const SceneObject& obj = *objects[i];
         const ObjectParts& p = Refresh(i, obj);
         if (obj.destroyRequested() || !obj.activeInHierarchy()) continue;
-        if (p.mesh && p.mesh->enabled() && p.mesh->mesh && !p.mesh->mesh->indices.empty()) meshes_.push_back(p.mesh);
-        if (p.line && p.line->enabled() && p.line->positionCount() >= 2) lines_.push_back(p.line);
         if (p.canvas && p.canvas->enabled()) canvases_.push_back(p.canvas);
     }
     if (slotsDirty_) {
@@ -58,6 +49,12 @@ void DrawList::Gather(const World& world) {
         for (std::size_t i = 0; i < objects.size(); ++i) slotOf_.emplace(objects[i].get(), i);
         slotsDirty_ = false;
     }
+    // A canvas inside another draws with it, not on its own.
+    std::erase_if(canvases_, [this](const Canvas* c) {
+        for (const SceneObject* o = c->object()->parentObject(); o; o = o->parentObject())
+            if (const ObjectParts* p = PartsOf(o); p && p->canvas) return true;
+        return false;
+    });
     std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 }

@@ -1,7 +1,8 @@
 #pragma once
-// What a frame draws, gathered from the world once per frame: the shown mesh renderers, line
-// renderers and canvases. Component lookups are cached per object (keyed by the object's id and
-// its component count), so a steady frame neither casts per object nor allocates.
+// The UI a frame draws, gathered from the world once per frame: the shown root canvases, and
+// the components of every object the UI walk meets. Component lookups are cached per object
+// (keyed by the object's id and its component count), so a steady frame neither casts per
+// object nor allocates. (Meshes, lines and cameras register themselves with RenderSettings.)
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -9,8 +10,6 @@
 #include "platform/core/World.h"
 
 namespace eng {
-class MeshRenderer;
-class LineRenderer;
 class Canvas;
 class RectTransform;
 class Image;
@@ -25,8 +24,6 @@ namespace eng::sdl {
 struct ObjectParts {
     std::uint64_t id = 0;
     std::size_t componentCount = 0;
-    MeshRenderer* mesh = nullptr;
-    LineRenderer* line = nullptr;
     Canvas* canvas = nullptr;
     RectTransform* rect = nullptr;
     Image* image = nullptr;
@@ -40,9 +37,8 @@ public:
     DrawList();
     void Gather(const World& world);
 
-    const std::vector<MeshRenderer*>& meshes() const { return meshes_; }
-    const std::vector<LineRenderer*>& lines() const { return lines_; }
-    // Shown canvases, lowest sorting order first (drawn first, hit last).
+    // Shown root canvases, lowest sorting order first (drawn first, hit last); among equals
+    // the one made first.
     const std::vector<Canvas*>& canvases() const { return canvases_; }
     // Parts of a live object (valid after Gather in the same frame).
     const ObjectParts* PartsOf(const SceneObject* obj) const;
@@ -54,8 +50,6 @@ private:
     // Object to slot, rebuilt only when the world's object list changed.
     std::unordered_map<const SceneObject*, std::size_t> slotOf_;
     bool slotsDirty_ = true;
-    std::vector<MeshRenderer*> meshes_;
-    std::vector<LineRenderer*> lines_;
     std::vector<Canvas*> canvases_;
 };
 

@@ -15,7 +15,6 @@
 namespace eng::sdl {
 namespace {
 
-constexpr float kStickDeadZone = 0.18f;
 constexpr float kStandardGravity = 9.80665f;
 
 KeyCode ToKeyCode(int sym) {
@@ -52,12 +51,10 @@ PadButton ToPadButton(int b) {
     }
 }
 
-// Runs the bindings of `button` that carry exactly this label.
-void RunLabel(Button& button, const std::string& label) {
-    if (label.empty() || !button.interactable) return;
-    for (const Binding& b : button.onClick)
-        if (b.label == label && b.call) b.call();
-}
+// Pointer ids: fingers take the first ones (the mouse is finger 0); each key binding has one
+// of its own after them, so holding a key and touching the screen never share a press.
+constexpr int kFingerPointers = 5;
+constexpr int kKeyPointers = EventSystem::kScriptPointer - kFingerPointers;
 
 }  // namespace
 
@@ -104,10 +101,10 @@ Vec2 InputRouter::FingerToScreen(float nx, float ny) const {
 }
 
 int InputRouter::FingerSlot(std::int64_t id, bool create) {
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < kFingerPointers; ++i)
         if (fingers_[i] == id) return i;
     if (!create) return -1;
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < kFingerPointers; ++i)
         if (fingers_[i] == -1) {
             fingers_[i] = id;
             return i;
@@ -117,14 +114,16 @@ int InputRouter::FingerSlot(std::int64_t id, bool create) {
 
 void InputRouter::Bound(Engine& engine, KeyCode key, PadButton pad, bool down) {
     EventSystem& es = engine.Get<EventSystem>();
-    for (const ControlBinding& b : bindings_) {
+    for (std::size_t i = 0; i < bindings_.size(); ++i) {
+        const ControlBinding& b = bindings_[i];
         if ((key == KeyCode::None || b.key != key) && (pad == PadButton::None || b.pad != pad)) continue;
-        // The control is looked up at press time (only shown, usable controls answer), and
-        // released by the same lookup so a panel change between the two cannot strand it.
-        Button* button = es.FindButton(b.pressLabel);
+        int pointer = kFingerPointers + static_cast<int>(i % kKeyPointers);
+        // Looked up again on release (unusable ones too): a control that went away meanwhile
+        // has already been let go by the event system.
+        Button* button = es.FindButton(b.label, !down);
         if (!button) continue;
-        button->SetPressed(down);
-        RunLabel(*button, down ? b.pressLabel : b.releaseLabel);
+        if (down) es.ControlDown(*button, pointer);
+        else if (es.held(pointer) == button) es.ControlUp(*button, pointer);
     }
 }
 
@@ -216,11 +215,11 @@ void InputRouter::Handle(Engine& engine, const SDL_Event& e) {
             showFocus_ = false;
             if (e.type == SDL_MOUSEBUTTONDOWN) {
                 mouseDown_ = true;
-                es.PointerDown(p);
+                es.PointerDown(p, 0);
                 input.InjectTouch(0, TouchPhase::Began, p);
             } else if (mouseDown_) {
                 mouseDown_ = false;
-                es.PointerUp(p);
+                es.PointerUp(p, 0);
                 input.InjectTouch(0, TouchPhase::Ended, p);
             }
             break;
@@ -228,7 +227,7 @@ void InputRouter::Handle(Engine& engine, const SDL_Event& e) {
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
             Vec2 p = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-            engine.Get<EventSystem>().PointerMove(p);
+            engine.Get<EventSystem>().PointerMove(p, 0);
             input.InjectTouch(0, TouchPhase::Moved, p);
             break;
         }
@@ -240,21 +239,16 @@ void InputRouter::Handle(Engine& engine, const SDL_Event& e) {
             Vec2 p = FingerToScreen(e.tfinger.x, e.tfinger.y);
             EventSystem& es = engine.Get<EventSystem>();
             showFocus_ = false;
+            // Every finger is its own pointer, so steering and braking can be held together.
             if (e.type == SDL_FINGERDOWN) {
                 input.InjectTouch(slot, TouchPhase::Began, p);
-                if (pointerFinger_ < 0) {
-                    pointerFinger_ = slot;
-                    es.PointerDown(p);
-                }
+                es.PointerDown(p, slot);
             } else if (e.type == SDL_FINGERMOTION) {
                 input.InjectTouch(slot, TouchPhase::Moved, p);
-                if (pointerFinger_ == slot) es.PointerMove(p);
+                es.PointerMove(p, slot);
             } else {
                 input.InjectTouch(slot, TouchPhase::Ended, p);
-                if (pointerFinger_ == slot) {
-                    es.PointerUp(p);
-                    pointerFinger_ = -1;
-                }
+                es.PointerUp(p, slot);
                 fingers_[slot] = -1;
             }
             break;
@@ -277,10 +271,8 @@ void InputRouter::Handle(Engine& engine, const SDL_Event& e) {
             break;
         case SDL_CONTROLLERAXISMOTION:
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
-                float v = std::clamp(static_cast<float>(e.caxis.value) / 32767.f, -1.f, 1.f);
-                // Rescale past the dead zone so the stick still reaches full lock smoothly.
-                float a = std::fabs(v) < kStickDeadZone ? 0.f : (std::fabs(v) - kStickDeadZone) / (1.f - kStickDeadZone);
-                stick_ = std::copysign(a, v);
+                // The input system applies the dead zone.
+                stick_ = std::clamp(static_cast<float>(e.caxis.value) / 32767.f, -1.f, 1.f);
                 input.SetControllerAxis(stick_);
             }
             break;

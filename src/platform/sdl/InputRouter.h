@@ -56,8 +56,7 @@ private:
     SDL_Sensor* accel_ = nullptr;
     int windowW_ = 1, windowH_ = 1, drawW_ = 1, drawH_ = 1;
     bool mouseDown_ = false;
-    std::int64_t fingers_[10];
-    int pointerFinger_ = -1;  // the touch that drives the UI pointer
+    std::int64_t fingers_[5];
     Behaviour* focused_ = nullptr;
     bool showFocus_ = false;
     float stick_ = 0.f;

@@ -9,18 +9,18 @@
 #include "platform/core/SceneObject.h"
 #include "platform/feedback/Feedback.h"
 #include "platform/render/Render.h"
-#include "platform/sdl/DrawList.h"
 
 namespace eng::sdl {
 namespace {
 
-// The bend is the same formula as CurvedWorldController::BendOffset, applied per vertex.
+// The bend is CurvedWorld::Offset, per vertex: the same formula with the same constants.
 const char* kLitVertex = R"(
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform vec3 uEye;
-uniform vec3 uAhead;
-uniform vec4 uBend;   // horizontal size, vertical size, start distance, unused
+uniform vec3 uAhead;  // the camera's forward axis
+uniform vec4 uBend;   // horizontal size, vertical size, start distance, 1 / unit distance
+uniform float uBendStrength;
 uniform float uBends; // 1 when this object follows the bend
 uniform vec4 uTint;
 in vec3 aPos;
@@ -31,9 +31,9 @@ out vec4 vColor;
 out float vDist;
 
 vec3 BendOffset(float distanceAhead) {
-    float d = max(distanceAhead - uBend.z, 0.0);
-    float k = d * d * 0.001;
-    return vec3(uBend.x * k, -uBend.y * k, 0.0);
+    float s = max(distanceAhead - uBend.z, 0.0) * uBend.w;
+    float k = uBendStrength * s * s;
+    return vec3(uBend.x * k, uBend.y * k, 0.0);
 }
 
 void main() {
@@ -116,20 +116,8 @@ const SkyMaterial& DefaultSky() {
 
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
-// A small, stable hash for effect randomness (the game's random source is not touched).
-float Hash01(std::uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7feb352dU;
-    x ^= x >> 15;
-    x *= 0x846ca68bU;
-    x ^= x >> 16;
-    return static_cast<float>(x & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
-}
-
 void Set3(GLint loc, Vec3 v) { gl::Uniform3f(loc, v.x, v.y, v.z); }
 void Set3(GLint loc, Color c) { gl::Uniform3f(loc, c.r, c.g, c.b); }
-
-bool IsUnder(const Transform* t, const Transform* ancestor) { return t && ancestor && t->IsChildOf(ancestor); }
 
 }  // namespace
 
@@ -142,6 +130,7 @@ bool SceneRenderer::Init(GlslTarget target) {
     uAhead_ = lit_.Uniform("uAhead");
     uBend_ = lit_.Uniform("uBend");
     uBends_ = lit_.Uniform("uBends");
+    uBendStrength_ = lit_.Uniform("uBendStrength");
     uTint_ = lit_.Uniform("uTint");
     uSunDir_ = lit_.Uniform("uSunDir");
     uSunColor_ = lit_.Uniform("uSunColor");
@@ -211,26 +200,14 @@ void SceneRenderer::SetupCamera(Engine& engine, float aspect, const RenderQualit
         nearClip = live->nearClip;
         farClip = live->farClip;
     }
-    // Camera shake: a decaying wobble from every live shake, summed.
-    if (FeedbackSystem* fb = engine.Find<FeedbackSystem>()) {
-        Vec3 shake(0.f);
-        for (const ActiveFeedback& a : fb->active()) {
-            if (a.effect.kind != FeedbackKind::CameraShake || a.effect.duration <= 0.f) continue;
-            float left = std::max(0.f, 1.f - a.age / a.effect.duration);
-            float t = a.age * 38.f;
-            float s = static_cast<float>(a.seed % 97);
-            shake += a.effect.amplitude * left * Vec3(std::sin(t + s), std::sin(t * 1.31f + s * 0.7f), 0.f) * 0.5f;
-        }
-        eye += rot * shake;
-    }
+    if (const FeedbackSystem* fb = engine.Find<FeedbackSystem>()) eye += fb->CameraShakeOffset();
     farClip = std::min(farClip, q.drawDistance);
     cam_ = CameraFor(eye, rot, fov, nearClip, farClip, aspect);
-    Vec3 ahead(cam_.forward.x, 0.f, cam_.forward.z);
-    bendAhead_ = glm::length(ahead) > 1e-4f ? glm::normalize(ahead) : Vec3(0, 0, 1);
-    bend_ = Vec4(0.f);
+    // Distance ahead is view-space depth, exactly as CurvedWorld measures it.
+    bendAhead_ = cam_.forward;
+    bend_ = Vec4(0.f, 0.f, 0.f, 1.f / CurvedWorld::kBendUnitDistance);
     if (CurvedWorldController* bend = RenderSettings::Bend(world))
-        if (bend->isActiveAndEnabled())
-            bend_ = Vec4(bend->horizontalBendSize, bend->verticalBendSize, bend->bendStart, 0.f);
+        bend_ = Vec4(bend->horizontalBendSize, bend->verticalBendSize, bend->bendStart, 1.f / CurvedWorld::kBendUnitDistance);
 }
 
 void SceneRenderer::DrawSky(const SkyMaterial& sky, const RenderQuality& q) {
@@ -254,13 +231,7 @@ void SceneRenderer::DrawSky(const SkyMaterial& sky, const RenderQuality& q) {
     triangles_ += 1;
 }
 
-void SceneRenderer::DrawMeshes(Engine& engine, const DrawList& list, const RenderQuality& q) {
-    const FeedbackSystem* fb = engine.Find<FeedbackSystem>();
-    bool anyPunch = false;
-    if (fb)
-        for (const ActiveFeedback& a : fb->active())
-            if (a.effect.kind == FeedbackKind::ScalePunch && a.effect.target) anyPunch = true;
-
+void SceneRenderer::DrawMeshes(Engine& engine, const RenderQuality& q) {
     const float drawDistance = q.drawDistance;
     for (int pass = 0; pass < 2; ++pass) {
         // Opaque first; see-through tints after, blended, without writing depth.
@@ -269,12 +240,12 @@ void SceneRenderer::DrawMeshes(Engine& engine, const DrawList& list, const Rende
             gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             gl::DepthMask(GL_FALSE);
         }
-        for (MeshRenderer* mr : list.meshes()) {
+        for (MeshRenderer* mr : engine.Get<RenderSettings>().meshRenderers()) {
+            if (!mr->mesh || mr->mesh->indices.empty()) continue;
             bool seeThrough = mr->color.a < 0.999f;
             if (seeThrough != (pass == 1)) continue;
             const Mesh& mesh = *mr->mesh;
-            Transform* t = mr->transform();
-            Mat4 model = t->LocalToWorld();
+            Mat4 model = mr->transform()->LocalToWorld();
             // Skip what lies wholly behind the eye or past the draw distance. The bend moves
             // points sideways and down but never changes how far ahead they are.
             Vec3 lo = mesh.boundsMin, hi = mesh.boundsMax;
@@ -285,18 +256,6 @@ void SceneRenderer::DrawMeshes(Engine& engine, const DrawList& list, const Rende
                 float r = glm::length((hi - lo) * 0.5f) * std::max(s.x, std::max(s.y, s.z));
                 float ahead = glm::dot(c - cam_.eye, cam_.forward);
                 if (ahead + r < cam_.nearClip || ahead - r > drawDistance) continue;
-            }
-            if (anyPunch) {
-                for (const ActiveFeedback& a : fb->active()) {
-                    if (a.effect.kind != FeedbackKind::ScalePunch || !a.effect.target || a.effect.duration <= 0.f)
-                        continue;
-                    const Transform* target = a.effect.target->transform();
-                    if (!IsUnder(t, target)) continue;
-                    float k = 1.f + a.effect.amplitude * std::sin(3.14159265f * std::min(1.f, a.age / a.effect.duration));
-                    Vec3 pivot = target->position();
-                    model = glm::translate(Mat4(1.f), pivot) * glm::scale(Mat4(1.f), Vec3(k)) *
-                            glm::translate(Mat4(1.f), -pivot) * model;
-                }
             }
             const GpuMesh& g = meshes_.Get(mesh);
             if (g.indexCount == 0) continue;
@@ -322,11 +281,12 @@ void SceneRenderer::PushQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n, Color col) 
     for (int i : order) dyn_.push_back(v[i]);
 }
 
-void SceneRenderer::BuildRibbons(const DrawList& list) {
+void SceneRenderer::BuildRibbons(Engine& engine) {
     // Flat strips lying on the road, a hair above it so they never fight its depth.
     const float lift = 0.03f;
-    for (LineRenderer* line : list.lines()) {
+    for (LineRenderer* line : engine.Get<RenderSettings>().lineRenderers()) {
         const auto& pts = line->points();
+        if (pts.size() < 2) continue;
         Mat4 m = line->useWorldSpace ? Mat4(1.f) : line->transform()->LocalToWorld();
         float half = line->width * 0.5f;
         for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
@@ -347,20 +307,15 @@ void SceneRenderer::BuildParticles(Engine& engine, const RenderQuality& q) {
     const FeedbackSystem* fb = engine.Find<FeedbackSystem>();
     if (!fb) return;
     for (const ActiveFeedback& a : fb->active()) {
-        if (a.effect.kind != FeedbackKind::ParticleBurst || a.effect.duration <= 0.f) continue;
-        float life = std::min(1.f, a.age / a.effect.duration);
+        if (a.effect.kind != FeedbackKind::ParticleBurst) continue;
         int n = std::max(1, static_cast<int>(static_cast<float>(a.effect.count) * q.particleShare));
         Color col = a.effect.color;
-        col.a *= 1.f - life;
-        float size = 0.18f * (1.f - 0.5f * life);
+        col.a = FeedbackSystem::ParticleAlpha(a);
+        if (col.a <= 0.f) continue;
+        float size = a.effect.size * 0.5f;
+        Vec3 r = cam_.right * size, u = cam_.up * size;
         for (int i = 0; i < n; ++i) {
-            std::uint32_t h = a.seed * 7919u + static_cast<std::uint32_t>(i) * 104729u;
-            float yaw = Hash01(h) * 6.2831853f;
-            float pitch = 0.15f + Hash01(h + 1) * 1.2f;
-            float speed = a.effect.amplitude * (0.5f + Hash01(h + 2));
-            Vec3 dir(std::cos(yaw) * std::cos(pitch), std::sin(pitch), std::sin(yaw) * std::cos(pitch));
-            Vec3 p = a.origin + dir * speed * a.age + Vec3(0.f, -4.9f * a.age * a.age, 0.f);
-            Vec3 r = cam_.right * size, u = cam_.up * size;
+            Vec3 p = FeedbackSystem::ParticlePosition(a, i);
             PushQuad(p - r - u, p + r - u, p + r + u, p - r + u, -cam_.forward, col);
         }
     }
@@ -378,7 +333,7 @@ void SceneRenderer::DrawDynamic(GLint first, GLsizei count, float emissive) {
     triangles_ += count / 3;
 }
 
-void SceneRenderer::Draw(Engine& engine, const DrawList& list, int width, int height, const RenderQuality& q) {
+void SceneRenderer::Draw(Engine& engine, int width, int height, const RenderQuality& q) {
     drawCalls_ = triangles_ = 0;
     int w = std::max(1, static_cast<int>(std::lround(width * q.resolutionScale)));
     int h = std::max(1, static_cast<int>(std::lround(height * q.resolutionScale)));
@@ -416,10 +371,11 @@ void SceneRenderer::Draw(Engine& engine, const DrawList& list, int width, int he
     Set3(uFogColor_, sky.fog);
     gl::Uniform2f(uFog_, fogStart_, fogEnd_);
     gl::Uniform1f(uEmissive_, 0.f);
-    DrawMeshes(engine, list, q);
+    gl::Uniform1f(uBendStrength_, CurvedWorld::kBendStrength);
+    DrawMeshes(engine, q);
 
     dyn_.clear();
-    BuildRibbons(list);
+    BuildRibbons(engine);
     GLsizei ribbonCount = static_cast<GLsizei>(dyn_.size());
     BuildParticles(engine, q);
     GLsizei particleCount = static_cast<GLsizei>(dyn_.size()) - ribbonCount;

@@ -1,7 +1,7 @@
 #pragma once
 // The 3D pass: sky gradient, lit flat-shaded meshes bent by the curved world and fogged toward
 // the horizon, line renderers as ribbons on the road, and the feedback effects that live in the
-// world (camera shake, scale punch, particle bursts).
+// world (camera shake, particle bursts; a scale punch scales its target's transform itself).
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -19,8 +19,6 @@ class CurvedWorldController;
 
 namespace eng::sdl {
 
-class DrawList;
-
 // The camera of one frame, after shake.
 struct FrameCamera {
     Vec3 eye{0.f, 3.f, -8.f};
@@ -35,7 +33,7 @@ class SceneRenderer {
 public:
     bool Init(GlslTarget target);
     // Draws the world into the window framebuffer (through the off-screen target).
-    void Draw(Engine& engine, const DrawList& list, int width, int height, const RenderQuality& quality);
+    void Draw(Engine& engine, int width, int height, const RenderQuality& quality);
 
     int drawCalls() const { return drawCalls_; }
     int triangles() const { return triangles_; }
@@ -54,8 +52,8 @@ private:
 
     void SetupCamera(Engine& engine, float aspect, const RenderQuality& q);
     void DrawSky(const SkyMaterial& sky, const RenderQuality& q);
-    void DrawMeshes(Engine& engine, const DrawList& list, const RenderQuality& q);
-    void BuildRibbons(const DrawList& list);
+    void DrawMeshes(Engine& engine, const RenderQuality& q);
+    void BuildRibbons(Engine& engine);
     void BuildParticles(Engine& engine, const RenderQuality& q);
     void DrawDynamic(GLint first, GLsizei count, float emissive);
     void PushQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n, Color col);
@@ -74,7 +72,7 @@ private:
     int drawCalls_ = 0, triangles_ = 0;
 
     // Uniform locations of the lit program.
-    GLint uModel_ = -1, uViewProj_ = -1, uEye_ = -1, uAhead_ = -1, uBend_ = -1, uTint_ = -1, uBends_ = -1;
+    GLint uModel_ = -1, uViewProj_ = -1, uEye_ = -1, uAhead_ = -1, uBend_ = -1, uTint_ = -1, uBends_ = -1, uBendStrength_ = -1;
     GLint uSunDir_ = -1, uSunColor_ = -1, uAmbient_ = -1, uFogColor_ = -1, uFog_ = -1, uEmissive_ = -1;
     // Of the sky program.
     GLint uSkyInv_ = -1, uZenith_ = -1, uHorizon_ = -1, uGround_ = -1, uSkySun_ = -1, uSkySunColor_ = -1;

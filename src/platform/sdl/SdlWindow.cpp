@@ -112,7 +112,9 @@ public:
     const char* name() const override { return "window"; }
 
     float NextFrameSeconds() override {
+        // No target (-1) means the backend's own pace: 60 frames a second.
         int fps = Application::targetFrameRate();
+        if (fps <= 0) fps = 60;
         if (options_.paced && pacer_.started()) {
             double until = FramePacer::NextStart(pacer_.lastStart(), fps, vsynced_);
             for (double now = SteadySeconds(); now < until; now = SteadySeconds()) {
@@ -161,10 +163,10 @@ public:
             gl::ClearColor(0.1f, 0.12f, 0.16f, 1.f);
             gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         } else {
-            int level = QualitySettings::GetQualityLevel();
+            int level = QualitySettings::EffectiveLevel();
             RenderQuality q = RenderQuality::ForLevel(level);
             list_.Gather(engine.world());
-            scene_->Draw(engine, list_, drawW_, drawH_, q);
+            scene_->Draw(engine, drawW_, drawH_, q);
             ui_->Draw(engine, list_, drawW_, drawH_);
             DrawFocus();
         }
@@ -233,9 +235,7 @@ private:
         // The control a game controller points at wears a bright frame.
         Behaviour* f = input_->focused();
         if (!f) return;
-        auto* rect = f->GetComponent<RectTransform>();
-        if (!rect) return;
-        Vec4 r = rect->ScreenRect(Vec2(static_cast<float>(drawW_), static_cast<float>(drawH_)));
+        Vec4 r = ComputeUIRect(*f->object(), Vec2(static_cast<float>(drawW_), static_cast<float>(drawH_))).rect;
         UiBatch& b = ui_->batch();
         b.Begin(drawW_, drawH_);
         const float t = 4.f;

@@ -214,34 +214,35 @@ void UiRenderer::DrawSliderLook(const Slider& s, Vec4 r) {
     batch_.Quad(Vec2(kx, r.y), Vec2(kx + k, r.y + k), Vec2(0), Vec2(1), Color{0.95f, 0.95f, 0.95f, dim});
 }
 
-void UiRenderer::DrawTree(const DrawList& list, const SceneObject& obj, const Canvas& canvas, float scale, bool root) {
+void UiRenderer::DrawTree(const DrawList& list, const SceneObject& obj, bool root) {
     if (!obj.activeInHierarchy() || obj.destroyRequested()) return;
     const ObjectParts* parts = list.PartsOf(&obj);
     if (!parts) return;
     // A nested canvas draws in its own turn, by its own sorting order.
     if (!root && parts->canvas) return;
-    if (parts->rect) {
-        Vec4 r = parts->rect->ScreenRect(screen_);
-        if (parts->image && parts->image->enabled()) DrawImage(*parts->image, *parts, r);
-        if (parts->text && parts->text->enabled()) DrawText(*parts->text, r, scale);
-        if (parts->slider && parts->slider->enabled() && !parts->image && obj.transform()->childCount() == 0)
-            DrawSliderLook(*parts->slider, r);
+    bool image = parts->image && parts->image->enabled();
+    bool text = parts->text && parts->text->enabled();
+    bool slider = parts->slider && parts->slider->enabled() && !parts->image && obj.transform()->childCount() == 0;
+    if (image || text || slider) {
+        UIRect u = ComputeUIRect(obj, screen_);
+        // A panel tweened to scale 0 shows nothing.
+        if (u.rect.z > 0.f && u.rect.w > 0.f) {
+            if (image) DrawImage(*parts->image, *parts, u.rect);
+            if (text) DrawText(*parts->text, u.rect, u.scale.y);
+            if (slider) DrawSliderLook(*parts->slider, u.rect);
+        }
     }
     for (const Transform* child : obj.transform()->children())
-        DrawTree(list, *child->object(), canvas, scale, false);
+        DrawTree(list, *child->object(), false);
 }
 
 void UiRenderer::DrawFlashes(Engine& engine) {
     const FeedbackSystem* fb = engine.Find<FeedbackSystem>();
     if (!fb) return;
+    Color flash = fb->ScreenFlash();
+    if (flash.a <= 0.f) return;
     batch_.SetTexture(batch_.whiteTexture(), false);
-    for (const ActiveFeedback& a : fb->active()) {
-        if (a.effect.kind != FeedbackKind::ScreenFlash || a.effect.duration <= 0.f) continue;
-        float left = std::max(0.f, 1.f - a.age / a.effect.duration);
-        Color c = a.effect.color;
-        c.a *= left * left;
-        batch_.Quad(Vec2(0), screen_, Vec2(0), Vec2(1), c);
-    }
+    batch_.Quad(Vec2(0), screen_, Vec2(0), Vec2(1), flash);
 }
 
 float UiRenderer::MeasureLine(const char* text, float pixelSize, bool bold) {
@@ -270,10 +271,7 @@ void UiRenderer::Draw(Engine& engine, const DrawList& list, int width, int heigh
     screen_ = Vec2(static_cast<float>(width), static_cast<float>(height));
     batch_.Begin(width, height);
     DrawFlashes(engine);
-    for (const Canvas* canvas : list.canvases()) {
-        float scale = canvas->ScaleFactor(screen_);
-        DrawTree(list, *canvas->object(), *canvas, scale, true);
-    }
+    for (const Canvas* canvas : list.canvases()) DrawTree(list, *canvas->object(), true);
     batch_.End();
 }
 

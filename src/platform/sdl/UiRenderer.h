@@ -53,7 +53,7 @@ private:
         float width;
     };
 
-    void DrawTree(const DrawList& list, const SceneObject& obj, const Canvas& canvas, float scale, bool root);
+    void DrawTree(const DrawList& list, const SceneObject& obj, bool root);
     void DrawImage(const Image& img, const ObjectParts& parts, Vec4 r);
     void DrawText(const Text& text, Vec4 r, float scale);
     void DrawSliderLook(const Slider& s, Vec4 r);
