@@ -8,7 +8,10 @@
 #include "platform/input/InputScript.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/TestScene.h"
 #include "platform/tools/SceneDump.h"
+#include "scenes/DesktopControls.h"
 #include "scenes/SceneList.h"
 
 namespace app {
@@ -18,18 +21,34 @@ int UsageError(const std::string& reason) {
     return kExitUsage;
 }
 
+namespace {
+// When the program started, for the "first frame shown" line.
+const double gProcessStart = eng::sdl::SteadySeconds();
+}  // namespace
+
 GameRun::GameRun(Options options) : options_(std::move(options)) {}
 
 GameRun::~GameRun() = default;
 
-std::unique_ptr<eng::Backend> GameRun::MakeBackend() {
-    if (!options_.headless) std::fprintf(stderr, "overtake: no window backend yet; running headless\n");
+std::unique_ptr<eng::Backend> GameRun::MakeBackend(eng::Engine& engine) {
+    if (!options_.headless) {
+        eng::sdl::WindowOptions w;
+        w.screenshotPath = options_.screenshot;
+        w.screenshotAt = options_.screenshot.empty() ? -1.0 : options_.screenshotAt;
+        w.startSeconds = gProcessStart;
+        w.bindings = scenes::DesktopControls();
+        std::string why;
+        if (auto window = eng::sdl::OpenWindow(engine, w, why)) return window;
+        eng::Log::Warning("No display could be opened (" + why + "); running headless");
+    }
     return std::make_unique<eng::HeadlessBackend>();
 }
 
 int GameRun::Run() {
     // Everything that can be a usage error is checked before anything is written.
     std::vector<eng::SceneDef> sceneList = scenes::BuildSceneList();
+    if (options_.testScene && options_.scene < static_cast<int>(sceneList.size()))
+        sceneList[static_cast<std::size_t>(options_.scene)] = eng::sdl::RendererTestScene();
     if (options_.scene >= static_cast<int>(sceneList.size()))
         return UsageError("--scene " + std::to_string(options_.scene) + " is not in the scene list (0 to " +
                           std::to_string(static_cast<int>(sceneList.size()) - 1) + ")");
@@ -57,7 +76,7 @@ int GameRun::Run() {
     int code = kExitOk;
     {
         eng::Engine engine(cfg);
-        std::unique_ptr<eng::Backend> backend = MakeBackend();
+        std::unique_ptr<eng::Backend> backend = MakeBackend(engine);
         engine.SetBackend(backend.get());
         eng::Log::Info(std::string("Overtake starting: ") + backend->name() + " backend, seed " +
                        std::to_string(cfg.seed) + ", data directory " + dataDir);

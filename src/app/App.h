@@ -27,8 +27,8 @@ public:
     int Run();
 
 private:
-    // The backend frames come from; a window backend joins here.
-    std::unique_ptr<eng::Backend> MakeBackend();
+    // The window unless --headless or no display can be opened (then headless, with one line).
+    std::unique_ptr<eng::Backend> MakeBackend(eng::Engine& engine);
 
     Options options_;
 };
