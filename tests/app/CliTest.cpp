@@ -65,7 +65,8 @@ TEST_F(Cli, HeadlessRunWritesTheLogFileAndRepeatsWithTheSameSeed) {
 
 TEST_F(Cli, SecondsCountUnscaledTimeAndWindowlessRunSaysItIsHeadless) {
     std::string log = dir / "run.log";
-    auto r = RunOvertake({"--seconds", "2", "--seed", "3", "--data-dir", data(), "--log", log});
+    auto r = RunOvertake({"--seconds", "2", "--seed", "3", "--data-dir", data(), "--log", log},
+                         {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("running headless"), std::string::npos);
     EXPECT_NE(ReadFile(log).find("stopped after 120 frames"), std::string::npos) << ReadFile(log);

@@ -33,7 +33,9 @@ bool SceneTarget::Make(int w, int h, int samples) {
     gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
     bool ok = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (ok && samples > 0) {
-        // A multisampled frame resolves only at its own size; scaling needs a second step.
+        // A multisampled frame resolves only at its own size and into the same format (OpenGL ES
+        // holds to that strictly), so it resolves into a plain frame first; that one then stretches
+        // onto the window, whose format may differ.
         gl::GenFramebuffers(1, &resolveFbo_);
         gl::BindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
         gl::GenRenderbuffers(1, &resolveColor_);
@@ -62,7 +64,7 @@ bool SceneTarget::Begin(int w, int h, int samples) {
 
 void SceneTarget::Resolve(int ww, int wh) {
     GLuint src = fbo_;
-    if (samples_ > 0 && (ww != width_ || wh != height_)) {
+    if (samples_ > 0) {
         gl::BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
         gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
         gl::BlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);

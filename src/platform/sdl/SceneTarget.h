@@ -25,7 +25,7 @@ private:
     bool Make(int width, int height, int samples);
 
     GLuint fbo_ = 0, color_ = 0, depth_ = 0;
-    GLuint resolveFbo_ = 0, resolveColor_ = 0;  // only with multisampling and scaling together
+    GLuint resolveFbo_ = 0, resolveColor_ = 0;  // only with multisampling
     int width_ = 0, height_ = 0, samples_ = -1;
     bool failed_ = false;
 };

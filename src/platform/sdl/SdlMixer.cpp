@@ -3,7 +3,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -152,11 +156,50 @@ private:
 
 }  // namespace
 
-std::unique_ptr<MixerBackend> OpenSdlMixer(std::string& why) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+namespace {
+
+bool Exists(const char* path) { return ::access(path, F_OK) == 0; }
+
+// Without SDL_AUDIODRIVER, the real devices SDL knows are tried in its order, leaving out those
+// that drive the sound card directly (ALSA, sndio, OSS) when the machine has none (they only
+// print their failure on the console), and the file and null drivers (not devices; ask for
+// them by name).
+bool StartAudio(std::string& why) {
+    const char* forced = std::getenv("SDL_AUDIODRIVER");
+    if (forced && *forced) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return true;
         why = SDL_GetError();
-        return nullptr;
+        return false;
     }
+    const bool card = Exists("/dev/snd") || Exists("/dev/dsp");
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+        std::string name = SDL_GetAudioDriver(i);
+        if (name == "disk" || name == "dummy") continue;
+        if (!card && (name == "alsa" || name == "sndio" || name == "dsp")) continue;
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, name.c_str());
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            // A sound server that answers but has no output still fails at open; keep trying then.
+            SDL_AudioSpec want{}, got{};
+            want.freq = 44100;
+            want.format = AUDIO_S16SYS;
+            want.channels = 2;
+            want.samples = 1024;
+            SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
+            if (dev != 0) {
+                SDL_CloseAudioDevice(dev);
+                return true;
+            }
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    }
+    why = card ? "no audio driver could open the sound card" : "no sound card and no sound server";
+    return false;
+}
+
+}  // namespace
+
+std::unique_ptr<MixerBackend> OpenSdlMixer(std::string& why) {
+    if (!StartAudio(why)) return nullptr;
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         why = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

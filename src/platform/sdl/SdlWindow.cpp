@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -53,10 +54,7 @@ public:
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, Application::screenNeverSleeps() ? "0" : "1");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            why = SDL_GetError();
-            return false;
-        }
+        if (!StartVideo(why)) return false;
         SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
         SDL_InitSubSystem(SDL_INIT_SENSOR);
 
@@ -187,6 +185,37 @@ public:
     void SetClearOnly(bool on) override { clearOnly_ = on; }
 
 private:
+    // A display the player can see. Without SDL_VIDEODRIVER, only the systems whose display is
+    // named in the environment are tried: SDL's own fallbacks would open an invisible
+    // off-screen "window" on a machine with no display, and Wayland's client library complains
+    // aloud when there is no session. An explicit SDL_VIDEODRIVER is honoured as given.
+    static bool StartVideo(std::string& why) {
+        const char* forced = std::getenv("SDL_VIDEODRIVER");
+        if (forced && *forced) {
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+            why = SDL_GetError();
+            return false;
+        }
+        const char* candidates[3] = {};
+        int n = 0;
+        auto named = [](const char* var) {
+            const char* v = std::getenv(var);
+            return v && *v;
+        };
+        if (named("WAYLAND_DISPLAY")) candidates[n++] = "wayland";
+        if (named("DISPLAY")) candidates[n++] = "x11";
+        if (n == 0) {
+            why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+            return false;
+        }
+        for (int i = 0; i < n; ++i) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, candidates[i]);
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+            why = SDL_GetError();
+        }
+        return false;
+    }
+
     bool CreateWindowAndContext(bool es) {
         if (context_) SDL_GL_DeleteContext(context_);
         if (window_) SDL_DestroyWindow(window_);

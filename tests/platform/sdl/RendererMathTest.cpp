@@ -1,0 +1,109 @@
+// The window backend's arithmetic that needs no GL context: the camera basis and projection,
+// the radial fill fan, and frame pacing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/sdl/FramePacer.h"
+#include "platform/sdl/RenderQuality.h"
+#include "platform/sdl/SceneRenderer.h"
+#include "platform/sdl/UiRenderer.h"
+
+namespace {
+
+using eng::Vec2;
+using eng::Vec3;
+using eng::Vec4;
+
+Vec3 Project(const eng::sdl::FrameCamera& c, Vec3 world) {
+    eng::Vec4 clip = c.projection * c.view * eng::Vec4(world, 1.f);
+    return Vec3(clip) / clip.w;
+}
+
+TEST(CameraBasis, AheadIsTheCentreRightIsRightUpIsUp) {
+    // A rig looking down +Z from above, pitched 15 degrees down, as the run cameras are.
+    auto cam = eng::sdl::SceneRenderer::CameraFor(Vec3(0, 4, -8), eng::EulerToQuat(Vec3(15, 0, 0)), 60.f, 0.3f,
+                                                  600.f, 16.f / 9.f);
+    Vec3 ahead = cam.eye + cam.forward * 50.f;
+    Vec3 centre = Project(cam, ahead);
+    EXPECT_NEAR(centre.x, 0.f, 1e-4f);
+    EXPECT_NEAR(centre.y, 0.f, 1e-4f);
+    EXPECT_GT(centre.z, -1.f);
+    EXPECT_LT(centre.z, 1.f);
+    // World +X must land on the right of the screen: a mirrored view steers the wrong way.
+    EXPECT_GT(Project(cam, ahead + Vec3(5, 0, 0)).x, 0.05f);
+    EXPECT_GT(Project(cam, ahead + Vec3(0, 5, 0)).y, 0.05f);
+    // Behind the eye is outside the depth range.
+    eng::Vec4 behind = cam.projection * cam.view * eng::Vec4(cam.eye - cam.forward * 5.f, 1.f);
+    EXPECT_LT(behind.w, 0.f);
+    // A yawed rig looks where its transform faces.
+    auto turned = eng::sdl::SceneRenderer::CameraFor(Vec3(0), eng::EulerToQuat(Vec3(0, 90, 0)), 60.f, 0.3f, 600.f, 1.f);
+    EXPECT_NEAR(Project(turned, Vec3(10, 0, 0)).x, 0.f, 1e-4f);
+}
+
+float FanArea(const Vec2* p, int n) {
+    float a = 0.f;
+    for (int i = 0; i + 2 < n; i += 3) a += std::fabs((p[i + 1].x - p[i].x) * (p[i + 2].y - p[i].y) -
+                                                       (p[i + 2].x - p[i].x) * (p[i + 1].y - p[i].y)) * 0.5f;
+    return a;
+}
+
+TEST(RadialFill, CoversTheSweptShareOfTheRectExactly) {
+    const Vec4 rect(10, 20, 100, 100);
+    Vec2 pts[18];
+    struct Case {
+        float amount;
+        float share;
+    };
+    // On a square, each eighth of a turn from an edge centre sweeps an eighth of the area.
+    for (Case c : {Case{0.125f, 0.125f}, Case{0.25f, 0.25f}, Case{0.5f, 0.5f}, Case{0.875f, 0.875f}, Case{1.f, 1.f}}) {
+        for (int origin = 0; origin < 4; ++origin) {
+            int n = eng::sdl::UiRenderer::RadialFan(rect, origin, origin % 2 == 0, c.amount, pts, 18);
+            ASSERT_GT(n, 0);
+            EXPECT_NEAR(FanArea(pts, n), c.share * 100.f * 100.f, 1.f) << c.amount << " origin " << origin;
+            for (int i = 0; i < n; ++i) {
+                EXPECT_GE(pts[i].x, 10.f - 1e-3f);
+                EXPECT_LE(pts[i].x, 110.f + 1e-3f);
+                EXPECT_GE(pts[i].y, 20.f - 1e-3f);
+                EXPECT_LE(pts[i].y, 120.f + 1e-3f);
+            }
+        }
+    }
+    EXPECT_EQ(eng::sdl::UiRenderer::RadialFan(rect, 0, true, 0.f, pts, 18), 0);
+}
+
+TEST(RadialFill, ClockwiseFromTheBottomFillsTheLeftFirst) {
+    Vec2 pts[18];
+    int n = eng::sdl::UiRenderer::RadialFan(Vec4(0, 0, 100, 100), 0, true, 0.25f, pts, 18);
+    float cx = 0.f;
+    for (int i = 0; i < n; ++i) cx += pts[i].x;
+    EXPECT_LT(cx / n, 50.f);
+    n = eng::sdl::UiRenderer::RadialFan(Vec4(0, 0, 100, 100), 0, false, 0.25f, pts, 18);
+    cx = 0.f;
+    for (int i = 0; i < n; ++i) cx += pts[i].x;
+    EXPECT_GT(cx / n, 50.f);
+}
+
+TEST(FramePacer, HoldsTheTargetRateAndClampsStalls) {
+    using eng::sdl::FramePacer;
+    EXPECT_DOUBLE_EQ(FramePacer::NextStart(10.0, 60, false), 10.0 + 1.0 / 60.0);
+    EXPECT_DOUBLE_EQ(FramePacer::NextStart(10.0, 60, true), 10.0);   // vsync paces
+    EXPECT_DOUBLE_EQ(FramePacer::NextStart(10.0, 0, false), 10.0);   // no target
+    FramePacer p;
+    EXPECT_FLOAT_EQ(p.FrameSeconds(100.0, 60), 1.f / 60.f);  // the first frame
+    EXPECT_NEAR(p.FrameSeconds(100.02, 60), 0.02f, 1e-5f);
+    EXPECT_FLOAT_EQ(p.FrameSeconds(105.0, 60), static_cast<float>(FramePacer::kMaxFrameSeconds));  // a stall
+}
+
+TEST(RenderQuality, EachLevelUpCostsMoreNeverLess) {
+    for (int level = 0; level < 2; ++level) {
+        auto lo = eng::sdl::RenderQuality::ForLevel(level), hi = eng::sdl::RenderQuality::ForLevel(level + 1);
+        EXPECT_LE(lo.resolutionScale, hi.resolutionScale);
+        EXPECT_LE(lo.msaaSamples, hi.msaaSamples);
+        EXPECT_LE(lo.drawDistance, hi.drawDistance);
+        EXPECT_LE(lo.particleShare, hi.particleShare);
+    }
+    EXPECT_LT(eng::sdl::RenderQuality::ForLevel(0).resolutionScale, 1.f);
+}
+
+}  // namespace

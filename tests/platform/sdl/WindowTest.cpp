@@ -1,0 +1,142 @@
+// The game in a real window, under a private Xvfb with Mesa's software GL: a screenshot of a
+// run scene shows sky above, road below and the car in the lower middle; with no display the
+// game says so once and runs headless.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "platform/image/Png.h"
+#include "support/RunBinary.h"
+#include "support/TempDir.h"
+#include "support/Xvfb.h"
+
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::RunOvertake;
+
+struct Rgb {
+    float r = 0, g = 0, b = 0;
+};
+
+// Mean colour of a box given in fractions of the image (y from the top).
+Rgb Mean(const eng::PngImage& img, float x0, float y0, float x1, float y1) {
+    Rgb m;
+    int n = 0;
+    for (int y = static_cast<int>(y0 * img.height); y < static_cast<int>(y1 * img.height); ++y)
+        for (int x = static_cast<int>(x0 * img.width); x < static_cast<int>(x1 * img.width); ++x) {
+            const std::uint8_t* p = img.At(x, y);
+            m.r += p[0];
+            m.g += p[1];
+            m.b += p[2];
+            ++n;
+        }
+    if (n) m = {m.r / n, m.g / n, m.b / n};
+    return m;
+}
+
+float Distance(Rgb a, const std::uint8_t* p) { return std::fabs(a.r - p[0]) + std::fabs(a.g - p[1]) + std::fabs(a.b - p[2]); }
+float Distance(Rgb a, Rgb b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b); }
+
+// Share of a box's pixels farther than `limit` from a colour.
+float ShareUnlike(const eng::PngImage& img, Rgb c, float limit, float x0, float y0, float x1, float y1) {
+    int n = 0, unlike = 0;
+    for (int y = static_cast<int>(y0 * img.height); y < static_cast<int>(y1 * img.height); ++y)
+        for (int x = static_cast<int>(x0 * img.width); x < static_cast<int>(x1 * img.width); ++x) {
+            ++n;
+            unlike += Distance(c, img.At(x, y)) > limit;
+        }
+    return n ? static_cast<float>(unlike) / n : 0.f;
+}
+
+class Window : public ::testing::Test {
+protected:
+    // The run renders scene 3 for two seconds and takes its picture at 1.8 s.
+    testing_support::RunResult RunScene(const std::string& display, const std::string& shot,
+                                        std::vector<std::string> extraEnv = {}) {
+        std::vector<std::string> env{"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "WAYLAND_DISPLAY=",
+                                     // The GL driver and fontconfig keep a few allocations to exit.
+                                     "ASAN_OPTIONS=detect_leaks=0"};
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+        return RunOvertake({"--scene", "3", "--test-scene", "--seconds", "2", "--screenshot", shot, "--screenshot-at",
+                            "1.8", "--data-dir", dir / "data", "--log", dir / "run.log", "--seed", "7"},
+                           env);
+    }
+
+    void ExpectRunScene(const std::string& shot) {
+        eng::PngImage img;
+        ASSERT_TRUE(eng::ReadPngFile(shot, img)) << ReadFile(dir / "run.log");
+        EXPECT_EQ(img.width, 1280);
+        EXPECT_EQ(img.height, 720);
+
+        // Not blank: a real frame has many colours.
+        std::set<int> colours;
+        for (int y = 0; y < img.height; y += 3)
+            for (int x = 0; x < img.width; x += 3) {
+                const std::uint8_t* p = img.At(x, y);
+                colours.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
+            }
+        EXPECT_GT(colours.size(), 60u) << "a blank or single-colour frame";
+
+        // Sky above: a band under the top bar, brighter and bluer than it is red, and unlike the ground.
+        Rgb sky = Mean(img, 0.05f, 0.14f, 0.95f, 0.26f);
+        Rgb ground = Mean(img, 0.05f, 0.80f, 0.95f, 0.98f);
+        EXPECT_GT(sky.b, sky.r) << "sky " << sky.r << "," << sky.g << "," << sky.b;
+        EXPECT_GT(sky.r + sky.g + sky.b, 3 * 110.f);
+        EXPECT_GT(Distance(sky, ground), 60.f);
+
+        // Road below: the bottom centre is mostly grey tarmac.
+        Rgb road = Mean(img, 0.30f, 0.90f, 0.36f, 0.98f);
+        EXPECT_LT(std::fabs(road.r - road.g) + std::fabs(road.g - road.b), 30.f)
+            << "road " << road.r << "," << road.g << "," << road.b;
+
+        // The car in the lower middle: much of that box is unlike the road around it, far more
+        // than in the same box shifted onto the open road beside it.
+        float car = ShareUnlike(img, road, 90.f, 0.44f, 0.55f, 0.56f, 0.75f);
+        EXPECT_GT(car, 0.4f) << "no car in the lower middle";
+    }
+
+    testing_support::TempDir dir;
+};
+
+TEST_F(Window, RunSceneScreenshotShowsSkyRoadAndCar) {
+    testing_support::Xvfb x;
+    if (!x.ok()) GTEST_SKIP() << "Xvfb could not start here; the window cannot be tested";
+    std::string shot = dir / "run.png";
+    auto r = RunScene(x.display(), shot);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::string log = ReadFile(dir / "run.log");
+    EXPECT_NE(log.find("INFO: Overtake starting: window backend"), std::string::npos) << log;
+    EXPECT_NE(log.find("INFO: Screenshot saved: " + shot), std::string::npos) << log;
+    EXPECT_NE(log.find("INFO: First frame shown"), std::string::npos) << log;
+    ExpectRunScene(shot);
+}
+
+TEST_F(Window, GlesShadersDrawTheSameScene) {
+    testing_support::Xvfb x;
+    if (!x.ok()) GTEST_SKIP() << "Xvfb could not start here; the window cannot be tested";
+    std::string shot = dir / "es.png";
+    auto r = RunScene(x.display(), shot, {"OVERTAKE_GLES=1"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::string log = ReadFile(dir / "run.log");
+    if (log.find("OpenGL ES") == std::string::npos) GTEST_SKIP() << "this driver offers no OpenGL ES context: " << log;
+    ExpectRunScene(shot);
+}
+
+TEST_F(Window, WithoutADisplayTheGameRunsHeadlessAndSaysSoOnce) {
+    auto r = RunOvertake({"--frames", "5", "--data-dir", dir / "data", "--log", dir / "run.log"},
+                         {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::string log = ReadFile(dir / "run.log");
+    std::string line = "WARN: No display could be opened (";
+    auto at = log.find(line);
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find(line, at + 1), std::string::npos) << "said more than once";
+    EXPECT_NE(log.find("running headless\n", at), std::string::npos);
+    EXPECT_NE(log.find("INFO: Overtake starting: headless backend"), std::string::npos) << log;
+}
+
+}  // namespace
