@@ -64,7 +64,7 @@ int UiRenderer::RadialFan(Vec4 r, int origin, bool clockwise, float amount, Vec2
     float sweep = amount * 2.f * kPi;
     // The boundary between two neighbouring corners is one straight edge, so a fan through the
     // corners the sweep passes is exact.
-    float offs[6];
+    float offs[8];
     int n = 0;
     offs[n++] = 0.f;
     float hw = r.z * 0.5f, hh = r.w * 0.5f;
