@@ -4,6 +4,7 @@
 #include "app/App.h"
 #include "app/Options.h"
 #include "app/PrefsCommand.h"
+#include "app/RenderBench.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
         if (opts->command[0] == "prefs") return app::RunPrefsCommand(*opts);
         return app::UsageError("unknown command " + opts->command[0]);
     }
+    if (opts->benchRender) return app::RunRenderBench(*opts);
     return app::GameRun(std::move(*opts)).Run();
 }

@@ -44,13 +44,15 @@ std::string AskFontconfig(bool bold) {
 }  // namespace
 
 std::string FindFontFile(bool bold) {
+    // The Debian path first: a stat costs nothing, while starting fontconfig reads its whole
+    // configuration and cache, a noticeable share of the time to the first frame.
+    std::string debian = bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+                              : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (IsFile(debian)) return debian;
 #ifdef OVERTAKE_HAVE_FONTCONFIG
     std::string viaConfig = AskFontconfig(bold);
     if (!viaConfig.empty()) return viaConfig;
 #endif
-    std::string debian = bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-                              : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    if (IsFile(debian)) return debian;
     // A missing bold face falls back to the regular one rather than to nothing.
     if (bold) return FindFontFile(false);
     return {};

@@ -1,6 +1,6 @@
 #pragma once
-// Where the UI font lives on this machine: DejaVu Sans through fontconfig when it names that
-// family, else the Debian path. Empty when neither is there.
+// Where the UI font lives on this machine: DejaVu Sans at its Debian path, else through
+// fontconfig when it names that family. Empty when neither has it.
 #include <string>
 
 namespace eng::sdl {

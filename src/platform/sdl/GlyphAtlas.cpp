@@ -80,10 +80,15 @@ void GlyphAtlas::Init() {
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    // The printable ASCII range up front, so a steady frame never renders a glyph.
-    for (int b = 0; b < 2; ++b)
-        for (char32_t c = 32; c < 127; ++c) Get(c, b == 1);
+    // Glyphs are rendered when first drawn (a scene shows a few dozen of the 190 printable
+    // ASCII ones); rendering them all up front would cost a tenth of a second of start-up.
+}
+
+void GlyphAtlas::Flush() {
+    if (!dirty_) return;
+    gl::BindTexture(GL_TEXTURE_2D, texture_);
     gl::GenerateMipmap(GL_TEXTURE_2D);
+    dirty_ = false;
 }
 
 bool GlyphAtlas::Reserve(int w, int h, int& x, int& y) {
@@ -119,6 +124,7 @@ void GlyphAtlas::Store(const std::uint8_t* coverage, int w, int h, int pitch, Gl
     g.width = static_cast<float>(w);
     g.height = static_cast<float>(h);
     g.present = true;
+    dirty_ = true;
 }
 
 void GlyphAtlas::Render(char32_t cp, bool bold, Glyph& g) {
@@ -189,8 +195,6 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(char32_t cp, bool bold) {
         Render(cp, bold, g);
         if (!g.present) RenderBuiltIn(U'?', g);
         it = others_.emplace(key, g).first;
-        gl::BindTexture(GL_TEXTURE_2D, texture_);
-        gl::GenerateMipmap(GL_TEXTURE_2D);
     }
     return it->second;
 }

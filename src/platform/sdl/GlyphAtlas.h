@@ -1,6 +1,6 @@
 #pragma once
-// Glyphs of the UI font rendered once by SDL2_ttf into one coverage texture, at a base size
-// that text of any size is scaled from. Without a font file, a small built-in block font fills
+// Glyphs of the UI font rendered once each, on first use, by SDL2_ttf into one coverage
+// texture, at a base size that text of any size is scaled from. Without a font file, a small built-in block font fills
 // the same atlas so labels still read.
 #include <cstdint>
 #include <unordered_map>
@@ -30,7 +30,10 @@ public:
 
     // Opens the fonts (logging once when there is none) and makes the texture.
     void Init();
+    // Renders the glyph on first use.
     const Glyph& Get(char32_t codepoint, bool bold);
+    // Rebuilds the texture's smaller levels after new glyphs; once per frame, before drawing.
+    void Flush();
     // Line metrics at the base size. A cell's top sits `ascent` above the baseline.
     float ascent() const { return ascent_; }
     float lineHeight() const { return lineHeight_; }
@@ -48,6 +51,7 @@ private:
     GLuint texture_ = 0;
     int penX_ = 1, penY_ = 1, rowHeight_ = 0;
     bool full_ = false;
+    bool dirty_ = false;
     float ascent_ = 38.f, lineHeight_ = 56.f;
     Glyph ascii_[2][128];
     std::unordered_map<std::uint64_t, Glyph> others_;

@@ -1,6 +1,8 @@
 #pragma once
 // What each graphics quality level (0 low, 1 medium, 2 high) costs the renderer. Low is made
-// for a weak machine with a software rasteriser: fewer pixels, a shorter view, fewer particles.
+// for a weak machine: fewer pixels, a shorter view, fewer particles. (On a software rasteriser
+// the window backend keeps full size and no multisampling at every level: there both cost more
+// than they could save.)
 namespace eng::sdl {
 
 struct RenderQuality {
@@ -8,7 +10,7 @@ struct RenderQuality {
     int msaaSamples = 0;          // 0: none
     float drawDistance = 600.f;   // units ahead of the camera; the fog closes in before it
     float particleShare = 1.f;    // share of each burst's particles that are drawn
-    bool sunDisc = true;          // the sky's sun glow
+    bool sunGlow = true;          // the sky brightens toward the sun
 
     static RenderQuality ForLevel(int level) {
         RenderQuality q;
@@ -17,7 +19,7 @@ struct RenderQuality {
             q.msaaSamples = 0;
             q.drawDistance = 260.f;
             q.particleShare = 0.5f;
-            q.sunDisc = false;
+            q.sunGlow = false;
         } else if (level == 1) {
             q.resolutionScale = 0.85f;
             q.msaaSamples = 0;
@@ -25,7 +27,7 @@ struct RenderQuality {
             q.particleShare = 0.75f;
         } else {
             q.resolutionScale = 1.f;
-            q.msaaSamples = 4;
+            q.msaaSamples = 4;  // left off on a software rasteriser (the window backend decides)
             q.drawDistance = 600.f;
             q.particleShare = 1.f;
         }

@@ -69,44 +69,6 @@ void main() {
 }
 )";
 
-// One triangle that covers the screen; the fragment turns its pixel back into a view ray.
-const char* kSkyVertex = R"(
-out vec2 vNdc;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* kSkyFragment = R"(
-uniform mat4 uInvViewProj;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
-uniform vec3 uSunDir;
-uniform vec4 uSunColor; // rgb, and a = 1 to draw the sun glow
-in vec2 vNdc;
-out vec4 fragColor;
-
-void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w);
-    float e = dir.y;
-    vec3 c;
-    if (e >= 0.0) {
-        c = mix(uHorizon, uZenith, pow(smoothstep(0.0, 0.75, e), 0.6));
-    } else {
-        c = mix(uHorizon, uGround, smoothstep(0.0, 0.2, -e));
-    }
-    if (uSunColor.a > 0.5) {
-        float s = max(dot(dir, -uSunDir), 0.0);
-        c += uSunColor.rgb * (pow(s, 400.0) * 0.9 + pow(s, 12.0) * 0.15);
-    }
-    fragColor = vec4(c, 1.0);
-}
-)";
-
 const char* const kLitAttributes[] = {"aPos", "aNormal", "aColor", nullptr};
 
 const SkyMaterial& DefaultSky() {
@@ -123,7 +85,6 @@ void Set3(GLint loc, Color c) { gl::Uniform3f(loc, c.r, c.g, c.b); }
 
 bool SceneRenderer::Init(GlslTarget target) {
     if (!lit_.Build("lit", target, kLitVertex, kLitFragment, kLitAttributes)) return false;
-    if (!sky_.Build("sky", target, kSkyVertex, kSkyFragment, nullptr)) return false;
     uModel_ = lit_.Uniform("uModel");
     uViewProj_ = lit_.Uniform("uViewProj");
     uEye_ = lit_.Uniform("uEye");
@@ -138,14 +99,6 @@ bool SceneRenderer::Init(GlslTarget target) {
     uFogColor_ = lit_.Uniform("uFogColor");
     uFog_ = lit_.Uniform("uFog");
     uEmissive_ = lit_.Uniform("uEmissive");
-    uSkyInv_ = sky_.Uniform("uInvViewProj");
-    uZenith_ = sky_.Uniform("uZenith");
-    uHorizon_ = sky_.Uniform("uHorizon");
-    uGround_ = sky_.Uniform("uGround");
-    uSkySun_ = sky_.Uniform("uSunDir");
-    uSkySunColor_ = sky_.Uniform("uSunColor");
-
-    gl::GenVertexArrays(1, &skyVao_);
     gl::GenVertexArrays(1, &dynVao_);
     gl::GenBuffers(1, &dynVbo_);
     gl::BindVertexArray(dynVao_);
@@ -210,25 +163,52 @@ void SceneRenderer::SetupCamera(Engine& engine, float aspect, const RenderQualit
         bend_ = Vec4(bend->horizontalBendSize, bend->verticalBendSize, bend->bendStart, 1.f / CurvedWorld::kBendUnitDistance);
 }
 
-void SceneRenderer::DrawSky(const SkyMaterial& sky, const RenderQuality& q) {
-    // The sky only needs the camera's turn, not its place.
+Color SceneRenderer::SkyColour(const SkyMaterial& sky, Vec3 dir, Vec3 sun, bool glow) {
+    auto mix = [](Color a, Color b, float t) {
+        return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.f};
+    };
+    auto smooth = [](float e0, float e1, float x) {
+        float t = std::clamp((x - e0) / (e1 - e0), 0.f, 1.f);
+        return t * t * (3.f - 2.f * t);
+    };
+    float e = dir.y;
+    Color c = e >= 0.f ? mix(sky.horizon, sky.zenith, std::pow(smooth(0.f, 0.75f, e), 0.6f))
+                       : mix(sky.horizon, sky.ground, smooth(0.f, 0.2f, -e));
+    if (glow) {
+        float s = std::pow(std::max(glm::dot(dir, -sun), 0.f), 12.f) * 0.2f;
+        c = Color{c.r + sky.sunColor.r * s, c.g + sky.sunColor.g * s, c.b + sky.sunColor.b * s, 1.f};
+    }
+    return c;
+}
+
+void SceneRenderer::BuildSky(const SkyMaterial& sky, const RenderQuality& q) {
+    // A coarse grid over the screen, on a dome just inside the far plane, coloured per vertex:
+    // the gradient costs the rasteriser nothing beyond filling the pixels once.
+    constexpr int kCols = 8, kRows = 24;
     Mat4 rotOnly = cam_.view;
     rotOnly[3] = Vec4(0, 0, 0, 1);
     Mat4 inv = glm::inverse(cam_.projection * rotOnly);
-    sky_.Use();
-    gl::UniformMatrix4fv(uSkyInv_, 1, GL_FALSE, glm::value_ptr(inv));
-    Set3(uZenith_, sky.zenith);
-    Set3(uHorizon_, sky.horizon);
-    Set3(uGround_, sky.ground);
     Vec3 sun = glm::length(sky.sunDirection) > 1e-4f ? glm::normalize(sky.sunDirection) : Vec3(0, -1, 0);
-    Set3(uSkySun_, sun);
-    gl::Uniform4f(uSkySunColor_, sky.sunColor.r, sky.sunColor.g, sky.sunColor.b, q.sunDisc ? 1.f : 0.f);
-    gl::Disable(GL_DEPTH_TEST);
-    gl::DepthMask(GL_FALSE);
-    gl::BindVertexArray(skyVao_);
-    gl::DrawArrays(GL_TRIANGLES, 0, 3);
-    ++drawCalls_;
-    triangles_ += 1;
+    const float dist = cam_.farClip * 0.9f;
+    Vec3 pos[kRows + 1][kCols + 1];
+    Color col[kRows + 1][kCols + 1];
+    for (int r = 0; r <= kRows; ++r)
+        for (int k = 0; k <= kCols; ++k) {
+            Vec4 far = inv * Vec4(-1.f + 2.f * k / kCols, -1.f + 2.f * r / kRows, 1.f, 1.f);
+            Vec3 dir = glm::normalize(Vec3(far) / far.w);
+            pos[r][k] = cam_.eye + dir * dist;
+            col[r][k] = SkyColour(sky, dir, sun, q.sunGlow);
+        }
+    auto vert = [&](int r, int k) {
+        const Vec3& p = pos[r][k];
+        const Color& c = col[r][k];
+        dyn_.push_back(DynVertex{{p.x, p.y, p.z}, {0.f, 1.f, 0.f}, {Byte(c.r), Byte(c.g), Byte(c.b), 255}});
+    };
+    for (int r = 0; r < kRows; ++r)
+        for (int k = 0; k < kCols; ++k) {
+            vert(r, k), vert(r, k + 1), vert(r + 1, k + 1);
+            vert(r, k), vert(r + 1, k + 1), vert(r + 1, k);
+        }
 }
 
 void SceneRenderer::DrawMeshes(Engine& engine, const RenderQuality& q) {
@@ -321,12 +301,12 @@ void SceneRenderer::BuildParticles(Engine& engine, const RenderQuality& q) {
     }
 }
 
-void SceneRenderer::DrawDynamic(GLint first, GLsizei count, float emissive) {
+void SceneRenderer::DrawDynamic(GLint first, GLsizei count, float emissive, bool bends) {
     if (count <= 0) return;
     Mat4 identity(1.f);
     gl::UniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(identity));
     gl::Uniform4f(uTint_, 1.f, 1.f, 1.f, 1.f);
-    gl::Uniform1f(uBends_, 1.f);
+    gl::Uniform1f(uBends_, bends ? 1.f : 0.f);
     gl::Uniform1f(uEmissive_, emissive);
     gl::DrawArrays(GL_TRIANGLES, first, count);
     ++drawCalls_;
@@ -337,7 +317,8 @@ void SceneRenderer::Draw(Engine& engine, int width, int height, const RenderQual
     drawCalls_ = triangles_ = 0;
     int w = std::max(1, static_cast<int>(std::lround(width * q.resolutionScale)));
     int h = std::max(1, static_cast<int>(std::lround(height * q.resolutionScale)));
-    bool offscreen = target_.Begin(w, h, q.msaaSamples);
+    // At full size without multisampling the window's own framebuffer serves: no copy.
+    bool offscreen = (w != width || h != height || q.msaaSamples > 0) && target_.Begin(w, h, q.msaaSamples);
     if (!offscreen) {
         gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
         gl::Viewport(0, 0, width, height);
@@ -346,17 +327,25 @@ void SceneRenderer::Draw(Engine& engine, int width, int height, const RenderQual
     const SkyMaterial* skyPtr = RenderSettings::GetSkybox();
     const SkyMaterial& sky = skyPtr ? *skyPtr : DefaultSky();
 
+    // Everything drawn from the dynamic buffer is built first and uploaded once.
+    dyn_.clear();
+    BuildSky(sky, q);
+    const GLsizei skyCount = static_cast<GLsizei>(dyn_.size());
+    BuildRibbons(engine);
+    const GLsizei ribbonCount = static_cast<GLsizei>(dyn_.size()) - skyCount;
+    BuildParticles(engine, q);
+    const GLsizei particleCount = static_cast<GLsizei>(dyn_.size()) - skyCount - ribbonCount;
+    gl::BindVertexArray(dynVao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, dynVbo_);
+    if (dyn_.size() > dynCapacity_) {
+        dynCapacity_ = dyn_.capacity();
+        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dynCapacity_ * sizeof(DynVertex)), nullptr,
+                       GL_DYNAMIC_DRAW);
+    }
+    gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(dyn_.size() * sizeof(DynVertex)), dyn_.data());
+
     gl::ClearColor(sky.fog.r, sky.fog.g, sky.fog.b, 1.f);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawSky(sky, q);
-
-    // A shorter view pulls the fog in with it, so the far end fades rather than pops.
-    fogEnd_ = std::min(sky.fogEnd, q.drawDistance * 0.98f);
-    fogStart_ = std::min(sky.fogStart, fogEnd_ * 0.6f);
-
-    gl::Enable(GL_DEPTH_TEST);
-    gl::DepthFunc(GL_LEQUAL);
-    gl::DepthMask(GL_TRUE);
     gl::Disable(GL_CULL_FACE);
     lit_.Use();
     Mat4 vp = cam_.projection * cam_.view;
@@ -364,35 +353,37 @@ void SceneRenderer::Draw(Engine& engine, int width, int height, const RenderQual
     Set3(uEye_, cam_.eye);
     Set3(uAhead_, bendAhead_);
     gl::Uniform4f(uBend_, bend_.x, bend_.y, bend_.z, bend_.w);
+    gl::Uniform1f(uBendStrength_, CurvedWorld::kBendStrength);
     Vec3 sun = glm::length(sky.sunDirection) > 1e-4f ? glm::normalize(sky.sunDirection) : Vec3(0, -1, 0);
     Set3(uSunDir_, sun);
     Set3(uSunColor_, sky.sunColor);
     Set3(uAmbient_, sky.ambient);
     Set3(uFogColor_, sky.fog);
+
+    // The sky: unlit, unfogged, unbent, behind everything.
+    gl::Disable(GL_DEPTH_TEST);
+    gl::DepthMask(GL_FALSE);
+    gl::Uniform2f(uFog_, 1e9f, 2e9f);
+    gl::Uniform1f(uBends_, 0.f);
+    DrawDynamic(0, skyCount, 1.f, false);
+
+    // A shorter view pulls the fog in with it, so the far end fades rather than pops.
+    fogEnd_ = std::min(sky.fogEnd, q.drawDistance * 0.98f);
+    fogStart_ = std::min(sky.fogStart, fogEnd_ * 0.6f);
     gl::Uniform2f(uFog_, fogStart_, fogEnd_);
     gl::Uniform1f(uEmissive_, 0.f);
-    gl::Uniform1f(uBendStrength_, CurvedWorld::kBendStrength);
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::DepthMask(GL_TRUE);
     DrawMeshes(engine, q);
 
-    dyn_.clear();
-    BuildRibbons(engine);
-    GLsizei ribbonCount = static_cast<GLsizei>(dyn_.size());
-    BuildParticles(engine, q);
-    GLsizei particleCount = static_cast<GLsizei>(dyn_.size()) - ribbonCount;
-    if (!dyn_.empty()) {
+    if (ribbonCount + particleCount > 0) {
         gl::BindVertexArray(dynVao_);
-        gl::BindBuffer(GL_ARRAY_BUFFER, dynVbo_);
-        if (dyn_.size() > dynCapacity_) {
-            dynCapacity_ = dyn_.capacity();
-            gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dynCapacity_ * sizeof(DynVertex)), nullptr,
-                           GL_DYNAMIC_DRAW);
-        }
-        gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(dyn_.size() * sizeof(DynVertex)), dyn_.data());
         gl::Enable(GL_BLEND);
         gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         gl::DepthMask(GL_FALSE);
-        DrawDynamic(0, ribbonCount, 0.f);
-        DrawDynamic(ribbonCount, particleCount, 1.f);
+        DrawDynamic(skyCount, ribbonCount, 0.f, true);
+        DrawDynamic(skyCount + ribbonCount, particleCount, 1.f, true);
         gl::DepthMask(GL_TRUE);
         gl::Disable(GL_BLEND);
     }

@@ -41,6 +41,8 @@ public:
     int meshUploads() const { return meshes_.uploads(); }
 
     // The camera basis for a rig pose: looking down +Z of the rotation, +X to the right.
+    // The sky gradient toward a view direction (zenith above, ground below the horizon).
+    static Color SkyColour(const SkyMaterial& sky, Vec3 dir, Vec3 sunDirection, bool sunGlow);
     static FrameCamera CameraFor(Vec3 eye, Quat rotation, float fovY, float nearClip, float farClip, float aspect);
 
 private:
@@ -51,17 +53,16 @@ private:
     };
 
     void SetupCamera(Engine& engine, float aspect, const RenderQuality& q);
-    void DrawSky(const SkyMaterial& sky, const RenderQuality& q);
+    void BuildSky(const SkyMaterial& sky, const RenderQuality& q);
     void DrawMeshes(Engine& engine, const RenderQuality& q);
     void BuildRibbons(Engine& engine);
     void BuildParticles(Engine& engine, const RenderQuality& q);
-    void DrawDynamic(GLint first, GLsizei count, float emissive);
+    void DrawDynamic(GLint first, GLsizei count, float emissive, bool bends);
     void PushQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n, Color col);
 
-    GlProgram lit_, sky_;
+    GlProgram lit_;
     GpuMeshCache meshes_;
     SceneTarget target_;
-    GLuint skyVao_ = 0;
     GLuint dynVao_ = 0, dynVbo_ = 0;
     std::size_t dynCapacity_ = 0;
     std::vector<DynVertex> dyn_;
@@ -74,8 +75,6 @@ private:
     // Uniform locations of the lit program.
     GLint uModel_ = -1, uViewProj_ = -1, uEye_ = -1, uAhead_ = -1, uBend_ = -1, uTint_ = -1, uBends_ = -1, uBendStrength_ = -1;
     GLint uSunDir_ = -1, uSunColor_ = -1, uAmbient_ = -1, uFogColor_ = -1, uFog_ = -1, uEmissive_ = -1;
-    // Of the sky program.
-    GLint uSkyInv_ = -1, uZenith_ = -1, uHorizon_ = -1, uGround_ = -1, uSkySun_ = -1, uSkySunColor_ = -1;
 };
 
 }  // namespace eng::sdl

@@ -90,6 +90,10 @@ public:
             why = "the shaders did not build (see the log)";
             return false;
         }
+        const char* renderer = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
+        std::string r = renderer ? renderer : "";
+        softwareRaster_ = r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
+                          r.find("Software") != std::string::npos;
         input_ = std::make_unique<InputRouter>();
         input_->OpenDevices(engine);
         UpdateSizes(engine);
@@ -163,6 +167,13 @@ public:
         } else {
             int level = QualitySettings::EffectiveLevel();
             RenderQuality q = RenderQuality::ForLevel(level);
+            // On a software rasteriser (Mesa llvmpipe, measured) multisampling costs more than the
+            // rest of the frame, and the copy a scaled-down frame needs costs more than the pixels
+            // it saves; there the levels differ by draw distance and effects only.
+            if (softwareRaster_) {
+                q.msaaSamples = 0;
+                q.resolutionScale = 1.f;
+            }
             list_.Gather(engine.world());
             scene_->Draw(engine, drawW_, drawH_, q);
             ui_->Draw(engine, list_, drawW_, drawH_);
@@ -326,6 +337,7 @@ private:
     FramePacer pacer_;
     int drawW_ = 1, drawH_ = 1;
     bool vsynced_ = false;
+    bool softwareRaster_ = false;
     bool clearOnly_ = false;
     bool screenshotRequested_ = false;
     bool timedShotDone_ = false;

@@ -73,7 +73,8 @@ int UiRenderer::RadialFan(Vec4 r, int origin, bool clockwise, float amount, Vec2
         float off = std::fmod((c - a0) * sign + 4.f * kPi, 2.f * kPi);
         if (off > 1e-5f && off < sweep - 1e-5f) offs[n++] = off;
     }
-    std::sort(offs + 1, offs + n);
+    for (int i = 2; i < n; ++i)  // at most four corners: an insertion sort
+        for (int j = i; j > 1 && offs[j - 1] > offs[j]; --j) std::swap(offs[j - 1], offs[j]);
     offs[n++] = sweep;
     int out = 0;
     for (int i = 0; i + 1 < n && out + 3 <= maxPoints; ++i) {
@@ -272,6 +273,7 @@ void UiRenderer::Draw(Engine& engine, const DrawList& list, int width, int heigh
     batch_.Begin(width, height);
     DrawFlashes(engine);
     for (const Canvas* canvas : list.canvases()) DrawTree(list, *canvas->object(), true);
+    atlas_.Flush();
     batch_.End();
 }
 

@@ -1,0 +1,116 @@
+#include "app/RenderBench.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "platform/app/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/sdl/SdlWindow.h"
+#include "scenes/SceneList.h"
+
+namespace app {
+namespace {
+
+constexpr double kDefaultPhaseSeconds = 20.0;
+constexpr double kWarmUpSeconds = 1.0;
+
+struct Phase {
+    const char* name;
+    int quality;  // -1: clear and swap only
+};
+
+struct Figures {
+    int frames = 0;
+    double seconds = 0.0, medianMs = 0.0, p99Ms = 0.0;
+    int triangles = 0, drawCalls = 0;
+};
+
+Figures Measure(eng::Engine& engine, eng::sdl::WindowBackend& window, const Phase& phase, double seconds,
+                std::vector<double>& times) {
+    window.SetClearOnly(phase.quality < 0);
+    auto frame = [&] {
+        // The game may set its own level from the profile; the benchmark holds it.
+        if (phase.quality >= 0) eng::QualitySettings::SetQualityLevel(phase.quality, false);
+        double t0 = eng::sdl::SteadySeconds();
+        engine.Frame(window.NextFrameSeconds());
+        return eng::sdl::SteadySeconds() - t0;
+    };
+    for (double t = 0.0; t < kWarmUpSeconds && !engine.quitRequested();) t += frame();
+    times.clear();
+    Figures f;
+    double start = eng::sdl::SteadySeconds();
+    while (eng::sdl::SteadySeconds() - start < seconds && !engine.quitRequested()) times.push_back(frame());
+    f.seconds = eng::sdl::SteadySeconds() - start;
+    f.frames = static_cast<int>(times.size());
+    if (!times.empty()) {
+        std::sort(times.begin(), times.end());
+        f.medianMs = times[times.size() / 2] * 1000.0;
+        f.p99Ms = times[std::min(times.size() - 1, times.size() * 99 / 100)] * 1000.0;
+    }
+    f.triangles = window.lastTriangles();
+    f.drawCalls = window.lastDrawCalls();
+    return f;
+}
+
+}  // namespace
+
+int RunRenderBench(const Options& options) {
+    // Mesa's software rasteriser starts one thread per core unless told; the goal is set for two.
+    if (!std::getenv("LP_NUM_THREADS")) setenv("LP_NUM_THREADS", "2", 1);
+    const double phaseSeconds = options.seconds > 0.0 ? options.seconds : kDefaultPhaseSeconds;
+    const int scene = options.scene > 0 ? options.scene : 3;
+
+    std::error_code ec;
+    std::string dataDir = options.dataDir;
+    if (dataDir.empty()) dataDir = (std::filesystem::temp_directory_path() / "overtake-bench-render").string();
+    std::filesystem::create_directories(dataDir, ec);
+
+    eng::Log::SetStderr(false);
+    eng::EngineConfig cfg;
+    cfg.dataDir = dataDir;
+    cfg.seeded = true;
+    cfg.seed = options.seed ? *options.seed : 1;
+    eng::Engine engine(cfg);
+    eng::sdl::WindowOptions w;
+    w.paced = false;
+    w.vsync = false;
+    w.openAudio = false;
+    w.startSeconds = eng::sdl::SteadySeconds();
+    std::string why;
+    auto window = eng::sdl::OpenWindow(engine, w, why);
+    if (!window) {
+        std::fprintf(stderr, "overtake: the render benchmark needs a display: %s\n", why.c_str());
+        return kExitUsage;
+    }
+    engine.SetBackend(window.get());
+    auto list = scenes::BuildSceneList();
+    if (scene >= static_cast<int>(list.size())) return UsageError("--scene " + std::to_string(scene) + " is not in the scene list");
+    engine.scenes().SetBuildList(std::move(list));
+    engine.scenes().LoadImmediately(scene);
+    engine.Frame(window->NextFrameSeconds());
+    std::printf("render benchmark: scene %d at 1280x720, LP_NUM_THREADS=%s, %.0f s per phase\n", scene,
+                std::getenv("LP_NUM_THREADS"), phaseSeconds);
+    std::printf("startup to the first presented frame: %.0f ms (window and scene)\n",
+                (window->firstPresentSeconds() - w.startSeconds) * 1000.0);
+    std::printf("%-16s %8s %8s %11s %9s %10s %6s\n", "phase", "frames", "fps", "median ms", "p99 ms", "triangles", "draws");
+
+    const Phase phases[] = {{"quality 0", 0}, {"quality 2", 2}, {"clear and swap", -1}};
+    std::vector<double> times;
+    times.reserve(100000);
+    for (const Phase& p : phases) {
+        Figures f = Measure(engine, *window, p, phaseSeconds, times);
+        std::printf("%-16s %8d %8.1f %11.2f %9.2f %10d %6d\n", p.name, f.frames, f.frames / std::max(1e-9, f.seconds),
+                    f.medianMs, f.p99Ms, f.triangles, f.drawCalls);
+        std::fflush(stdout);
+    }
+    engine.SetBackend(nullptr);
+    return kExitOk;
+}
+
+}  // namespace app
