@@ -87,34 +87,43 @@ void SkidTrails(eng::World& world, CarController& car) {
     }
 }
 
+eng::Text* Label(eng::World& world, eng::SceneObject& parent, const char* name, Vec2 anchor, Vec2 size,
+                 const char* text, float fontSize, Color color, bool bold) {
+    eng::SceneObject* obj = world.CreateObject(name, parent.transform());
+    Rect(*obj, anchor, size);
+    auto* label = obj->AddComponent<eng::Text>();
+    label->fontSize = fontSize;
+    label->bold = bold;
+    label->color = color;
+    label->raycastTarget = false;
+    label->SetText(text);
+    return label;
+}
+
+eng::Image* Panel(eng::SceneObject& obj, Color color) {
+    auto* img = obj.AddComponent<eng::Image>();
+    img->color = color;
+    img->raycastTarget = false;
+    return img;
+}
+
 eng::SceneObject* OffRoadWarning(eng::World& world, eng::SceneObject& panel, CarController& car) {
     eng::SceneObject* warning = world.CreateObject("OffLimitWarning", panel.transform());
-    Rect(*warning, Vec2(0.5f, 0.72f), Vec2(720.f, 170.f));
-    auto* bg = warning->AddComponent<eng::Image>();
-    bg->color = Color{0.1f, 0.02f, 0.02f, 0.7f};
-    bg->raycastTarget = false;
-
-    eng::SceneObject* title = world.CreateObject("Title", warning->transform());
-    Rect(*title, Vec2(0.5f, 0.65f), Vec2(680.f, 80.f));
-    auto* text = title->AddComponent<eng::Text>();
-    text->fontSize = 58.f;
-    text->bold = true;
-    text->color = Color{1.f, 0.82f, 0.2f, 1.f};
-    text->raycastTarget = false;
-    text->SetText("OFF ROAD! Back to the asphalt");
+    Rect(*warning, Vec2(0.5f, 0.7f), Vec2(760.f, 200.f));
+    Panel(*warning, Color{0.1f, 0.02f, 0.02f, 0.72f});
+    Label(world, *warning, "Title", Vec2(0.5f, 0.72f), Vec2(720.f, 80.f), "OFF ROAD!", 66.f,
+          Color{1.f, 0.82f, 0.2f, 1.f}, true);
+    Label(world, *warning, "Hint", Vec2(0.5f, 0.4f), Vec2(720.f, 44.f), "Back on the asphalt within 5 seconds", 32.f,
+          Color::White(), false);
 
     eng::SceneObject* track = world.CreateObject("GaugeBack", warning->transform());
-    Rect(*track, Vec2(0.5f, 0.25f), Vec2(600.f, 26.f));
-    auto* back = track->AddComponent<eng::Image>();
-    back->color = Color{0.25f, 0.25f, 0.25f, 0.9f};
-    back->raycastTarget = false;
+    Rect(*track, Vec2(0.5f, 0.15f), Vec2(600.f, 22.f));
+    Panel(*track, Color{0.25f, 0.25f, 0.25f, 0.9f});
     eng::SceneObject* fill = world.CreateObject("Gauge", track->transform());
-    Rect(*fill, Vec2(0.5f, 0.5f), Vec2(600.f, 26.f));
-    auto* gauge = fill->AddComponent<eng::Image>();
+    Rect(*fill, Vec2(0.5f, 0.5f), Vec2(600.f, 22.f));
+    eng::Image* gauge = Panel(*fill, Color{0.95f, 0.2f, 0.15f, 1.f});
     gauge->type = eng::ImageType::Filled;
     gauge->fillMethod = eng::FillMethod::Horizontal;
-    gauge->color = Color{0.95f, 0.2f, 0.15f, 1.f};
-    gauge->raycastTarget = false;
     gauge->fillAmount = 0.f;
 
     auto* check = warning->AddComponent<OffLimitCheck>();

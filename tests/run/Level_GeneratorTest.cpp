@@ -143,6 +143,17 @@ TEST_F(TrackTest, NothingIsBuiltWhileTimeStandsStill) {
     Seconds(2.1);
     EXPECT_EQ(Patches().size(), 4u);
     EXPECT_EQ(Hurdles().size(), 4u);
+
+    // Frozen again: nothing moves and nothing is recycled.
+    Time::timeScale = 0.f;
+    std::vector<Vec3> before;
+    for (SceneObject* p : Patches()) before.push_back(p->transform()->position());
+    for (SceneObject* h : Hurdles()) before.push_back(h->transform()->position());
+    Seconds(2.0);
+    std::size_t i = 0;
+    for (SceneObject* p : Patches()) EXPECT_EQ(p->transform()->position(), before[i++]);
+    for (SceneObject* h : Hurdles()) EXPECT_EQ(h->transform()->position(), before[i++]);
+    Time::timeScale = 1.f;
 }
 
 TEST_F(TrackTest, DeactivatingTheGeneratorRemovesEveryPatchAndCar) {
