@@ -35,8 +35,8 @@ template <class T> bool ParseWhole(const std::string& s, T& out) {
 
 std::string ValueText(const eng::PrefsStore::Value& v) {
     switch (v.type) {
-        case eng::PrefsStore::Type::Int: return eng::Text::Num(static_cast<long long>(v.i));
-        case eng::PrefsStore::Type::Float: return eng::Text::Num(static_cast<float>(v.f));
+        case eng::PrefsStore::Type::Int: return eng::NumberText::Num(static_cast<long long>(v.i));
+        case eng::PrefsStore::Type::Float: return eng::NumberText::Num(static_cast<float>(v.f));
         case eng::PrefsStore::Type::String: return v.s;
     }
     return {};

@@ -3,6 +3,6 @@
 #include "platform/text/NumberText.h"
 
 namespace numtext {
-std::string Num(int v) { return eng::Text::Num(v); }
-std::string Num(float v) { return eng::Text::Num(v); }
+std::string Num(int v) { return eng::NumberText::Num(v); }
+std::string Num(float v) { return eng::NumberText::Num(v); }
 }  // namespace numtext

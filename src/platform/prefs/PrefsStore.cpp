@@ -334,9 +334,9 @@ std::vector<PrefEntry> PrefsStore::List() {
         e.type = ColumnText(list_, 1);
         auto type = ParseType(e.type);
         if (type == Type::Int && sqlite3_column_type(list_, 2) == SQLITE_INTEGER)
-            e.value = Text::Num(static_cast<long long>(sqlite3_column_int64(list_, 2)));
+            e.value = NumberText::Num(static_cast<long long>(sqlite3_column_int64(list_, 2)));
         else if (type == Type::Float && sqlite3_column_type(list_, 2) != SQLITE_TEXT)
-            e.value = Text::Num(static_cast<float>(sqlite3_column_double(list_, 2)));
+            e.value = NumberText::Num(static_cast<float>(sqlite3_column_double(list_, 2)));
         else
             e.value = ColumnText(list_, 2);
         out.push_back(std::move(e));

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace eng::Text {
+namespace eng::NumberText {
 namespace {
 
 template <class F> std::string Shortest(F v) {
@@ -52,4 +52,4 @@ std::string Fixed0(float v) {
     return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 
-}  // namespace eng::Text
+}  // namespace eng::NumberText

@@ -4,7 +4,7 @@
 
 #include "platform/text/NumberText.h"
 
-using namespace eng::Text;
+using namespace eng::NumberText;
 
 TEST(NumberText, NumbersAsLabelsShowThem) {
     EXPECT_EQ(Num(0), "0");
