@@ -10,18 +10,9 @@ constexpr float kTau = 6.28318530718f;
 }
 
 void LowPolyBuilder::Triangle(eng::Vec3 a, eng::Vec3 b, eng::Vec3 c, eng::Color color) {
-    eng::Vec3 n = glm::cross(b - a, c - a);
-    const float len = glm::length(n);
-    n = len > 0.f ? n / len : eng::Vec3(0.f, 1.f, 0.f);
-    const auto base = static_cast<std::uint32_t>(mesh_.positions.size());
-    for (const eng::Vec3& p : {a, b, c}) {
-        mesh_.positions.push_back(p);
-        mesh_.normals.push_back(n);
-        mesh_.colors.push_back(color);
-    }
-    mesh_.indices.push_back(base);
-    mesh_.indices.push_back(base + 1);
-    mesh_.indices.push_back(base + 2);
+    // The winding names the outside; MeshBuilder wants a point behind the face instead.
+    const eng::Vec3 n = glm::cross(b - a, c - a);
+    base_.Tri(a, b, c, color, (a + b + c) / 3.f - n);
 }
 
 void LowPolyBuilder::Quad(eng::Vec3 a, eng::Vec3 b, eng::Vec3 c, eng::Vec3 d, eng::Color color) {
@@ -64,17 +55,7 @@ void LowPolyBuilder::TaperedBox(eng::Vec3 c, eng::Vec3 s, eng::Vec3 inset, eng::
 }
 
 void LowPolyBuilder::CylinderX(eng::Vec3 c, float r, float width, int sides, eng::Color color, eng::Color cap) {
-    sides = std::max(sides, 3);
-    const float x0 = c.x - width * 0.5f, x1 = c.x + width * 0.5f;
-    for (int i = 0; i < sides; ++i) {
-        const float a0 = kTau * static_cast<float>(i) / static_cast<float>(sides);
-        const float a1 = kTau * static_cast<float>(i + 1) / static_cast<float>(sides);
-        const float y0 = c.y + r * std::cos(a0), z0 = c.z + r * std::sin(a0);
-        const float y1 = c.y + r * std::cos(a1), z1 = c.z + r * std::sin(a1);
-        Quad({x0, y0, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y0, z0}, color);
-        Triangle({x1, c.y, c.z}, {x1, y0, z0}, {x1, y1, z1}, cap);
-        Triangle({x0, c.y, c.z}, {x0, y1, z1}, {x0, y0, z0}, cap);
-    }
+    base_.CylinderX(c, r, width * 0.5f, std::max(sides, 3), color, cap);
 }
 
 void LowPolyBuilder::Cone(eng::Vec3 base, float r, float height, int sides, eng::Color color) {
@@ -103,19 +84,6 @@ void LowPolyBuilder::Gem(eng::Vec3 c, float r, float crown, float pavilion, int 
         Triangle(p0, top, p1, (i % 2) ? light : dark);
         Triangle(p1, bottom, p0, (i % 2) ? dark : light);
     }
-}
-
-void LowPolyBuilder::Finish() {
-    if (mesh_.positions.empty()) {
-        mesh_.boundsMin = mesh_.boundsMax = eng::Vec3(0.f);
-    } else {
-        mesh_.boundsMin = mesh_.boundsMax = mesh_.positions.front();
-        for (const eng::Vec3& p : mesh_.positions) {
-            mesh_.boundsMin = glm::min(mesh_.boundsMin, p);
-            mesh_.boundsMax = glm::max(mesh_.boundsMax, p);
-        }
-    }
-    ++mesh_.version;
 }
 
 }  // namespace content

@@ -1,9 +1,8 @@
 #pragma once
-// Builds flat-shaded, vertex-coloured low-poly meshes out of a few solids. Every face gets its
-// own vertices and its own normal. Faces wind counter-clockwise around their outward normal
-// (right-handed: (b - a) x (c - a) points out).
-#include <cstdint>
-
+// The solids the road scenery, the traffic and the pick-ups are made of (tapered boxes, cones,
+// cut gems, flat road markings), emitted through MeshBuilder. Faces are given counter-clockwise
+// around their outward normal ((b - a) x (c - a) points out).
+#include "content/MeshBuilder.h"
 #include "platform/core/Math.h"
 #include "platform/render/Render.h"
 
@@ -11,14 +10,14 @@ namespace content {
 
 class LowPolyBuilder {
 public:
-    explicit LowPolyBuilder(eng::Mesh& mesh) : mesh_(mesh) {}
+    explicit LowPolyBuilder(eng::Mesh& mesh) : base_(mesh) {}
 
     void Triangle(eng::Vec3 a, eng::Vec3 b, eng::Vec3 c, eng::Color color);
     // a, b, c, d counter-clockwise around the outward normal.
     void Quad(eng::Vec3 a, eng::Vec3 b, eng::Vec3 c, eng::Vec3 d, eng::Color color);
     // A flat rectangle facing up (+y) at height y, from (x0, z0) to (x1, z1).
     void FlatRect(float x0, float z0, float x1, float z1, float y, eng::Color color);
-    // An axis-aligned box (12 triangles); `bottom` false leaves out the face nobody sees.
+    // An axis-aligned box; `bottom` false leaves out the face nobody sees (10 triangles, not 12).
     void Box(eng::Vec3 center, eng::Vec3 size, eng::Color color, bool bottom = false);
     // A box whose top face is narrowed and shortened: a car cabin, a roof, a rock.
     // `topInset` is (x, front z, back z) taken off the top face's edges.
@@ -32,10 +31,10 @@ public:
              eng::Color dark);
 
     // Bounds and a new version, so renderers upload the data.
-    void Finish();
+    void Finish() { base_.Finish(); }
 
 private:
-    eng::Mesh& mesh_;
+    MeshBuilder base_;
 };
 
 }  // namespace content
