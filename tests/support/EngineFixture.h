@@ -13,7 +13,10 @@ namespace testing_support {
 class EngineTest : public ::testing::Test {
 protected:
     EngineTest() { eng::Log::SetStderr(false); }
-    ~EngineTest() override { eng::Log::SetStderr(true); }
+    ~EngineTest() override {
+        engine.reset();  // its teardown logs too; keep that out of the test output
+        eng::Log::SetStderr(true);
+    }
 
     eng::World& world() { return engine->world(); }
     void Frames(int n, float dt = 1.f / 60.f) {
