@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ads/AdSdk.h"
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/sdl/AdOverlayView.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UI.h"
 
@@ -200,7 +202,36 @@ void InputRouter::BeginFrame(Engine& engine) {
     }
 }
 
+bool InputRouter::HandleAdvert(Engine& engine, const SDL_Event& e) {
+    AdSdk* sdk = engine.Find<AdSdk>();
+    if (!sdk || !sdk->overlay().showing) return false;
+    // The advert covers the game: nothing reaches it, as on a phone, so no press or key is left
+    // half-seen when the game resumes.
+    Vec2 screen(static_cast<float>(drawW_), static_cast<float>(drawH_));
+    switch (e.type) {
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                AdOverlayRelease(*sdk, ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), screen);
+            return true;
+        case SDL_FINGERUP:
+            AdOverlayRelease(*sdk, FingerToScreen(e.tfinger.x, e.tfinger.y), screen);
+            return true;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) sdk->Close();
+            return true;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_A) sdk->Close();
+            return true;
+        case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEMOTION: case SDL_FINGERDOWN: case SDL_FINGERMOTION:
+        case SDL_KEYUP: case SDL_CONTROLLERBUTTONUP:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void InputRouter::Handle(Engine& engine, const SDL_Event& e) {
+    if (HandleAdvert(engine, e)) return;
     InputSystem& input = engine.Get<InputSystem>();
     switch (e.type) {
         case SDL_KEYDOWN:

@@ -8,11 +8,13 @@
 #include <ctime>
 #include <string>
 
+#include "platform/ads/AdSdk.h"
 #include "platform/app/Application.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Time.h"
 #include "platform/image/Png.h"
 #include "platform/log/Log.h"
+#include "platform/sdl/AdOverlayView.h"
 #include "platform/sdl/AppIcon.h"
 #include "platform/sdl/DrawList.h"
 #include "platform/sdl/FramePacer.h"
@@ -178,6 +180,8 @@ public:
             scene_->Draw(engine, drawW_, drawH_, q);
             ui_->Draw(engine, list_, drawW_, drawH_);
             DrawFocus();
+            if (AdSdk* sdk = engine.Find<AdSdk>())
+                DrawAdOverlay(*ui_, sdk->overlay(), Vec2(static_cast<float>(drawW_), static_cast<float>(drawH_)));
         }
         MaybeScreenshot(engine);
         SDL_GL_SwapWindow(window_);

@@ -61,7 +61,7 @@ protected:
                                      // The GL driver and fontconfig keep a few allocations to exit.
                                      "ASAN_OPTIONS=detect_leaks=0"};
         env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-        return RunOvertake({"--scene", "3", "--test-scene", "--seconds", "2", "--screenshot", shot, "--screenshot-at",
+        return RunOvertake({"--scene", "3", "--seconds", "2", "--screenshot", shot, "--screenshot-at",
                             "1.8", "--data-dir", dir / "data", "--log", dir / "run.log", "--seed", "7"},
                            env);
     }
@@ -81,7 +81,8 @@ protected:
             }
         EXPECT_GT(colours.size(), 60u) << "a blank or single-colour frame";
 
-        // Sky above: a band under the top bar, brighter and bluer than it is red, and unlike the ground.
+        // Sky above: a band under the top controls, brighter and bluer than it is red, and unlike
+        // the ground.
         Rgb sky = Mean(img, 0.05f, 0.14f, 0.95f, 0.26f);
         Rgb ground = Mean(img, 0.05f, 0.80f, 0.95f, 0.98f);
         EXPECT_GT(sky.b, sky.r) << "sky " << sky.r << "," << sky.g << "," << sky.b;

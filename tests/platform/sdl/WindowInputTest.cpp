@@ -1,0 +1,194 @@
+// The window backend's devices, end to end: SDL events (as a keyboard, mouse and touch screen
+// send them) reach the controls and the input state, and an advert on screen takes them all.
+// Runs in a private Xvfb; skipped when there is none.
+#include <SDL.h>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <link.h>
+
+#include <cstdlib>
+#include <string>
+#include <memory>
+
+#include "platform/ads/AdSdk.h"
+#include "platform/input/Input.h"
+#include "platform/sdl/AdOverlayView.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UI.h"
+#include "support/EngineFixture.h"
+#include "support/Xvfb.h"
+
+namespace {
+
+using eng::Vec2;
+
+// The GL driver keeps a few allocations to the end and is unloaded when the window goes, which
+// would leave the leak check unable to name (and so to excuse) it: keep it loaded.
+void PinGlDriver() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            std::string name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.find("_dri.so") != std::string::npos) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD);
+            return 0;
+        },
+        nullptr);
+}
+using eng::Vec4;
+
+class WindowInput : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        if (!x_.ok()) GTEST_SKIP() << "Xvfb could not start here; the window cannot be tested";
+        setenv("DISPLAY", x_.display().c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        eng::sdl::WindowOptions w;
+        w.paced = false;
+        w.vsync = false;
+        w.openAudio = false;
+        w.bindings = {{eng::KeyCode::LeftArrow, eng::PadButton::None, "Test.Steer(-1)"}};
+        std::string why;
+        window_ = eng::sdl::OpenWindow(*engine, w, why);
+        ASSERT_TRUE(window_) << why;
+        PinGlDriver();
+        engine->SetBackend(window_.get());
+
+        eng::SceneObject* canvas = world().CreateObject("canvas");
+        canvas->AddComponent<eng::Canvas>()->referenceResolution = Vec2(1280, 720);
+        steer_ = Control("steer", canvas, Vec2(0.1f, 0.2f));
+        steer_->AddPointerDownListener("Test.Steer(-1)", [this] { ++steerDowns; });
+        steer_->AddPointerUpListener("Test.Steer(0)", [this] { ++steerUps; });
+        click_ = Control("click", canvas, Vec2(0.5f, 0.5f));
+        click_->AddListener("Test.Click", [this] { ++clicks; });
+        eng::SceneObject* s = world().CreateObject("slider", canvas->transform());
+        auto* r = s->AddComponent<eng::RectTransform>();
+        r->anchorMin = r->anchorMax = Vec2(0.5f, 0.1f);
+        r->sizeDelta = Vec2(400, 40);
+        slider_ = s->AddComponent<eng::Slider>();
+        Frames(2);
+    }
+
+    void TearDown() override {
+        engine->SetBackend(nullptr);
+        window_.reset();
+        unsetenv("DISPLAY");
+    }
+
+    eng::Button* Control(const char* name, eng::SceneObject* canvas, Vec2 anchor) {
+        eng::SceneObject* o = world().CreateObject(name, canvas->transform());
+        auto* r = o->AddComponent<eng::RectTransform>();
+        r->anchorMin = r->anchorMax = anchor;
+        r->sizeDelta = Vec2(160, 120);
+        o->AddComponent<eng::Image>();
+        return o->AddComponent<eng::Button>();
+    }
+
+    // Centre of a control in window coordinates (y down), where a mouse would be.
+    Vec2 WindowPoint(const eng::Behaviour& c, float along = 0.5f) {
+        Vec4 r = eng::ComputeUIRect(*c.object(), Vec2(1280, 720)).rect;
+        return Vec2(r.x + r.z * along, 720.f - (r.y + r.w * 0.5f));
+    }
+
+    void Key(SDL_Keycode k, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = k;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&e);
+    }
+
+    void Mouse(Uint32 type, Vec2 p) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = static_cast<int>(p.x);
+            e.motion.y = static_cast<int>(p.y);
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = static_cast<int>(p.x);
+            e.button.y = static_cast<int>(p.y);
+        }
+        SDL_PushEvent(&e);
+    }
+
+    void Click(Vec2 p) {
+        Mouse(SDL_MOUSEBUTTONDOWN, p);
+        Frames(1);
+        Mouse(SDL_MOUSEBUTTONUP, p);
+        Frames(1);
+    }
+
+    testing_support::Xvfb x_;
+    std::unique_ptr<eng::sdl::WindowBackend> window_;
+    eng::Button* steer_ = nullptr;
+    eng::Button* click_ = nullptr;
+    eng::Slider* slider_ = nullptr;
+    int steerDowns = 0, steerUps = 0, clicks = 0;
+};
+
+TEST_F(WindowInput, AHeldKeyHoldsItsBoundControlAndReachesTheKeyState) {
+    Key(SDLK_LEFT, true);
+    Frames(1);
+    EXPECT_EQ(steerDowns, 1);
+    EXPECT_TRUE(steer_->pressed());
+    EXPECT_TRUE(eng::Input::GetKey(eng::KeyCode::LeftArrow));
+    EXPECT_LT(eng::Input::GetAxis("Horizontal"), 0.f);
+    Frames(5);
+    EXPECT_EQ(steerDowns, 1) << "a held key presses once";
+    Key(SDLK_LEFT, false);
+    Frames(1);
+    EXPECT_EQ(steerUps, 1);
+    EXPECT_FALSE(steer_->pressed());
+    EXPECT_FALSE(eng::Input::GetKey(eng::KeyCode::LeftArrow));
+}
+
+TEST_F(WindowInput, TheMouseClicksButtonsDragsSlidersAndIsATouch) {
+    Vec2 p = WindowPoint(*click_);
+    Mouse(SDL_MOUSEBUTTONDOWN, p);
+    Frames(1);
+    EXPECT_EQ(eng::Input::touchCount(), 1);
+    EXPECT_NEAR(eng::Input::GetTouch(0).position.y, 720.f - p.y, 1.f) << "touches count y up from the bottom";
+    Mouse(SDL_MOUSEBUTTONUP, p);
+    Frames(1);
+    EXPECT_EQ(clicks, 1);
+
+    Mouse(SDL_MOUSEBUTTONDOWN, WindowPoint(*slider_, 0.1f));
+    Frames(1);
+    Mouse(SDL_MOUSEMOTION, WindowPoint(*slider_, 0.75f));
+    Frames(1);
+    Mouse(SDL_MOUSEBUTTONUP, WindowPoint(*slider_, 0.75f));
+    Frames(1);
+    EXPECT_NEAR(slider_->value(), 0.75f, 0.01f);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(WindowInput, AnAdvertOnScreenTakesEveryTouchAndKeyUntilItsCloseControl) {
+    eng::AdSdk& sdk = engine->Get<eng::AdSdk>();
+    sdk.simulation.loadDelayMin = sdk.simulation.loadDelayMax = 0.1f;
+    sdk.simulation.loadFailureChance = sdk.simulation.showFailureChance = sdk.simulation.playbackFailureChance = 0.f;
+    sdk.simulation.interstitialSeconds = 0.5f;
+    sdk.Init("a0123456789abc", "0123456789abcdef0123456789abcdef0");
+    sdk.interstitial().AddPlacements({"b00000000000f1"});
+    Seconds(0.5);
+    sdk.interstitial().Show("b00000000000f1");
+    Seconds(1.0);
+    ASSERT_TRUE(sdk.overlay().showing);
+    ASSERT_TRUE(sdk.overlay().closeOffered);
+
+    Click(WindowPoint(*click_));
+    Key(SDLK_LEFT, true);
+    Frames(1);
+    Key(SDLK_LEFT, false);
+    Frames(1);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(steerDowns, 0);
+    EXPECT_TRUE(sdk.overlay().showing);
+
+    Vec4 close = eng::sdl::AdOverlayLayout::For(Vec2(1280, 720)).close;
+    Click(Vec2(close.x + close.z * 0.5f, 720.f - (close.y + close.w * 0.5f)));
+    EXPECT_FALSE(sdk.overlay().showing);
+    Click(WindowPoint(*click_));
+    EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
