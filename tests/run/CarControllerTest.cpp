@@ -179,7 +179,9 @@ TEST_F(CarTest, FeedbackPlayersNeedQualityWhilePulsesNeedOnlyVibration) {
         EXPECT_EQ(hit->playCount(), hits);
         EXPECT_EQ(pass->playCount(), passes);
         ASSERT_EQ(static_cast<int>(pulses.size()), c.pulses);
-        if (c.pulses) EXPECT_EQ(pulses[0], c.kind);
+        if (c.pulses) {
+            EXPECT_EQ(pulses[0], c.kind);
+        }
     }
     car->hitFeedback = car->passFeedback = nullptr;
     car->CarFeedbackCall(true);  // empty players are skipped

@@ -162,8 +162,11 @@ bool InputScript::ParseLine(std::string_view s, Event& e, std::string& why) cons
     }
     auto needLabel = [&](std::string_view label) {
         if (!Label(label)) {
-            why = label.empty() ? "a control label (Class.Method or Class.Method(ARG)) is missing"
-                                : "\"" + std::string(label) + "\" is not a control label (Class.Method or Class.Method(ARG))";
+            if (label.empty()) {
+                why = "a control label (Class.Method or Class.Method(ARG)) is missing";
+            } else {
+                why.assign(1, '"').append(label).append("\" is not a control label (Class.Method or Class.Method(ARG))");
+            }
             return false;
         }
         e.label = std::string(label);
