@@ -64,6 +64,28 @@ public:
         if (int ch = ChannelOf(voice); ch >= 0) Mix_Volume(ch, ToMixVolume(volume));
     }
 
+    void SetLoop(int voice, bool loop) override {
+        int ch = ChannelOf(voice);
+        if (ch < 0) return;
+        Voice& v = voices_[static_cast<std::size_t>(ch)];
+        if (v.loop == loop) return;
+        if (!loop) {
+            // The mixer cannot change a playing loop count: let this pass finish, then stop.
+            float left = v.length - std::fmod(v.elapsed, std::max(v.length, 1e-3f));
+            Mix_ExpireChannel(ch, std::max(1, static_cast<int>(left * 1000.f)));
+            v.elapsed = std::fmod(v.elapsed, std::max(v.length, 1e-3f));
+        } else {
+            // Going on from where it is would need a second chunk; starting over is what a
+            // fresh looping play does anyway, and this change is rare (an engine sound).
+            Mix_Chunk* chunk = Mix_GetChunk(ch);
+            if (!chunk) return;
+            Mix_ExpireChannel(ch, -1);
+            Mix_PlayChannel(ch, chunk, -1);
+            v.elapsed = 0.f;
+        }
+        v.loop = loop;
+    }
+
     bool IsPlaying(int voice) const override {
         int ch = ChannelOf(voice);
         return ch >= 0 && Mix_Playing(ch) != 0;

@@ -105,8 +105,10 @@ public:
 
         if (options_.openAudio) {
             std::string audioWhy;
-            if (auto mixer = OpenSdlMixer(audioWhy)) engine.Get<AudioSystem>().SetBackend(std::move(mixer));
-            else Log::Warning("No audio device (" + audioWhy + "); the game plays silently");
+            if (auto mixer = OpenSdlMixer(audioWhy)) {
+                Log::Info(std::string("Sound through the ") + SDL_GetCurrentAudioDriver() + " audio device");
+                engine.Get<AudioSystem>().SetBackend(std::move(mixer));
+            } else Log::Warning("No audio device (" + audioWhy + "); the game plays silently");
         }
         return true;
     }
