@@ -1,7 +1,9 @@
 // The run's screens, counters and outcome: the second half of GameController.
 #include <initializer_list>
 
+#include "ads/AdsManager.h"
 #include "audio/SoundManager.h"
+#include "boot/LoadingScreenManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
@@ -204,11 +206,15 @@ void GameController::StopCarSounds(bool engineToo) {
     if (carScr->skidAud) carScr->skidAud->Stop();
 }
 
-// The ads facade is not part of the build yet: until it is, a run simply shows no adverts,
+// A run opened without the boot scene (tests, --scene) has no ads manager: it shows no adverts,
 // as it does whenever no advert is ready.
-void GameController::RequestInterstitialAd() {}
-void GameController::RequestRewardedAd() {}
+void GameController::RequestInterstitialAd() {
+    if (AdsManager::instance) AdsManager::instance->showInterstitialAutoAd();
+}
 
-// Leaving the run goes through the loading screen, which opens the scene after the one asked
-// for. Until the loading screen is part of the build, open that scene directly.
-void GameController::LeaveRun(int levelNum) { eng::Engine::Current().scenes().LoadScene(levelNum + 1); }
+void GameController::RequestRewardedAd() {
+    if (AdsManager::instance) AdsManager::instance->showRewardedAutoAd();
+}
+
+// Through the loading screen, which ends in scene levelNum + 1.
+void GameController::LeaveRun(int levelNum) { LoadingScreenManager::LoadScene(levelNum); }

@@ -1,5 +1,7 @@
 #include "scenes/SceneList.h"
 
+#include "scenes/BootScene.h"
+#include "scenes/LoadingScene.h"
 #include "scenes/RunScene.h"
 #include "scenes/RunSceneSettings.h"
 
@@ -7,8 +9,9 @@ namespace scenes {
 
 std::vector<eng::SceneDef> BuildSceneList() {
     std::vector<eng::SceneDef> list;
-    // Boot, garage and loading scenes are still empty.
-    for (const char* name : {"Boot", "MainMenu", "Loading"}) list.push_back(eng::SceneDef{name, nullptr, nullptr});
+    list.push_back(eng::SceneDef{"Boot", BuildBootScene, nullptr});
+    list.push_back(eng::SceneDef{"MainMenu", nullptr, nullptr});  // the garage: still empty
+    list.push_back(eng::SceneDef{"Loading", BuildLoadingScene, nullptr});
     for (std::size_t i = 0; i < run_settings::kSceneNames.size(); ++i) {
         const int index = run_settings::kFirstRunScene + static_cast<int>(i);
         list.push_back(eng::SceneDef{std::string(run_settings::kSceneNames[i]),

@@ -20,6 +20,14 @@ protected:
         return root ? root->GetComponent<Text>() : nullptr;
     }
     bool Shown(SceneObject* o) { return o->activeSelf(); }
+    // A run leaves through the loading scene: the frame of the request opens it, and its fake and
+    // real progress take a second or so before the target takes over.
+    int LeaveThroughLoading() {
+        Frames(1);
+        EXPECT_EQ(engine->scenes().activeSceneIndex(), 2);
+        for (int i = 0; i < 600 && engine->scenes().activeSceneIndex() == 2; ++i) Frames(1);
+        return engine->scenes().activeSceneIndex();
+    }
 };
 
 TEST_F(RunScreensTest, PauseFreezesAndShowsProgressAndGameResumes) {
@@ -107,8 +115,7 @@ TEST_F(RunScreensTest, HitsCostArmourAndTheLastOneFails) {
 TEST_F(RunScreensTest, GarageAndReplayLeaveTheRun) {
     gc->ChangeScreens("garage");
     EXPECT_EQ(Time::timeScale, 1.f);
-    Frames(1);
-    EXPECT_EQ(engine->scenes().activeSceneIndex(), 1);
+    EXPECT_EQ(LeaveThroughLoading(), 1);
     EXPECT_EQ(comunication::InfoControl, profile);  // the profile came along
     EXPECT_EQ(GameController::ins, nullptr);
 }
@@ -119,23 +126,22 @@ TEST_F(RunScreensTest, ReplayRaisesTheLevelAndFromTheLastTrackStartsOverAtTheFir
     gc->ChangeScreens("replay");
     EXPECT_EQ(Time::timeScale, 1.f);
     EXPECT_EQ(profile->playerLevel, 3);  // raised a second time
-    Frames(2);  // the change, then the new scene starts
-    EXPECT_EQ(engine->scenes().activeSceneIndex(), 3);
+    EXPECT_EQ(LeaveThroughLoading(), 3);
+    Frames(1);  // the new scene starts
     EXPECT_EQ(comunication::InfoControl, profile);
     ASSERT_NE(GameController::ins, nullptr);
     EXPECT_EQ(GameController::ins->curruntSceneID, 3);
 
     // From an earlier track it goes on to the next one.
     GameController::ins->ChangeScreens("replay");
-    Frames(2);
-    EXPECT_EQ(engine->scenes().activeSceneIndex(), 4);
+    EXPECT_EQ(LeaveThroughLoading(), 4);
+    Frames(1);
     EXPECT_EQ(profile->playerLevel, 4);
 
     // Below level 1 there is no next run: back to the garage.
     profile->playerLevel = 0;
     GameController::ins->ChangeScreens("replay");
-    Frames(1);
-    EXPECT_EQ(engine->scenes().activeSceneIndex(), 1);
+    EXPECT_EQ(LeaveThroughLoading(), 1);
     EXPECT_EQ(profile->playerLevel, 0);
 }
 

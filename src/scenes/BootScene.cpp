@@ -1,0 +1,126 @@
+#include "scenes/BootScene.h"
+
+#include "ads/AdsManager.h"
+#include "boot/InternetChecker.h"
+#include "boot/PrivacyPolicy.h"
+#include "boot/SceneLoader.h"
+#include "content/Pictures.h"
+#include "platform/ads/AdSdk.h"
+#include "platform/core/Engine.h"
+#include "scenes/BootSceneSettings.h"
+#include "scenes/ProfileObject.h"
+#include "scenes/UiBuilder.h"
+
+namespace scenes {
+namespace {
+
+namespace bs = boot_settings;
+using eng::Vec2;
+using ui::Rect;
+
+const Vec2 kCentre{0.5f, 0.5f};
+const Vec2 kTop{0.5f, 1.f};
+
+eng::SceneObject* NewCanvas(eng::World& w, const char* name, int sortingOrder) {
+    eng::SceneObject* obj = w.CreateObject(name);
+    obj->AddComponent<eng::Canvas>()->sortingOrder = sortingOrder;
+    obj->AddComponent<eng::RectTransform>();
+    return obj;
+}
+
+void BuildSplash(eng::World& w, eng::SceneObject* canvas) {
+    const content::Pictures& art = content::Art();
+    ui::Picture(w, canvas, "SplashBackground", Rect::Fill(), &art.loading[0]);
+    ui::Picture(w, canvas, "SplashShade", Rect::Fill(), &art.white, bs::kSplashShade);
+    ui::Label(w, canvas, "Title", Rect::At(kTop, {0.f, -190.f}, {1600.f, 200.f}), bs::kTitle, bs::kTitleSize,
+              bs::kTitleColour, true);
+    ui::Label(w, canvas, "Tagline", Rect::At(kTop, {0.f, -300.f}, {1200.f, 70.f}), bs::kTagline, bs::kTaglineSize,
+              bs::kTextColour);
+}
+
+void BuildPrivacyGate(eng::World& w, eng::SceneObject* canvas) {
+    const content::Pictures& art = content::Art();
+    eng::Image* panelImg = ui::Picture(w, canvas, "PrivacyPanel",
+                                       Rect::At(kCentre, bs::kPrivacyPanelPosition, bs::kPrivacyPanelSize),
+                                       &art.panel, bs::kPanelColour);
+    eng::SceneObject* panel = panelImg->object();
+    panelImg->raycastTarget = true;  // taps on the panel stay on it
+    const float top = bs::kPrivacyPanelSize.y * 0.5f;
+    ui::Label(w, panel, "Heading", Rect::At(kCentre, {0.f, top - 70.f}, {1000.f, 80.f}), bs::kPrivacyHeading, 60.f,
+              bs::kTitleColour, true);
+    ui::Label(w, panel, "Body", Rect::At(kCentre, {0.f, top - 190.f}, {1000.f, 140.f}), bs::kPrivacyBody, 34.f,
+              bs::kTextColour);
+    ui::Label(w, panel, "AgePrompt", Rect::At(kCentre, {-300.f, -20.f}, {300.f, 60.f}), bs::kAgePrompt, 38.f,
+              bs::kTextColour, false, eng::TextAnchor::MiddleLeft);
+    eng::Text* ageText = ui::Label(w, panel, "AgeText", Rect::At(kCentre, {330.f, -20.f}, {160.f, 60.f}), "", 44.f,
+                                   bs::kTitleColour, true);
+
+    eng::SceneObject* sliderObj = ui::Group(w, panel, "AgeSlider", Rect::At(kCentre, {0.f, -90.f}, {900.f, 40.f}));
+    auto* slider = sliderObj->AddComponent<eng::Slider>();
+    slider->minValue = bs::kAgeMin;
+    slider->maxValue = bs::kAgeMax;
+    slider->wholeNumbers = bs::kAgeWholeNumbers;
+    slider->SetValueWithoutNotify(bs::kAgeStart);
+
+    eng::Button* accept = ui::ButtonWithLabel(w, panel, "AcceptButton",
+                                              Rect::At(kCentre, {0.f, -top + 80.f}, {420.f, 110.f}), &art.button,
+                                              bs::kAcceptColour, bs::kAcceptLabel, 44.f);
+    auto* gate = panel->AddComponent<PrivacyPolicy>();
+    gate->_AgeSlider = slider;
+    gate->AgeText = ageText;
+    accept->AddListener("PrivacyPolicy.PrivacyAccepted", [gate] { gate->PrivacyAccepted(); });
+}
+
+// A notice in a canvas of its own that lives with its owner across scenes.
+eng::SceneObject* Notice(eng::World& w, eng::SceneObject* owner, const char* name, Vec2 size, eng::Color colour,
+                         std::string_view text, std::string_view hint) {
+    const content::Pictures& art = content::Art();
+    eng::Image* img = ui::Picture(w, owner, name, Rect::At(kTop, {0.f, -size.y * 0.5f - 30.f}, size), &art.panel,
+                                  colour);
+    eng::SceneObject* panel = img->object();
+    const float textY = hint.empty() ? 0.f : 22.f;
+    ui::Label(w, panel, "Text", Rect::At(kCentre, {0.f, textY}, {size.x - 60.f, 60.f}), text, 42.f, bs::kTextColour,
+              true);
+    if (!hint.empty())
+        ui::Label(w, panel, "Hint", Rect::At(kCentre, {0.f, -36.f}, {size.x - 60.f, 44.f}), hint, 28.f,
+                  bs::kTextColour);
+    panel->SetActive(false);
+    return panel;
+}
+
+// The ads manager, with the deployment's identifiers as the SDK's settings give them. Without
+// settings the SDK turns adverts off with one warning and every request simply shows nothing.
+void BuildAdsManager(eng::World& w) {
+    eng::SceneObject* root = NewCanvas(w, "AdsManager", bs::kNoAdSortingOrder);
+    auto* ads = root->AddComponent<AdsManager>();
+    const eng::AdIdentifiers& ids = eng::Engine::Current().Get<eng::AdSdk>().LoadSettings().ids;
+    ads->adsId = ids.appId;
+    ads->adsKey = ids.appKey;
+    ads->bannerId = ids.bannerId;
+    ads->interstitialId = ids.interstitialId;
+    ads->rewardedId = ids.rewardedId;
+    ads->noAd = Notice(w, root, "NoAdNotice", bs::kNoAdSize, bs::kNoAdColour, bs::kNoAdText, {});
+}
+
+void BuildInternetChecker(eng::World& w) {
+    eng::SceneObject* root = NewCanvas(w, "InternetChecker", bs::kNoInternetSortingOrder);
+    auto* checker = root->AddComponent<InternetChecker>();
+    checker->internetPanel = Notice(w, root, "NoInternetPanel", bs::kNoInternetSize, bs::kNoInternetColour,
+                                    bs::kNoInternetText, bs::kNoInternetHint);
+}
+
+}  // namespace
+
+void BuildBootScene(eng::World& w) {
+    BuildProfileObject(w);
+    w.CreateObject("SceneLoader")->AddComponent<SceneLoader>();
+    eng::SceneObject* canvas = NewCanvas(w, "Canvas", 0);
+    BuildSplash(w, canvas);
+    BuildPrivacyGate(w, canvas);
+    // These two do not remove a second copy of themselves and stay for the whole app; the boot
+    // scene places them only the first time it opens.
+    if (!AdsManager::instance) BuildAdsManager(w);
+    if (!InternetChecker::instance) BuildInternetChecker(w);
+}
+
+}  // namespace scenes
