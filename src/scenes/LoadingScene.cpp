@@ -19,7 +19,7 @@ void BuildLoadingScene(eng::World& w) {
     // The same three pictures the run's fader holds, so the run fades in from the one shown.
     eng::Image* bg = ui::Picture(w, canvas, "Background", Rect::Fill(), &art.loading[0]);
     const eng::Vec2 bottom{0.5f, 0.f};
-    ui::Label(w, canvas, "LoadingLabel", Rect::At(bottom, {0.f, bs::kBarBottom + 110.f}, {800.f, 80.f}),
+    ui::Label(w, canvas, "LoadingLabel", Rect::At(bottom, {0.f, bs::kBarBottom + 135.f}, {800.f, 80.f}),
               bs::kLoadingLabel, bs::kLoadingLabelSize, bs::kTextColour, true);
     ui::Picture(w, canvas, "BarBack", Rect::At(bottom, {0.f, bs::kBarBottom}, bs::kBarSize), &art.white,
                 bs::kBarBackColour);
