@@ -5,4 +5,5 @@
 namespace numtext {
 std::string Num(int v) { return eng::NumberText::Num(v); }
 std::string Num(float v) { return eng::NumberText::Num(v); }
+std::string Grouped(int v) { return eng::NumberText::Grouped(v); }
 }  // namespace numtext

@@ -6,4 +6,6 @@
 namespace numtext {
 std::string Num(int v);
 std::string Num(float v);
+// "#,##0": digits grouped by thousands (1,000), as the gem counters show them.
+std::string Grouped(int v);
 }  // namespace numtext

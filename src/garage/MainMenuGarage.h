@@ -1,0 +1,192 @@
+#pragma once
+// The garage controller: owns every panel of the main-menu scene and every handler bound to its
+// controls. Screens, settings and the start of a run (MainMenuGarageScreens.cpp); the car
+// catalogue and unlocking (MainMenuGarageCatalogue.cpp); fuel, the daily bonus, the shop and
+// the advert buttons (MainMenuGarageRewards.cpp).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/anim/Animator.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Routine.h"
+#include "platform/render/Render.h"
+#include "platform/ui/UI.h"
+
+class Stage_Controller;
+class comunication;
+
+// Texts and figures the garage shares between its files and with its tests.
+namespace garage_names {
+inline constexpr std::string_view kPrivacyKey = "pp";
+inline constexpr int kFullTank = 11;
+inline constexpr int kFuelToStart = 2;
+inline constexpr int kDailyGems = 100;
+inline constexpr int kRefillPrice = 100;
+inline constexpr int kTurtlePrice = 1000;
+inline constexpr int kParachutePrice = 2000;
+}  // namespace garage_names
+
+class MainMenuGarage : public eng::Behaviour {
+public:
+    // ---- Screens and settings -------------------------------------------------------------
+    Stage_Controller* stageController = nullptr;
+    eng::SceneObject* privacyPolicyPopup = nullptr;
+    std::string privacyURL;
+    std::string termsURL;
+    eng::SceneObject* quitPanel = nullptr;
+
+private:
+    eng::Text* quitMessageTxt = nullptr;
+
+public:
+    std::vector<std::string> quitMessages;
+    eng::SceneObject* mainMenuPanel = nullptr;
+    eng::SceneObject* steadyButtonPanel = nullptr;
+
+private:
+    eng::Animator* steadyBtnAnim = nullptr;
+    bool isSBActive = false;
+
+public:
+    eng::SceneObject* fuelPopup = nullptr;
+    // Also the catalogue's: child 1 the offer view, child 2 the result view.
+    eng::SceneObject* unlockCarPanel = nullptr;
+    eng::Text* txtGemCounter = nullptr;
+    eng::SceneObject* dailyRewardPanel = nullptr;
+    eng::SceneObject* shopPanel = nullptr;
+    eng::SceneObject* settingPanel = nullptr;
+    eng::Slider* volumeSlider = nullptr;
+    eng::Slider* vibrationSlider = nullptr;
+    eng::Slider* controlsSlider = nullptr;
+    eng::Slider* qualitySlider = nullptr;
+    eng::SceneObject* powerUpPanel = nullptr;
+    eng::SceneObject* tObj = nullptr;
+    eng::SceneObject* pObj = nullptr;
+
+    // ---- Car catalogue ----------------------------------------------------------------------
+private:
+    bool isCarLock = false;
+
+public:
+    std::vector<eng::Button*> catBtns;
+    eng::Button* c1Button = nullptr;
+    eng::Button* c2Button = nullptr;
+    eng::Button* c3Button = nullptr;
+    eng::Button* c4Button = nullptr;
+    eng::Image* car1 = nullptr;
+    eng::Image* car2 = nullptr;
+    eng::Image* car3 = nullptr;
+    eng::Image* car4 = nullptr;
+    eng::Image* tdCar1 = nullptr;
+    eng::Image* tdCar2 = nullptr;
+    eng::Image* tdCar3 = nullptr;
+    eng::Image* tdCar4 = nullptr;
+    eng::Image* tdCar5 = nullptr;
+    eng::Image* tdCar6 = nullptr;
+    eng::Image* tdCar7 = nullptr;
+    eng::Image* tdCar8 = nullptr;
+    eng::Image* tdCar9 = nullptr;
+    eng::Image* tdCar10 = nullptr;
+    eng::Image* tdCar11 = nullptr;
+    eng::Image* tdCar12 = nullptr;
+    eng::Image* armourBar = nullptr;
+    eng::Image* healthBar = nullptr;
+    eng::Image* SpeedBar = nullptr;
+
+private:
+    float c1Armour = 0.f, c2Armour = 0.f, c3Armour = 0.f, c4Armour = 0.f;
+    float c1Health = 0.f, c2Health = 0.f, c3Health = 0.f, c4Health = 0.f;
+    float c1Speed = 0.f, c2Speed = 0.f, c3Speed = 0.f, c4Speed = 0.f;
+
+public:
+    std::vector<const eng::Picture*> c1Sprites;
+    std::vector<const eng::Picture*> c2Sprites;
+    std::vector<const eng::Picture*> c3Sprites;
+    std::vector<const eng::Picture*> c4Sprites;
+    std::vector<const eng::Picture*> c5Sprites;
+    eng::Text* c1Price_txt = nullptr;
+    eng::Text* c2Price_txt = nullptr;
+    eng::Text* c3Price_txt = nullptr;
+    eng::Text* c4Price_txt = nullptr;
+
+private:
+    float c1c2Price = 0.f, c1c3Price = 0.f, c1c4Price = 0.f;
+    float c2c1Price = 0.f, c2c2Price = 0.f, c2c3Price = 0.f, c2c4Price = 0.f;
+    float c3c1Price = 0.f, c3c2Price = 0.f, c3c3Price = 0.f, c3c4Price = 0.f;
+    float c4c1Price = 0.f, c4c2Price = 0.f, c4c3Price = 0.f, c4c4Price = 0.f;
+
+    // ---- Fuel, daily reward and advert rewards ------------------------------------------------
+public:
+    std::string callFrom;
+
+private:
+    int remainingFuelCount = 0;
+
+public:
+    eng::SceneObject* fuelCounter = nullptr;
+    std::vector<eng::SceneObject*> vedioLock;
+    eng::SceneObject* start_Btn = nullptr;
+
+    // ---- Operations ----------------------------------------------------------------------------
+    void Start() override;
+    void Update() override;
+
+    void ChangeScreen(std::string_view sName);
+    void Btn_Quit(bool isQuit);
+    void Slider_Volume(int id);
+    void Btn_SaveSettings();
+    void BtnAcceptPrivacy(int i);
+    void Btn_Start();
+    void Btn_Steady();
+    void PlaySoundFX(std::string_view sName);
+
+    void Btn_CarCatagorySelection(int catagoryID);
+    void Btn_CarIDSelection(int carID);
+
+    void DailyCheck();
+    void Btn_DailyReward(int dayNo);
+    void Btn_BuyFuel();
+    void Btn_BuyFuel(bool isGems);
+    void Btn_BuyPowerUps(int id);
+    void Btn_ShowRewardAd(std::string_view callingFrom);
+    void Btn_ShowSkipableAds();
+    void RewaredAds();
+    void Lets_TryBtn();
+    // Reward handlers for completed adverts; nothing in the game reports one to them yet.
+    void GiveReward(bool success, std::string_view info);
+    void GiveThisReward(bool success, std::string_view info);
+
+    bool steadyActive() const { return isSBActive; }
+    void Inspect(eng::Inspector& out) const override;
+
+private:
+    // Screens and settings.
+    void RefreshGemCounter();
+    void LoadSettingsSliders();
+    eng::Routine LoadLevel();
+    // Hands over to the loading screen, which opens the run scene of `levelNum`.
+    void LeaveGarage(int levelNum);
+
+    // Catalogue.
+    void DrawCarStats();
+    void SetCarPrices();
+    bool CheckCarLock(int catagoryID, int carID);
+    void UpdateCarStat();
+    void UpdateStage();
+    void UpdateArmour(int carIndex);
+    void UpdateUnlockButtonUI(int catagoryID, int carIndex);
+    void UpdateCarDetailPanel(int catagoryID, int carIndex);
+    void BtnUnlockCar(float carAmount, int catagoryID, int carIndex, const std::string& carName);
+    // After an unlock: the rewarded advert, when the advert facade has one loaded.
+    void ShowUnlockAdvert();
+    float ArmourOfSlot(int slot) const;
+    float HealthOfSlot(int slot) const;
+    float SpeedOfSlot(int slot) const;
+    float PriceOf(int catagoryID, int carIndex) const;
+
+    // Fuel and rewards.
+    void UpdateFuelCounter();
+    bool isRewardReady();
+    void GiveDayReward(int dayNo);
+};

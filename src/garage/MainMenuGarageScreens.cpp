@@ -1,0 +1,269 @@
+// The garage's start-up, its screen switch, the back key and quit panel, the privacy popup, the
+// settings screen, the steady button and the start of a run.
+#include <cmath>
+#include <string>
+
+#include "audio/SoundManager.h"
+#include "garage/MainMenuGarage.h"
+#include "garage/Stage_Controller.h"
+#include "platform/app/Application.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/random/Random.h"
+#include "profile/Numbers.h"
+#include "profile/comunication.h"
+
+namespace {
+
+// The label on a settings slider's handle: the slider's child 1, its child 0, its child 0.
+eng::Text* HandleLabel(eng::Slider* s) {
+    if (!s) return nullptr;
+    eng::SceneObject* o = s->object()->child(1);
+    o = o ? o->child(0) : nullptr;
+    o = o ? o->child(0) : nullptr;
+    return o ? o->GetComponent<eng::Text>() : nullptr;
+}
+
+void SetLabel(eng::Text* t, std::string_view text) {
+    if (t) t->SetText(text);
+}
+
+void Show(eng::SceneObject* o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+// The quality label of a level; nullptr for a level that has none.
+const char* QualityName(int level) {
+    switch (level) {
+    case 0: return "LOW";
+    case 1: return "Med";
+    case 2: return "High";
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+void MainMenuGarage::Start() {
+    ChangeScreen(eng::Prefs::GetInt(garage_names::kPrivacyKey, 0) == 1 ? "main" : "privacy");
+    DailyCheck();
+    DrawCarStats();
+    SetCarPrices();
+    steadyBtnAnim = steadyButtonPanel ? steadyButtonPanel->GetComponent<eng::Animator>() : nullptr;
+    UpdateFuelCounter();
+    comunication* p = comunication::InfoControl;
+    Btn_CarCatagorySelection(p ? p->catID : 0);
+    RefreshGemCounter();
+    if (p && p->audioMgr) p->audioMgr->PlayMusic(true);
+    UpdateCarStat();
+    eng::SceneObject* content = quitPanel ? quitPanel->child(1) : nullptr;
+    eng::SceneObject* message = content ? content->child(1) : nullptr;
+    quitMessageTxt = message ? message->GetComponent<eng::Text>() : nullptr;
+}
+
+void MainMenuGarage::Update() {
+    if (eng::Input::backKeyDown()) ChangeScreen("quit");
+}
+
+void MainMenuGarage::RefreshGemCounter() {
+    comunication* p = comunication::InfoControl;
+    if (txtGemCounter && p) txtGemCounter->SetText(numtext::Grouped(p->totalGemCount));
+}
+
+void MainMenuGarage::ChangeScreen(std::string_view sName) {
+    RefreshGemCounter();
+    UpdateFuelCounter();
+    for (eng::SceneObject* panel : {quitPanel, privacyPolicyPopup, fuelPopup, mainMenuPanel, dailyRewardPanel, shopPanel,
+                                    settingPanel, powerUpPanel, pObj, tObj, unlockCarPanel})
+        Show(panel, false);
+
+    comunication* p = comunication::InfoControl;
+    if (sName == "main") {
+        Show(mainMenuPanel, true);
+    } else if (sName == "privacy") {
+        Show(privacyPolicyPopup, true);
+    } else if (sName == "fuel") {
+        Show(fuelPopup, true);
+    } else if (sName == "quit") {
+        Show(quitPanel, true);
+        // Start() finds the label after its first screen; a back press cannot come earlier.
+        if (quitMessageTxt && !quitMessages.empty()) {
+            const int k = eng::Random::Range(0, static_cast<int>(quitMessages.size()));
+            quitMessageTxt->SetText(quitMessages[k]);
+        }
+    } else if (sName == "setting") {
+        LoadSettingsSliders();
+        Show(settingPanel, true);
+    } else if (sName == "reward") {
+        Show(dailyRewardPanel, true);
+    } else if (sName == "shop") {
+        Show(shopPanel, true);
+    } else if (sName == "turtle") {
+        eng::Text* label = tObj && tObj->child(0) ? tObj->child(0)->GetComponent<eng::Text>() : nullptr;
+        if (label && p)
+            label->SetText("Turtle Power Up can make your car speed 50 % less than normal for 5 sec.\n\nYour Total Turtle "
+                           "Power Ups : " +
+                           numtext::Num(p->totalTurtleCount) + "\nBUY Turtle in 1000 Gems");
+        Show(tObj, true);
+        Show(powerUpPanel, true);
+    } else if (sName == "para") {
+        eng::Text* label = pObj && pObj->child(0) ? pObj->child(0)->GetComponent<eng::Text>() : nullptr;
+        if (label && p)
+            label->SetText("Parachute Power Up can make your car speed 50 % less than normal for 10 sec.\n\nYour Total "
+                           "Parachute Power Ups : " +
+                           numtext::Num(p->totalParachuteCount) + "\nBUY Parachute in 2000 Gems");
+        Show(pObj, true);
+        Show(powerUpPanel, true);
+    } else if (sName == "lock") {
+        Show(unlockCarPanel, true);
+        if (unlockCarPanel) {
+            Show(unlockCarPanel->child(1), true);
+            Show(unlockCarPanel->child(2), false);
+        }
+    }
+}
+
+void MainMenuGarage::LoadSettingsSliders() {
+    comunication* p = comunication::InfoControl;
+    if (!p) return;
+    // The sliders only show the profile here; their change handlers would write it straight back.
+    if (volumeSlider) volumeSlider->SetValueWithoutNotify(p->MasterVolume);
+    if (vibrationSlider) vibrationSlider->SetValueWithoutNotify(p->isVibration ? 1.f : 0.f);
+    SetLabel(HandleLabel(vibrationSlider), p->isVibration ? "ON" : "OFF");
+    if (controlsSlider) controlsSlider->SetValueWithoutNotify(p->isTiltControl ? 1.f : 0.f);
+    SetLabel(HandleLabel(controlsSlider), p->isTiltControl ? "Tilt" : "Tap");
+    if (const char* name = QualityName(p->qualityLevel)) {
+        if (qualitySlider) qualitySlider->SetValueWithoutNotify(static_cast<float>(p->qualityLevel));
+        SetLabel(HandleLabel(qualitySlider), name);
+    }
+}
+
+void MainMenuGarage::Btn_Quit(bool isQuit) {
+    if (isQuit) {
+        if (comunication* p = comunication::InfoControl) p->Save();
+        eng::Application::Quit();
+    } else {
+        ChangeScreen("main");
+    }
+}
+
+void MainMenuGarage::Slider_Volume(int id) {
+    comunication* p = comunication::InfoControl;
+    if (!p) return;
+    switch (id) {
+    case 0: {
+        if (!volumeSlider) return;
+        const float v = volumeSlider->value();
+        p->MasterVolume = v;
+        if (p->audioMgr) {
+            if (p->audioMgr->musicAudio) p->audioMgr->musicAudio->volume = v * 0.5f;
+            if (p->audioMgr->sfxAudio) p->audioMgr->sfxAudio->volume = v;
+        }
+        break;
+    }
+    case 1: {
+        if (!vibrationSlider) return;
+        const bool on = vibrationSlider->value() != 0.f;
+        p->isVibration = on;
+        SetLabel(HandleLabel(vibrationSlider), on ? "ON" : "OFF");
+        break;
+    }
+    case 2: {
+        if (!controlsSlider) return;
+        const bool tilt = controlsSlider->value() != 0.f;
+        p->isTiltControl = tilt;
+        SetLabel(HandleLabel(controlsSlider), tilt ? "Tilt" : "Tap");
+        break;
+    }
+    case 3: {
+        if (!qualitySlider) return;
+        const int level = static_cast<int>(std::trunc(qualitySlider->value()));
+        p->qualityLevel = level;
+        eng::QualitySettings::SetQualityLevel(level, true);
+        if (const char* name = QualityName(level)) SetLabel(HandleLabel(qualitySlider), name);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void MainMenuGarage::Btn_SaveSettings() {
+    if (comunication* p = comunication::InfoControl) p->Save();
+    ChangeScreen("main");
+    PlaySoundFX("success");
+}
+
+void MainMenuGarage::BtnAcceptPrivacy(int i) {
+    switch (i) {
+    case 0: eng::Application::OpenURL(privacyURL); break;
+    case 1: eng::Application::OpenURL(termsURL); break;
+    case 2:
+        eng::Prefs::SetInt(garage_names::kPrivacyKey, 1);
+        ChangeScreen("main");
+        break;
+    default: break;
+    }
+}
+
+void MainMenuGarage::Btn_Start() {
+    comunication* p = comunication::InfoControl;
+    if (!p) return;
+    // A run needs two units and spends one, so the last unit is never used up.
+    if (p->totalFuelCount < garage_names::kFuelToStart) {
+        ChangeScreen("fuel");
+        PlaySoundFX("fuel");
+        return;
+    }
+    p->totalFuelCount -= 1;
+    p->Save();
+    if (p->playerLevel >= 2) {
+        const int a = eng::Random::Range(0, 2);
+        const int b = eng::Random::Range(5, 20);
+        p->missionOvertakes = p->playerLevel * a;
+        p->missionGems = p->playerLevel * b;
+    }
+    PlaySoundFX("start");
+    StartRoutine(LoadLevel());
+}
+
+eng::Routine MainMenuGarage::LoadLevel() {
+    comunication* p = comunication::InfoControl;
+    const int level = p ? p->playerLevel : 0;
+    const int levelNum = level <= 3 ? level + 1 : eng::Random::Range(2, 5);
+    co_await eng::WaitForSeconds{0.5f};
+    eng::Log::Info("lvl Number" + numtext::Num(levelNum));
+    LeaveGarage(levelNum);
+}
+
+// The loading screen opens the scene after the one asked for. Until it is part of the build,
+// the garage opens that scene directly, as the run does on its way back.
+void MainMenuGarage::LeaveGarage(int levelNum) { eng::Engine::Current().scenes().LoadScene(levelNum + 1); }
+
+void MainMenuGarage::Btn_Steady() {
+    isSBActive = !isSBActive;
+    if (steadyButtonPanel) {
+        Show(steadyButtonPanel->child(0), isSBActive);
+        Show(steadyButtonPanel->child(1), isSBActive);
+    }
+    if (steadyBtnAnim) {
+        steadyBtnAnim->SetBool("active", isSBActive);
+        steadyBtnAnim->SetLayerWeight(1, isSBActive ? 0.f : 1.f);
+    }
+}
+
+void MainMenuGarage::PlaySoundFX(std::string_view sName) {
+    comunication* p = comunication::InfoControl;
+    if (p && p->audioMgr) p->audioMgr->PlaySFX(sName);
+}
+
+void MainMenuGarage::Inspect(eng::Inspector& out) const {
+    out.Field("isSBActive", isSBActive);
+    out.Field("isCarLock", isCarLock);
+    out.Field("remainingFuelCount", remainingFuelCount);
+    out.Field("callFrom", std::string_view(callFrom));
+}

@@ -1,0 +1,447 @@
+// The panels of the garage scene and their bindings: the top bar (gem and fuel counters), the
+// main menu (category tabs, car buttons, test-drive buttons, stat bars, start, steady button),
+// and the popups: privacy, quit, settings, fuel, daily reward, shop, power-ups and the unlock
+// offer. Layout in canvas units (1920 x 1080): everything is anchored to the screen edge it sits
+// by, and the middle of the screen is left to the turntable, so the layout holds from 4:3 to
+// wide phones.
+#include <functional>
+#include <string>
+
+#include "content/Pictures.h"
+#include "garage/MainMenuGarage.h"
+#include "platform/anim/Animator.h"
+#include "scenes/GarageScene.h"
+#include "scenes/GarageSceneSettings.h"
+#include "scenes/SliderHandle.h"
+#include "scenes/UiBuilder.h"
+
+namespace scenes {
+namespace {
+
+namespace gs = garage_settings;
+using eng::Color;
+using eng::Vec2;
+using ui::Rect;
+
+constexpr Color kShade{0.05f, 0.07f, 0.12f, 0.72f};
+constexpr Color kPanel{0.1f, 0.13f, 0.22f, 0.95f};
+constexpr Color kAccent{1.f, 0.72f, 0.1f, 1.f};
+constexpr Color kGood{0.25f, 0.85f, 0.4f, 1.f};
+constexpr Color kBlue{0.2f, 0.55f, 0.95f, 1.f};
+constexpr Color kRed{0.9f, 0.25f, 0.25f, 1.f};
+constexpr Color kButton{0.18f, 0.22f, 0.34f, 1.f};
+constexpr Color kLock{0.f, 0.f, 0.f, 0.55f};
+
+const Vec2 kTopLeft{0.f, 1.f}, kTop{0.5f, 1.f}, kTopRight{1.f, 1.f}, kCentre{0.5f, 0.5f}, kLeft{0.f, 0.5f};
+const Vec2 kBottom{0.5f, 0.f}, kBottomRight{1.f, 0.f}, kRight{1.f, 0.5f};
+
+constexpr int kFuelPips = 10;
+constexpr int kTestDriveCars = 12;
+
+// Steady button: the flag "active" opens its two buttons; layer 1 makes the toggle glow while
+// they are closed (weight 1 closed, 0 open).
+const eng::AnimatorController& SteadyAnimator() {
+    static const eng::AnimatorController c = [] {
+        eng::AnimatorController a;
+        a.name = "SteadyButton";
+        a.layerCount = 2;
+        eng::AnimClip closed{"closed", {}, false};
+        eng::AnimClip open{"open", {}, false};
+        for (const char* path : {"0", "1"}) {
+            closed.tweens.push_back({path, eng::TweenProperty::Scale, {1.f, 1.f, 1.f, 0.f}, {0.f, 0.f, 1.f, 0.f}, 0.2f});
+            open.tweens.push_back({path, eng::TweenProperty::Scale, {0.f, 0.f, 1.f, 0.f}, {1.f, 1.f, 1.f, 0.f}, 0.2f});
+        }
+        a.states.push_back({"closed", closed, 0});
+        a.states.push_back({"open", open, 0});
+        eng::AnimClip glow{"glow", {}, true};
+        glow.tweens.push_back({"2", eng::TweenProperty::Blink, {1.f, 0.f, 0.f, 0.f}, {0.55f, 0.f, 0.f, 0.f}, 0.5f});
+        a.states.push_back({"glow", glow, 1});
+        a.transitions.push_back({"active", true, "open"});
+        a.transitions.push_back({"active", false, "closed"});
+        return a;
+    }();
+    return c;
+}
+
+std::string Arg(int v) { return "(" + std::to_string(v) + ")"; }
+
+void Bind(eng::Button* b, std::string label, std::function<void()> call) { b->AddListener(std::move(label), std::move(call)); }
+
+void BindScreen(eng::Button* b, MainMenuGarage& g, const char* screen) {
+    Bind(b, std::string("MainMenuGarage.ChangeScreen(") + screen + ")", [&g, screen] { g.ChangeScreen(screen); });
+}
+
+eng::Button* TextButton(eng::World& w, eng::SceneObject* parent, const char* name, const Rect& r, std::string_view label,
+                        Color color = kButton, float fontSize = 40.f) {
+    return ui::ButtonWithLabel(w, parent, name, r, &content::Art().button, color, label, fontSize);
+}
+
+// A full-screen shade that keeps taps off what lies under it.
+eng::SceneObject* FullPanel(eng::World& w, eng::SceneObject* canvas, const char* name) {
+    eng::Image* bg = ui::Picture(w, canvas, name, Rect::Fill(), &content::Art().white, kShade);
+    bg->raycastTarget = true;
+    return bg->object();
+}
+
+// Child 0 of a popup: the card behind its content, with a title.
+void Card(eng::World& w, eng::SceneObject* panel, const char* title, Vec2 size) {
+    eng::SceneObject* card = ui::Picture(w, panel, "Card", Rect::At(kCentre, {0.f, 0.f}, size), &content::Art().panel, kPanel)->object();
+    ui::Label(w, card, "Title", Rect::At(kTop, {0.f, -64.f}, {size.x - 60.f, 80.f}), title, 60.f, kAccent, true);
+}
+
+// ---- Top bar ------------------------------------------------------------------------------------
+
+void BuildTopBar(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) {
+    const content::Pictures& art = content::Art();
+    eng::SceneObject* gems = ui::Picture(w, canvas, "GemCounter", Rect::At(kTopLeft, {200.f, -64.f}, {320.f, 96.f}), &art.panel, kShade)->object();
+    ui::Picture(w, gems, "Icon", Rect::At(kLeft, {56.f, 0.f}, {64.f, 64.f}), &art.gem);
+    g.txtGemCounter = ui::Label(w, gems, "Count", Rect::At({0.6f, 0.5f}, {0.f, 0.f}, {200.f, 70.f}), "0", 48.f,
+                                Color::White(), true);
+
+    // Fuel: a pip per unit up to ten; the counter keeps its pips over a full tank of eleven.
+    eng::SceneObject* fuel = ui::Picture(w, canvas, "FuelGauge", Rect::At(kTopLeft, {600.f, -64.f}, {440.f, 96.f}), &art.panel, kShade)->object();
+    ui::Label(w, fuel, "Caption", Rect::At(kLeft, {52.f, 0.f}, {90.f, 60.f}), "FUEL", 28.f, kAccent, true);
+    eng::SceneObject* pips = ui::Group(w, fuel, "FuelCounter", Rect::At({0.6f, 0.5f}, {0.f, 0.f}, {300.f, 56.f}));
+    for (int i = 0; i < kFuelPips; ++i)
+        ui::Picture(w, pips, "Pip" + std::to_string(i), Rect::At({0.f, 0.5f}, {15.f + 30.f * i, 0.f}, {22.f, 52.f}), &art.white, kGood);
+    g.fuelCounter = pips;
+}
+
+// ---- Main menu ----------------------------------------------------------------------------------
+
+// A car button: child 0 its picture, child 1 the lock icon, child 2 the price tag (price label
+// as the tag's child 0).
+eng::Button* CarButton(eng::World& w, eng::SceneObject* parent, const std::string& name, const Rect& r, eng::Image** picture,
+                       eng::Text** price) {
+    const content::Pictures& art = content::Art();
+    eng::SceneObject* obj = ui::Group(w, parent, name, r);
+    obj->AddComponent<eng::Image>()->sprite = &art.button;
+    obj->GetComponent<eng::Image>()->color = kButton;
+    auto* button = obj->AddComponent<eng::Button>();
+    *picture = ui::Picture(w, obj, "Picture", Rect::At(kCentre, {0.f, 6.f}, {r.size.x - 30.f, r.size.y - 40.f}), nullptr);
+    if (price) {
+        eng::SceneObject* lock = ui::Picture(w, obj, "LockIcon", Rect::Fill(), &art.white, kLock)->object();
+        ui::Label(w, lock, "Label", Rect::At(kTop, {0.f, -30.f}, {200.f, 40.f}), "LOCKED", 30.f, Color::White(), true);
+        eng::SceneObject* tag = ui::Picture(w, obj, "PriceTag", Rect::At(kBottom, {0.f, 22.f}, {170.f, 44.f}), &art.panel, kAccent)->object();
+        *price = ui::Label(w, tag, "Price", Rect::Fill(), "0", 32.f, Color::Black(), true);
+    }
+    return button;
+}
+
+// The category tabs (0..4) down the left side; the test-drive tab swaps the four car buttons
+// for the twelve test-drive buttons and back.
+void BuildTabs(eng::World& w, eng::SceneObject* menu, MainMenuGarage& g, eng::SceneObject* carRow, eng::SceneObject* testRow) {
+    for (int c = 0; c < static_cast<int>(gs::kCategoryTabs.size()); ++c) {
+        eng::Button* tab = TextButton(w, menu, ("Tab" + std::to_string(c)).c_str(),
+                                      Rect::At(kTopLeft, {150.f, -210.f - 105.f * c}, {250.f, 90.f}), gs::kCategoryTabs[c],
+                                      Color::White(), 34.f);
+        if (eng::SceneObject* label = tab->object()->child(0)) label->GetComponent<eng::Text>()->color = Color::Black();
+        Bind(tab, "MainMenuGarage.Btn_CarCatagorySelection" + Arg(c), [&g, c] { g.Btn_CarCatagorySelection(c); });
+        const bool testDrive = c == 4;
+        Bind(tab, std::string("CarRow.SetActive(") + (testDrive ? "false" : "true") + ")",
+             [carRow, testDrive] { carRow->SetActive(!testDrive); });
+        Bind(tab, std::string("TestDriveRow.SetActive(") + (testDrive ? "true" : "false") + ")",
+             [testRow, testDrive] { testRow->SetActive(testDrive); });
+        g.catBtns.push_back(tab);
+    }
+}
+
+void BuildCarRows(eng::World& w, eng::SceneObject* menu, MainMenuGarage& g, eng::SceneObject** carRowOut,
+                  eng::SceneObject** testRowOut) {
+    eng::SceneObject* carRow = ui::Group(w, menu, "CarRow", Rect::At(kBottom, {0.f, 115.f}, {1140.f, 170.f}));
+    eng::Button** buttons[4] = {&g.c1Button, &g.c2Button, &g.c3Button, &g.c4Button};
+    eng::Image** pictures[4] = {&g.car1, &g.car2, &g.car3, &g.car4};
+    eng::Text** prices[4] = {&g.c1Price_txt, &g.c2Price_txt, &g.c3Price_txt, &g.c4Price_txt};
+    for (int i = 0; i < 4; ++i) {
+        eng::Button* b = CarButton(w, carRow, "CarButton" + std::to_string(i),
+                                   Rect::At({0.5f, 0.5f}, {-427.5f + 285.f * i, 0.f}, {265.f, 160.f}), pictures[i], prices[i]);
+        Bind(b, "MainMenuGarage.Btn_CarIDSelection" + Arg(i), [&g, i] { g.Btn_CarIDSelection(i); });
+        *buttons[i] = b;
+    }
+
+    // Test drive: two rows of six, each with its video-lock overlay (hidden until "let's try").
+    eng::SceneObject* testRow = ui::Group(w, menu, "TestDriveRow", Rect::At(kBottom, {0.f, 160.f}, {1200.f, 260.f}));
+    eng::Image** td[kTestDriveCars] = {&g.tdCar1, &g.tdCar2, &g.tdCar3, &g.tdCar4, &g.tdCar5, &g.tdCar6,
+                                       &g.tdCar7, &g.tdCar8, &g.tdCar9, &g.tdCar10, &g.tdCar11, &g.tdCar12};
+    for (int i = 0; i < kTestDriveCars; ++i) {
+        const float x = -500.f + 200.f * (i % 6);
+        const float y = i < 6 ? 62.f : -62.f;
+        eng::Button* b = CarButton(w, testRow, "TestDriveButton" + std::to_string(i), Rect::At(kCentre, {x, y}, {186.f, 112.f}),
+                                   td[i], nullptr);
+        Bind(b, "MainMenuGarage.Btn_CarIDSelection" + Arg(i), [&g, i] { g.Btn_CarIDSelection(i); });
+        eng::SceneObject* overlay = ui::Picture(w, b->object(), "VideoLock", Rect::Fill(), &content::Art().white, kLock)->object();
+        ui::Label(w, overlay, "Label", Rect::Fill(), "AD", 36.f, kAccent, true);
+        overlay->SetActive(false);
+        g.vedioLock.push_back(overlay);
+    }
+    testRow->SetActive(false);
+    *carRowOut = carRow;
+    *testRowOut = testRow;
+}
+
+void BuildStatBars(eng::World& w, eng::SceneObject* menu, MainMenuGarage& g) {
+    const content::Pictures& art = content::Art();
+    eng::SceneObject* stats = ui::Picture(w, menu, "CarStats", Rect::At(kRight, {-230.f, 150.f}, {400.f, 250.f}), &art.panel, kShade)->object();
+    const char* captions[3] = {"ARMOUR", "HEALTH", "SPEED"};
+    eng::Image** bars[3] = {&g.armourBar, &g.healthBar, &g.SpeedBar};
+    const Color colors[3] = {kBlue, kGood, kAccent};
+    for (int k = 0; k < 3; ++k) {
+        const float y = 70.f - 70.f * k;
+        ui::Label(w, stats, captions[k], Rect::At(kCentre, {0.f, y + 22.f}, {340.f, 30.f}), captions[k], 24.f, Color::White(),
+                  true, eng::TextAnchor::MiddleLeft);
+        ui::Picture(w, stats, std::string(captions[k]) + "Back", Rect::At(kCentre, {0.f, y - 8.f}, {340.f, 22.f}), &art.white,
+                    Color{0.f, 0.f, 0.f, 0.5f});
+        *bars[k] = ui::FilledBar(w, stats, std::string(captions[k]) + "Bar", Rect::At(kCentre, {0.f, y - 8.f}, {340.f, 22.f}),
+                                 &art.white, colors[k], 0.f);
+    }
+}
+
+// The steady button: a toggle (child 2) that opens the two free-reward advert buttons
+// (children 0 and 1).
+void BuildSteadyButton(eng::World& w, eng::SceneObject* menu, MainMenuGarage& g) {
+    eng::SceneObject* steady = ui::Group(w, menu, "SteadyButtonPanel", Rect::At(kBottomRight, {-120.f, 330.f}, {200.f, 380.f}));
+    steady->AddComponent<eng::Animator>()->controller = &SteadyAnimator();
+    eng::Button* fuel = TextButton(w, steady, "FreeFuelButton", Rect::At(kCentre, {0.f, 130.f}, {190.f, 90.f}), "FREE FUEL", kBlue, 28.f);
+    Bind(fuel, "MainMenuGarage.Btn_ShowRewardAd(" + std::string(gs::kAdvertFuel) + ")",
+         [&g] { g.Btn_ShowRewardAd(gs::kAdvertFuel); });
+    eng::Button* gems = TextButton(w, steady, "FreeGemsButton", Rect::At(kCentre, {0.f, 25.f}, {190.f, 90.f}), "FREE GEMS", kBlue, 28.f);
+    Bind(gems, "MainMenuGarage.Btn_ShowRewardAd(" + std::string(gs::kAdvertGems) + ")",
+         [&g] { g.Btn_ShowRewardAd(gs::kAdvertGems); });
+    fuel->object()->SetActive(false);
+    gems->object()->SetActive(false);
+    eng::Button* toggle = TextButton(w, steady, "SteadyToggle", Rect::At(kCentre, {0.f, -120.f}, {190.f, 90.f}), "BONUS", kAccent, 32.f);
+    Bind(toggle, "MainMenuGarage.Btn_Steady", [&g] { g.Btn_Steady(); });
+    g.steadyButtonPanel = steady;
+}
+
+void BuildMainMenu(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) {
+    eng::SceneObject* menu = ui::Group(w, canvas, "MainMenuPanel", Rect::Fill());
+    g.mainMenuPanel = menu;
+
+    // Screens along the top right.
+    struct ScreenButton {
+        const char* name;
+        const char* label;
+        const char* screen;
+    };
+    const ScreenButton screens[] = {{"SettingsButton", "SETTINGS", "setting"}, {"ShopButton", "SHOP", "shop"},
+                                    {"RewardButton", "DAILY", "reward"}, {"QuitButton", "EXIT", "quit"}};
+    for (int k = 0; k < 4; ++k) {
+        eng::Button* b = TextButton(w, menu, screens[k].name, Rect::At(kTopRight, {-100.f - 175.f * k, -64.f}, {160.f, 90.f}),
+                                    screens[k].label, kButton, 28.f);
+        BindScreen(b, g, screens[k].screen);
+    }
+
+    eng::SceneObject* carRow = nullptr;
+    eng::SceneObject* testRow = nullptr;
+    BuildCarRows(w, menu, g, &carRow, &testRow);
+    BuildTabs(w, menu, g, carRow, testRow);
+    BuildStatBars(w, menu, g);
+    BuildSteadyButton(w, menu, g);
+
+    eng::Button* start = TextButton(w, menu, "StartButton", Rect::At(kRight, {-230.f, -70.f}, {340.f, 120.f}), "START", kGood, 56.f);
+    Bind(start, "MainMenuGarage.Btn_Start", [&g] { g.Btn_Start(); });
+    // Beside the test drive: "let's try" shows the video locks; the second start button stays
+    // hidden until an advert grants it.
+    eng::Button* tryIt = TextButton(w, testRow, "LetsTryButton", Rect::At({1.f, 0.5f}, {-40.f, 160.f}, {200.f, 70.f}), "LET'S TRY",
+                                    kBlue, 26.f);
+    Bind(tryIt, "MainMenuGarage.Lets_TryBtn", [&g] { g.Lets_TryBtn(); });
+    eng::Button* start2 = TextButton(w, testRow, "TestDriveStart", Rect::At({0.f, 0.5f}, {40.f, 160.f}, {200.f, 70.f}), "DRIVE",
+                                     kGood, 30.f);
+    Bind(start2, "MainMenuGarage.Btn_Start", [&g] { g.Btn_Start(); });
+    start2->object()->SetActive(false);
+    g.start_Btn = start2->object();
+}
+
+// ---- Popups ---------------------------------------------------------------------------------------
+
+void BuildPrivacyPopup(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) {
+    eng::SceneObject* panel = FullPanel(w, canvas, "PrivacyPolicyPopup");
+    Card(w, panel, "Your privacy", {1100.f, 640.f});
+    ui::Label(w, panel, "Body", Rect::At(kCentre, {0.f, 40.f}, {960.f, 260.f}),
+              "Overtake keeps your progress on this device.\nPlease read our privacy policy and terms,\nthen accept to start "
+              "playing.",
+              36.f);
+    const char* labels[3] = {"PRIVACY POLICY", "TERMS", "ACCEPT"};
+    const Color colors[3] = {kButton, kButton, kGood};
+    for (int i = 0; i < 3; ++i) {
+        eng::Button* b = TextButton(w, panel, labels[i], Rect::At(kCentre, {-340.f + 340.f * i, -200.f}, {310.f, 100.f}), labels[i],
+                                    colors[i], 32.f);
+        Bind(b, "MainMenuGarage.BtnAcceptPrivacy" + Arg(i), [&g, i] { g.BtnAcceptPrivacy(i); });
+    }
+    g.privacyPolicyPopup = panel;
+}
+
+// Child 0 the card, child 1 the content (title, message label), then the two buttons.
+void BuildQuitPanel(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) {
+    eng::SceneObject* panel = FullPanel(w, canvas, "QuitPanel");
+    Card(w, panel, "", {900.f, 560.f});
+    eng::SceneObject* content = ui::Group(w, panel, "Content", Rect::Fill());
+    ui::Label(w, content, "Title", Rect::At(kCentre, {0.f, 200.f}, {800.f, 80.f}), "QUIT GAME?", 60.f, kAccent, true);
+    ui::Label(w, content, "Message", Rect::At(kCentre, {0.f, 40.f}, {800.f, 200.f}), "", 40.f);
+    eng::Button* yes = TextButton(w, panel, "YesButton", Rect::At(kCentre, {-180.f, -180.f}, {300.f, 100.f}), "YES", kRed);
+    Bind(yes, "MainMenuGarage.Btn_Quit(true)", [&g] { g.Btn_Quit(true); });
+    eng::Button* no = TextButton(w, panel, "NoButton", Rect::At(kCentre, {180.f, -180.f}, {300.f, 100.f}), "NO", kGood);
+    Bind(no, "MainMenuGarage.Btn_Quit(false)", [&g] { g.Btn_Quit(false); });
+    g.quitPanel = panel;
+}
+
+// A settings slider: child 0 the track (its child 0 the fill), child 1 the handle's slide area
+// → child 0 the handle → child 0 its label.
+eng::Slider* SettingSlider(eng::World& w, eng::SceneObject* parent, const char* name, float y, const char* caption, float max,
+                           bool whole, MainMenuGarage& g, int id) {
+    const content::Pictures& art = content::Art();
+    ui::Label(w, parent, std::string(name) + "Caption", Rect::At(kCentre, {-330.f, y}, {300.f, 60.f}), caption, 38.f, Color::White(),
+              true, eng::TextAnchor::MiddleLeft);
+    eng::SceneObject* obj = ui::Group(w, parent, name, Rect::At(kCentre, {150.f, y}, {520.f, 60.f}));
+    auto* slider = obj->AddComponent<eng::Slider>();
+    slider->minValue = 0.f;
+    slider->maxValue = max;
+    slider->wholeNumbers = whole;
+    eng::SceneObject* track = ui::Picture(w, obj, "Track", Rect::At(kCentre, {0.f, 0.f}, {520.f, 18.f}), &art.white,
+                                          Color{0.f, 0.f, 0.f, 0.6f})->object();
+    ui::FilledBar(w, track, "Fill", Rect::Fill(), &art.white, kAccent, 0.f);
+    eng::SceneObject* area = ui::Group(w, obj, "HandleSlideArea", Rect::Fill());
+    eng::SceneObject* handle = ui::Picture(w, area, "Handle", {{0.f, 0.5f}, {0.f, 0.5f}, {0.f, 0.f}, {120.f, 64.f}, {0.5f, 0.5f}},
+                                           &art.button, Color::White())->object();
+    ui::Label(w, handle, "Label", Rect::Fill(), "", 28.f, Color::Black(), true);
+    obj->AddComponent<SliderHandle>();
+    slider->AddListener("MainMenuGarage.Slider_Volume" + Arg(id), [&g, id] { g.Slider_Volume(id); });
+    return slider;
+}
+
+void BuildSettingPanel(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) {
+    eng::SceneObject* panel = FullPanel(w, canvas, "SettingPanel");
+    Card(w, panel, "SETTINGS", {1100.f, 760.f});
+    g.volumeSlider = SettingSlider(w, panel, "VolumeSlider", 170.f, "VOLUME", 1.f, false, g, 0);
+    g.vibrationSlider = SettingSlider(w, panel, "VibrationSlider", 60.f, "VIBRATION", 1.f, true, g, 1);
+    g.controlsSlider = SettingSlider(w, panel, "ControlsSlider", -50.f, "STEERING", 1.f, true, g, 2);
+    g.qualitySlider = SettingSlider(w, panel, "QualitySlider", -160.f, "QUALITY", 2.f, true, g, 3);
+    eng::Button* save = TextButton(w, panel, "SaveButton", Rect::At(kCentre, {0.f, -290.f}, {320.f, 100.f}), "SAVE", kGood);
+    Bind(save, "MainMenuGarage.Btn_SaveSettings", [&g] { g.Btn_SaveSettings(); });
+    g.settingPanel = panel;
+}
+
+void BuildFuelPopup(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) {
+    eng::SceneObject* panel = FullPanel(w, canvas, "FuelPopup");
+    Card(w, panel, "OUT OF FUEL", {1000.f, 600.f});
+    ui::Label(w, panel, "Body", Rect::At(kCentre, {0.f, 60.f}, {900.f, 160.f}), "A run needs two units of fuel.\nFill the tank to drive on!",
+              38.f);
+    eng::Button* buy = TextButton(w, panel, "BuyFuelButton", Rect::At(kCentre, {-240.f, -150.f}, {420.f, 100.f}), "FILL UP: 100 GEMS",
+                                  kGood, 32.f);
+    Bind(buy, "MainMenuGarage.Btn_BuyFuel(true)", [&g] { g.Btn_BuyFuel(true); });
+    eng::Button* video = TextButton(w, panel, "FuelVideoButton", Rect::At(kCentre, {240.f, -150.f}, {420.f, 100.f}),
+                                    "WATCH A VIDEO", kBlue, 32.f);
+    Bind(video, "MainMenuGarage.Btn_ShowRewardAd(" + std::string(gs::kAdvertFuel) + ")",
+         [&g] { g.Btn_ShowRewardAd(gs::kAdvertFuel); });
+    eng::Button* close = TextButton(w, panel, "CloseButton", Rect::At(kCentre, {0.f, -250.f}, {260.f, 80.f}), "LATER", kButton, 30.f);
+    Bind(close, "MainMenuGarage.Btn_BuyFuel(false)", [&g] { g.Btn_BuyFuel(false); });
+    g.fuelPopup = panel;
+}
+
+void BuildDailyRewardPanel(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) {
+    eng::SceneObject* panel = FullPanel(w, canvas, "DailyRewardPanel");
+    Card(w, panel, "DAILY REWARDS", {1500.f, 700.f});
+    const char* gifts[7] = {"100 gems\nfull tank", "100 gems\nfull tank", "200 gems\nfull tank", "500 gems\nfull tank",
+                            "100 gems\nfull tank", "1,000 gems\n30 fuel", "5,000 gems\n50 fuel"};
+    for (int d = 0; d < 7; ++d) {
+        eng::Button* b = TextButton(w, panel, ("Day" + std::to_string(d + 1)).c_str(),
+                                    Rect::At(kCentre, {-600.f + 200.f * d, 20.f}, {180.f, 260.f}), "", d == 6 ? kAccent : kButton);
+        ui::Label(w, b->object(), "Day", Rect::At(kTop, {0.f, -40.f}, {170.f, 50.f}), "DAY " + std::to_string(d + 1), 34.f,
+                  Color::White(), true);
+        ui::Label(w, b->object(), "Gift", Rect::At(kCentre, {0.f, -30.f}, {170.f, 120.f}), gifts[d], 26.f);
+        Bind(b, "MainMenuGarage.Btn_DailyReward" + Arg(d), [&g, d] { g.Btn_DailyReward(d); });
+    }
+    eng::Button* back = TextButton(w, panel, "BackButton", Rect::At(kCentre, {0.f, -260.f}, {300.f, 90.f}), "BACK");
+    BindScreen(back, g, "main");
+    g.dailyRewardPanel = panel;
+}
+
+void BuildShopPanel(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) {
+    eng::SceneObject* panel = FullPanel(w, canvas, "ShopPanel");
+    Card(w, panel, "SHOP", {1300.f, 720.f});
+    eng::Button* fuel = TextButton(w, panel, "RefillButton", Rect::At(kCentre, {-400.f, 60.f}, {360.f, 220.f}), "FULL TANK\n100 GEMS",
+                                   kButton, 36.f);
+    Bind(fuel, "MainMenuGarage.Btn_BuyFuel(true)", [&g] { g.Btn_BuyFuel(true); });
+    eng::Button* turtle = TextButton(w, panel, "TurtleButton", Rect::At(kCentre, {0.f, 60.f}, {360.f, 220.f}), "TURTLE\n1,000 GEMS",
+                                     kButton, 36.f);
+    BindScreen(turtle, g, "turtle");
+    eng::Button* para = TextButton(w, panel, "ParachuteButton", Rect::At(kCentre, {400.f, 60.f}, {360.f, 220.f}),
+                                   "PARACHUTE\n2,000 GEMS", kButton, 36.f);
+    BindScreen(para, g, "para");
+    eng::Button* gems = TextButton(w, panel, "FreeGemsButton", Rect::At(kCentre, {-200.f, -160.f}, {360.f, 90.f}), "FREE GEMS: VIDEO",
+                                   kBlue, 30.f);
+    Bind(gems, "MainMenuGarage.Btn_ShowRewardAd(" + std::string(gs::kAdvertGems) + ")",
+         [&g] { g.Btn_ShowRewardAd(gs::kAdvertGems); });
+    eng::Button* skip = TextButton(w, panel, "SkipableAdButton", Rect::At(kCentre, {200.f, -160.f}, {360.f, 90.f}), "SHORT VIDEO",
+                                   kBlue, 30.f);
+    Bind(skip, "MainMenuGarage.Btn_ShowSkipableAds", [&g] { g.Btn_ShowSkipableAds(); });
+    eng::Button* back = TextButton(w, panel, "BackButton", Rect::At(kCentre, {0.f, -280.f}, {300.f, 90.f}), "BACK");
+    BindScreen(back, g, "main");
+    g.shopPanel = panel;
+}
+
+// The power-up screen holds both info boxes; each box's child 0 is its text.
+void BuildPowerUpPanel(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) {
+    const content::Pictures& art = content::Art();
+    eng::SceneObject* panel = FullPanel(w, canvas, "PowerUpPanel");
+    Card(w, panel, "POWER-UPS", {1200.f, 700.f});
+    eng::SceneObject** boxes[2] = {&g.tObj, &g.pObj};
+    const char* names[2] = {"TurtleInfo", "ParachuteInfo"};
+    const eng::Picture* icons[2] = {&art.turtle, &art.parachute};
+    for (int id = 0; id < 2; ++id) {
+        eng::SceneObject* box = ui::Group(w, panel, names[id], Rect::At(kCentre, {0.f, 0.f}, {1100.f, 560.f}));
+        ui::Label(w, box, "Info", Rect::At(kCentre, {120.f, 40.f}, {760.f, 300.f}), "", 34.f);
+        ui::Picture(w, box, "Icon", Rect::At(kCentre, {-400.f, 40.f}, {200.f, 200.f}), icons[id]);
+        eng::Button* buy = TextButton(w, box, "BuyButton", Rect::At(kCentre, {-170.f, -200.f}, {300.f, 100.f}), "BUY", kGood);
+        Bind(buy, "MainMenuGarage.Btn_BuyPowerUps" + Arg(id), [&g, id] { g.Btn_BuyPowerUps(id); });
+        eng::Button* back = TextButton(w, box, "BackButton", Rect::At(kCentre, {170.f, -200.f}, {300.f, 100.f}), "BACK");
+        BindScreen(back, g, "shop");
+        *boxes[id] = box;
+    }
+    g.powerUpPanel = panel;
+}
+
+// Child 0 the card, child 1 the offer view (text, unlock button, close), child 2 the result view
+// (title plate with its label, body label, OK).
+void BuildUnlockPanel(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) {
+    const content::Pictures& art = content::Art();
+    eng::SceneObject* panel = FullPanel(w, canvas, "UnlockCarPanel");
+    ui::Picture(w, panel, "Card", Rect::At(kCentre, {0.f, 0.f}, {1100.f, 640.f}), &art.panel, kPanel);
+
+    eng::SceneObject* offer = ui::Group(w, panel, "OfferView", Rect::Fill());
+    ui::Label(w, offer, "OfferText", Rect::At(kCentre, {0.f, 70.f}, {1000.f, 360.f}), "", 38.f);
+    // The offer binds this button to its own car each time it opens.
+    TextButton(w, offer, "UnlockButton", Rect::At(kCentre, {-180.f, -220.f}, {320.f, 100.f}), "UNLOCK", kGood);
+    eng::Button* close = TextButton(w, offer, "CloseButton", Rect::At(kCentre, {180.f, -220.f}, {320.f, 100.f}), "LATER");
+    BindScreen(close, g, "main");
+
+    eng::SceneObject* result = ui::Group(w, panel, "ResultView", Rect::Fill());
+    eng::SceneObject* plate = ui::Picture(w, result, "TitlePlate", Rect::At(kCentre, {0.f, 220.f}, {700.f, 110.f}), &art.panel,
+                                          Color{0.f, 1.f, 1.f, 1.f})->object();
+    ui::Label(w, plate, "Title", Rect::Fill(), "", 60.f, Color::White(), true);
+    ui::Label(w, result, "Body", Rect::At(kCentre, {0.f, 10.f}, {1000.f, 280.f}), "", 40.f);
+    eng::Button* ok = TextButton(w, result, "OkButton", Rect::At(kCentre, {0.f, -220.f}, {320.f, 100.f}), "OK", kGood);
+    BindScreen(ok, g, "main");
+    result->SetActive(false);
+    g.unlockCarPanel = panel;
+}
+
+}  // namespace
+
+void BuildGaragePanels(eng::World& world, MainMenuGarage& garage) {
+    eng::SceneObject* canvas = world.CreateObject("Canvas");
+    canvas->AddComponent<eng::Canvas>();
+    BuildMainMenu(world, canvas, garage);
+    BuildTopBar(world, canvas, garage);
+    BuildPrivacyPopup(world, canvas, garage);
+    BuildQuitPanel(world, canvas, garage);
+    BuildSettingPanel(world, canvas, garage);
+    BuildFuelPopup(world, canvas, garage);
+    BuildDailyRewardPanel(world, canvas, garage);
+    BuildShopPanel(world, canvas, garage);
+    BuildPowerUpPanel(world, canvas, garage);
+    BuildUnlockPanel(world, canvas, garage);
+}
+
+}  // namespace scenes

@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "garage/GarageSceneFixture.h"
+#include "platform/app/Application.h"
+#include "platform/anim/Animator.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/Prefs.h"
+#include "profile/comunication.h"
+
+using namespace eng;
+
+namespace {
+
+class GarageScreensTest : public testing_support::GarageSceneTest {
+protected:
+    // A returning player (privacy accepted) unless a test says otherwise.
+    void StartGarage(bool privacyAccepted = true) {
+        Load();
+        if (privacyAccepted) Prefs::SetInt("pp", 1);
+        Start();
+    }
+    std::vector<SceneObject*> Panels() const {
+        MainMenuGarage& g = *garage;
+        return {g.quitPanel, g.privacyPolicyPopup, g.fuelPopup, g.mainMenuPanel, g.dailyRewardPanel, g.shopPanel,
+                g.settingPanel, g.powerUpPanel, g.pObj, g.tObj, g.unlockCarPanel};
+    }
+    // The panels shown, by pointer.
+    std::set<SceneObject*> ShownPanels() const {
+        std::set<SceneObject*> out;
+        for (SceneObject* p : Panels())
+            if (Shown(p)) out.insert(p);
+        return out;
+    }
+    Text* HandleLabel(Slider* s) { return TextAt(s->object(), {1, 0, 0}); }
+    // Lines "lvl NumberN" in the log, as their numbers.
+    std::vector<int> LevelNumbers() const {
+        std::vector<int> out;
+        for (const LogEntry& e : log.entries())
+            if (e.text.rfind("lvl Number", 0) == 0) out.push_back(std::stoi(e.text.substr(10)));
+        return out;
+    }
+};
+
+TEST_F(GarageScreensTest, FirstStartAsksForPrivacyAndAcceptingRemembersIt) {
+    StartGarage(false);
+    EXPECT_EQ(ShownPanels(), std::set<SceneObject*>{garage->privacyPolicyPopup});
+    EXPECT_FALSE(Prefs::HasKey("pp"));
+
+    garage->BtnAcceptPrivacy(2);
+    EXPECT_EQ(Prefs::GetInt("pp"), 1);
+    EXPECT_EQ(ShownPanels(), std::set<SceneObject*>{garage->mainMenuPanel});
+
+    // The next visit to the garage opens on the main menu.
+    engine->scenes().LoadScene(1);
+    Frames(2);
+    garage = world().FindObjectOfType<MainMenuGarage>();
+    ASSERT_NE(garage, nullptr);
+    EXPECT_EQ(ShownPanels(), std::set<SceneObject*>{garage->mainMenuPanel});
+}
+
+TEST_F(GarageScreensTest, PrivacyButtonsOutsideTheTableDoNothing) {
+    StartGarage(false);
+    for (int i : {-1, 3, 9}) garage->BtnAcceptPrivacy(i);
+    EXPECT_FALSE(Prefs::HasKey("pp"));
+    EXPECT_TRUE(Shown(garage->privacyPolicyPopup));
+}
+
+TEST_F(GarageScreensTest, EveryScreenShowsItsPanelsAlone) {
+    StartGarage();
+    struct Case {
+        const char* name;
+        std::set<SceneObject*> shown;
+    };
+    MainMenuGarage& g = *garage;
+    const Case cases[] = {
+        {"main", {g.mainMenuPanel}},       {"privacy", {g.privacyPolicyPopup}}, {"fuel", {g.fuelPopup}},
+        {"quit", {g.quitPanel}},           {"setting", {g.settingPanel}},       {"reward", {g.dailyRewardPanel}},
+        {"shop", {g.shopPanel}},           {"turtle", {g.tObj, g.powerUpPanel}}, {"para", {g.pObj, g.powerUpPanel}},
+        {"lock", {g.unlockCarPanel}},      {"Main", {}},                         {"", {}},
+        {"garage", {}},
+    };
+    for (const Case& c : cases) {
+        garage->ChangeScreen(c.name);
+        EXPECT_EQ(ShownPanels(), c.shown) << c.name;
+    }
+    garage->ChangeScreen("lock");
+    EXPECT_TRUE(Shown(g.unlockCarPanel->child(1)));
+    EXPECT_FALSE(Shown(g.unlockCarPanel->child(2)));
+}
+
+TEST_F(GarageScreensTest, PowerUpTextsCarryTheTotals) {
+    StartGarage();
+    profile->totalTurtleCount = 3;
+    profile->totalParachuteCount = 12;
+    garage->ChangeScreen("turtle");
+    EXPECT_EQ(TextAt(garage->tObj, {0})->text(),
+              "Turtle Power Up can make your car speed 50 % less than normal for 5 sec.\n\nYour Total Turtle Power Ups : "
+              "3\nBUY Turtle in 1000 Gems");
+    garage->ChangeScreen("para");
+    EXPECT_EQ(TextAt(garage->pObj, {0})->text(),
+              "Parachute Power Up can make your car speed 50 % less than normal for 10 sec.\n\nYour Total Parachute Power "
+              "Ups : 12\nBUY Parachute in 2000 Gems");
+}
+
+TEST_F(GarageScreensTest, GemCounterGroupsThousands) {
+    StartGarage();
+    for (auto [gems, text] : std::vector<std::pair<int, std::string>>{{0, "0"}, {999, "999"}, {1000, "1,000"}, {1234567, "1,234,567"}}) {
+        profile->totalGemCount = gems;
+        garage->ChangeScreen("main");
+        EXPECT_EQ(garage->txtGemCounter->text(), text);
+    }
+}
+
+TEST_F(GarageScreensTest, BackKeyShowsTheQuitPanelAloneWithOneOfTheMessages) {
+    StartGarage();
+    garage->ChangeScreen("setting");
+    engine->Get<InputSystem>().InjectKey(KeyCode::Escape, true);
+    Frames(1);
+    EXPECT_EQ(ShownPanels(), std::set<SceneObject*>{garage->quitPanel});
+    const std::string message = TextAt(garage->quitPanel, {1, 1})->text();
+    EXPECT_NE(std::find(garage->quitMessages.begin(), garage->quitMessages.end(), message), garage->quitMessages.end())
+        << message;
+
+    // Held down, the key does not ask again.
+    garage->ChangeScreen("main");
+    Frames(2);
+    EXPECT_EQ(ShownPanels(), std::set<SceneObject*>{garage->mainMenuPanel});
+    garage->ChangeScreen("quit");
+    garage->Btn_Quit(false);
+    EXPECT_EQ(ShownPanels(), std::set<SceneObject*>{garage->mainMenuPanel});
+    EXPECT_FALSE(engine->quitRequested());
+}
+
+TEST_F(GarageScreensTest, QuittingSavesTheProfileFirst) {
+    StartGarage();
+    profile->totalGemCount = 4321;
+    garage->Btn_Quit(true);
+    EXPECT_TRUE(engine->quitRequested());
+    EXPECT_NE(Prefs::GetString("QuarvelStudio.kvq").find("\"totalGemCount_SR\":4321"), std::string::npos);
+}
+
+TEST_F(GarageScreensTest, SlidersApplyAtOnceAndWriteTheirLabels) {
+    StartGarage();
+    garage->ChangeScreen("setting");
+    struct Case {
+        Slider* MainMenuGarage::*slider;
+        float value;
+        const char* label;  // nullptr: the slider has no label of its own
+    };
+    const Case cases[] = {
+        {&MainMenuGarage::vibrationSlider, 0.f, "OFF"}, {&MainMenuGarage::vibrationSlider, 1.f, "ON"},
+        {&MainMenuGarage::controlsSlider, 1.f, "Tilt"}, {&MainMenuGarage::controlsSlider, 0.f, "Tap"},
+        {&MainMenuGarage::qualitySlider, 0.f, "LOW"},   {&MainMenuGarage::qualitySlider, 2.f, "High"},
+        {&MainMenuGarage::qualitySlider, 1.f, "Med"},
+    };
+    for (const Case& c : cases) {
+        Slider* s = garage->*c.slider;
+        s->SetValue(c.value);  // the change notification calls Slider_Volume(id)
+        EXPECT_EQ(HandleLabel(s)->text(), c.label) << c.label;
+    }
+    EXPECT_FALSE(profile->isTiltControl);
+    EXPECT_TRUE(profile->isVibration);
+    EXPECT_EQ(profile->qualityLevel, 1);
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 1);
+
+    garage->volumeSlider->SetValue(0.4f);
+    EXPECT_FLOAT_EQ(profile->MasterVolume, 0.4f);
+    EXPECT_FLOAT_EQ(profile->audioMgr->musicAudio->volume, 0.2f);
+    EXPECT_FLOAT_EQ(profile->audioMgr->sfxAudio->volume, 0.4f);
+
+    // The sliders save nothing; the save button does, then plays "success" on the main menu.
+    EXPECT_EQ(Prefs::GetString("QuarvelStudio.kvq").find("\"masterVolume_SR\":0.4"), std::string::npos);
+    ForgetSound();
+    garage->Btn_SaveSettings();
+    EXPECT_NE(Prefs::GetString("QuarvelStudio.kvq").find("\"qualityLevel_SR\":1"), std::string::npos);
+    EXPECT_EQ(ShownPanels(), std::set<SceneObject*>{garage->mainMenuPanel});
+    EXPECT_EQ(LastSound(), "success");
+}
+
+TEST_F(GarageScreensTest, SettingsScreenShowsTheProfileAndLeavesAnUnknownQualityAlone) {
+    StartGarage();
+    profile->MasterVolume = 0.3f;
+    profile->isVibration = false;
+    profile->isTiltControl = true;
+    profile->qualityLevel = 2;
+    garage->ChangeScreen("setting");
+    EXPECT_FLOAT_EQ(garage->volumeSlider->value(), 0.3f);
+    EXPECT_EQ(garage->vibrationSlider->value(), 0.f);
+    EXPECT_EQ(HandleLabel(garage->vibrationSlider)->text(), "OFF");
+    EXPECT_EQ(garage->controlsSlider->value(), 1.f);
+    EXPECT_EQ(HandleLabel(garage->controlsSlider)->text(), "Tilt");
+    EXPECT_EQ(garage->qualitySlider->value(), 2.f);
+    EXPECT_EQ(HandleLabel(garage->qualitySlider)->text(), "High");
+    // Showing the profile writes nothing back to it.
+    EXPECT_FLOAT_EQ(profile->MasterVolume, 0.3f);
+
+    profile->qualityLevel = 5;
+    garage->ChangeScreen("setting");
+    EXPECT_EQ(garage->qualitySlider->value(), 2.f);
+    EXPECT_EQ(HandleLabel(garage->qualitySlider)->text(), "High");
+    EXPECT_EQ(profile->qualityLevel, 5);
+}
+
+TEST_F(GarageScreensTest, StartNeedsTwoUnitsOfFuelAndSpendsOne) {
+    StartGarage();
+    profile->totalFuelCount = 1;
+    ForgetSound();
+    garage->Btn_Start();
+    EXPECT_EQ(ShownPanels(), std::set<SceneObject*>{garage->fuelPopup});
+    EXPECT_EQ(LastSound(), "fuel");
+    EXPECT_EQ(profile->totalFuelCount, 1);
+    Seconds(1.0);
+    EXPECT_TRUE(LevelNumbers().empty());
+    EXPECT_EQ(engine->scenes().activeSceneIndex(), 1);
+
+    garage->ChangeScreen("main");
+    profile->totalFuelCount = 2;
+    garage->Btn_Start();
+    EXPECT_EQ(LastSound(), "start");
+    EXPECT_EQ(profile->totalFuelCount, 1);
+    EXPECT_NE(Prefs::GetString("QuarvelStudio.kvq").find("\"totalFuelCount_SR\":1"), std::string::npos);
+    // Half a second later the run is asked for.
+    Frames(25);
+    EXPECT_TRUE(LevelNumbers().empty());
+    Frames(10);
+    EXPECT_EQ(LevelNumbers(), std::vector<int>{2});
+}
+
+TEST_F(GarageScreensTest, LevelNumberFollowsThePlayerLevel) {
+    struct Case {
+        int playerLevel;
+        std::set<int> allowed;
+    };
+    const Case cases[] = {{0, {1}}, {1, {2}}, {2, {3}}, {3, {4}}, {4, {2, 3, 4}}, {9, {2, 3, 4}}};
+    for (const Case& c : cases) {
+        engine.reset();
+        engine = std::make_unique<Engine>();
+        log.Clear();
+        StartGarage();
+        profile->playerLevel = c.playerLevel;
+        profile->totalFuelCount = 100;
+        profile->missionGems = 10;
+        profile->missionOvertakes = 3;
+        // Several presses before the wait ends: each spends a unit and starts its own hand-over.
+        for (int k = 0; k < 40; ++k) garage->Btn_Start();
+        EXPECT_EQ(profile->totalFuelCount, 60);
+        Seconds(0.6);
+        const std::vector<int> numbers = LevelNumbers();
+        ASSERT_EQ(numbers.size(), 40u) << c.playerLevel;
+        std::set<int> seen(numbers.begin(), numbers.end());
+        for (int n : seen) EXPECT_TRUE(c.allowed.count(n)) << c.playerLevel << " gave " << n;
+        if (c.allowed.size() > 1) EXPECT_GE(seen.size(), 2u) << c.playerLevel;
+        if (c.playerLevel < 2) {
+            EXPECT_EQ(profile->missionGems, 10);
+            EXPECT_EQ(profile->missionOvertakes, 3);
+        }
+    }
+}
+
+TEST_F(GarageScreensTest, MissionAtLevelThreeIsDrawnFromItsRanges) {
+    StartGarage();
+    profile->playerLevel = 3;
+    profile->totalFuelCount = 1000;
+    std::set<int> overtakes, gems;
+    for (int k = 0; k < 300; ++k) {
+        garage->Btn_Start();
+        overtakes.insert(profile->missionOvertakes);
+        gems.insert(profile->missionGems);
+    }
+    EXPECT_EQ(overtakes, (std::set<int>{0, 3}));
+    for (int g : gems) {
+        EXPECT_GE(g, 15);
+        EXPECT_LE(g, 57);
+        EXPECT_EQ(g % 3, 0) << g;
+    }
+    EXPECT_TRUE(gems.count(15) && gems.count(57));
+}
+
+TEST_F(GarageScreensTest, TheRunAskedForIsTheOneAfterTheLevelNumber) {
+    StartGarage();
+    profile->playerLevel = 1;
+    garage->Btn_Start();
+    Seconds(0.6);
+    Frames(1);
+    EXPECT_EQ(engine->scenes().activeSceneIndex(), 3);
+}
+
+TEST_F(GarageScreensTest, SteadyButtonOpensAndClosesItsTwoButtons) {
+    StartGarage();
+    SceneObject* panel = garage->steadyButtonPanel;
+    auto* anim = panel->GetComponent<Animator>();
+    EXPECT_FALSE(garage->steadyActive());
+    for (bool expected : {true, false, true}) {
+        garage->Btn_Steady();
+        EXPECT_EQ(garage->steadyActive(), expected);
+        EXPECT_EQ(Shown(panel->child(0)), expected);
+        EXPECT_EQ(Shown(panel->child(1)), expected);
+        EXPECT_EQ(anim->GetBool("active"), expected);
+        EXPECT_EQ(anim->GetLayerWeight(1), expected ? 0.f : 1.f);
+    }
+}
+
+}  // namespace
