@@ -165,8 +165,6 @@ private:
     void RefreshGemCounter();
     void LoadSettingsSliders();
     eng::Routine LoadLevel();
-    // Hands over to the loading screen, which opens the run scene of `levelNum`.
-    void LeaveGarage(int levelNum);
 
     // Catalogue.
     void DrawCarStats();
@@ -178,8 +176,6 @@ private:
     void UpdateUnlockButtonUI(int catagoryID, int carIndex);
     void UpdateCarDetailPanel(int catagoryID, int carIndex);
     void BtnUnlockCar(float carAmount, int catagoryID, int carIndex, const std::string& carName);
-    // After an unlock: the rewarded advert, when the advert facade has one loaded.
-    void ShowUnlockAdvert();
     float ArmourOfSlot(int slot) const;
     float HealthOfSlot(int slot) const;
     float SpeedOfSlot(int slot) const;

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "ads/AdsManager.h"
 #include "garage/MainMenuGarage.h"
 #include "garage/Stage_Controller.h"
 #include "platform/core/SceneObject.h"
@@ -251,7 +252,7 @@ void MainMenuGarage::BtnUnlockCar(float carAmount, int catagoryID, int carIndex,
                           "</color>\n<color=lime>Your Gems Count: </color>" + numtext::Grouped(p->totalGemCount));
         UpdateUnlockButtonUI(catagoryID, carIndex);
         PlaySoundFX("success");
-        ShowUnlockAdvert();
+        if (AdsManager::instance) AdsManager::instance->showRewardedAutoAd();
     } else {
         if (plateImage) plateImage->color = kTitleFailed;
         if (title) title->SetText("<color=red>Failed</color>");
@@ -261,7 +262,3 @@ void MainMenuGarage::BtnUnlockCar(float carAmount, int catagoryID, int carIndex,
         PlaySoundFX("fail");
     }
 }
-
-// The advert facade is not part of the build yet; once it is, the unlock shows its rewarded
-// advert here (it shows one only when loaded, so nothing else depends on the call).
-void MainMenuGarage::ShowUnlockAdvert() {}

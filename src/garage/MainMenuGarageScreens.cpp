@@ -4,11 +4,11 @@
 #include <string>
 
 #include "audio/SoundManager.h"
+#include "boot/LoadingScreenManager.h"
 #include "garage/MainMenuGarage.h"
 #include "garage/Stage_Controller.h"
 #include "platform/app/Application.h"
 #include "platform/audio/Audio.h"
-#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
@@ -237,12 +237,8 @@ eng::Routine MainMenuGarage::LoadLevel() {
     const int levelNum = level <= 3 ? level + 1 : eng::Random::Range(2, 5);
     co_await eng::WaitForSeconds{0.5f};
     eng::Log::Info("lvl Number" + numtext::Num(levelNum));
-    LeaveGarage(levelNum);
+    LoadingScreenManager::LoadScene(levelNum);
 }
-
-// The loading screen opens the scene after the one asked for. Until it is part of the build,
-// the garage opens that scene directly, as the run does on its way back.
-void MainMenuGarage::LeaveGarage(int levelNum) { eng::Engine::Current().scenes().LoadScene(levelNum + 1); }
 
 void MainMenuGarage::Btn_Steady() {
     isSBActive = !isSBActive;

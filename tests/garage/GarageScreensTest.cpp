@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "boot/LoadingScreenManager.h"
 #include "garage/GarageSceneFixture.h"
 #include "platform/app/Application.h"
 #include "platform/anim/Animator.h"
@@ -280,13 +281,14 @@ TEST_F(GarageScreensTest, MissionAtLevelThreeIsDrawnFromItsRanges) {
     EXPECT_TRUE(gems.count(15) && gems.count(57));
 }
 
-TEST_F(GarageScreensTest, TheRunAskedForIsTheOneAfterTheLevelNumber) {
+TEST_F(GarageScreensTest, TheRunLeavesThroughTheLoadingScreen) {
     StartGarage();
-    profile->playerLevel = 1;
+    profile->playerLevel = 2;
     garage->Btn_Start();
     Seconds(0.6);
     Frames(1);
-    EXPECT_EQ(engine->scenes().activeSceneIndex(), 3);
+    EXPECT_EQ(engine->scenes().activeSceneIndex(), 2);
+    EXPECT_EQ(LoadingScreenManager::sceneToLoad, 3);
 }
 
 TEST_F(GarageScreensTest, SteadyButtonOpensAndClosesItsTwoButtons) {
