@@ -1,8 +1,8 @@
 #pragma once
 // What each graphics quality level (0 low, 1 medium, 2 high) costs the renderer. Low is made
 // for a weak machine: fewer pixels, a shorter view, fewer particles. (On a software rasteriser
-// the window backend keeps full size and no multisampling at every level: there both cost more
-// than they could save.)
+// the window backend leaves multisampling off at every level: there it costs more than the rest
+// of the frame.)
 namespace eng::sdl {
 
 struct RenderQuality {
@@ -15,19 +15,19 @@ struct RenderQuality {
     static RenderQuality ForLevel(int level) {
         RenderQuality q;
         if (level <= 0) {
-            q.resolutionScale = 0.7f;
+            q.resolutionScale = 0.6f;
             q.msaaSamples = 0;
             q.drawDistance = 260.f;
             q.particleShare = 0.5f;
             q.sunGlow = false;
         } else if (level == 1) {
-            q.resolutionScale = 0.85f;
+            q.resolutionScale = 0.8f;
             q.msaaSamples = 0;
             q.drawDistance = 400.f;
             q.particleShare = 0.75f;
         } else {
             q.resolutionScale = 1.f;
-            q.msaaSamples = 4;  // left off on a software rasteriser (the window backend decides)
+            q.msaaSamples = 4;
             q.drawDistance = 600.f;
             q.particleShare = 1.f;
         }

@@ -14,6 +14,8 @@ namespace eng::sdl {
 namespace {
 
 // The bend is CurvedWorld::Offset, per vertex: the same formula with the same constants.
+// Faces are flat (one normal per face), so lighting per vertex is exact and leaves the
+// rasteriser one mix per pixel; the fog factor is per vertex too.
 const char* kLitVertex = R"(
 uniform mat4 uModel;
 uniform mat4 uViewProj;
@@ -23,12 +25,16 @@ uniform vec4 uBend;   // horizontal size, vertical size, start distance, 1 / uni
 uniform float uBendStrength;
 uniform float uBends; // 1 when this object follows the bend
 uniform vec4 uTint;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec2 uFog;
+uniform float uEmissive;
 in vec3 aPos;
 in vec3 aNormal;
 in vec4 aColor;
-flat out vec3 vNormal;
 out vec4 vColor;
-out float vDist;
+out float vFog;
 
 vec3 BendOffset(float distanceAhead) {
     float s = max(distanceAhead - uBend.z, 0.0) * uBend.w;
@@ -39,33 +45,26 @@ vec3 BendOffset(float distanceAhead) {
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     float ahead = dot(world.xyz - uEye, uAhead);
-    vDist = length(world.xyz - uEye);
+    float dist = length(world.xyz - uEye);
     world.xyz += BendOffset(ahead) * uBends;
-    vNormal = mat3(uModel) * aNormal;
-    vColor = aColor * uTint;
+    vec3 n = normalize(mat3(uModel) * aNormal);
+    vec4 base = aColor * uTint;
+    vec3 lit = base.rgb * (uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0));
+    vColor = vec4(mix(lit, base.rgb, uEmissive), base.a);
+    float f = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    vFog = f * f * (3.0 - 2.0 * f);
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* kLitFragment = R"(
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
 uniform vec3 uFogColor;
-uniform vec2 uFog;
-uniform float uEmissive;
-flat in vec3 vNormal;
 in vec4 vColor;
-in float vDist;
+in float vFog;
 out vec4 fragColor;
 
 void main() {
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -uSunDir), 0.0);
-    vec3 lit = vColor.rgb * (uAmbient + uSunColor * diffuse);
-    lit = mix(lit, vColor.rgb, uEmissive);
-    float fog = clamp((vDist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    fragColor = vec4(mix(lit, uFogColor, fog * fog * (3.0 - 2.0 * fog)), vColor.a);
+    fragColor = vec4(mix(vColor.rgb, uFogColor, vFog), vColor.a);
 }
 )";
 
@@ -114,6 +113,7 @@ bool SceneRenderer::Init(GlslTarget target) {
     gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(DynVertex), reinterpret_cast<void*>(24));
     gl::BindVertexArray(0);
     dyn_.reserve(dynCapacity_);
+    visible_.reserve(4096);
     return true;
 }
 
@@ -212,41 +212,48 @@ void SceneRenderer::BuildSky(const SkyMaterial& sky, const RenderQuality& q) {
 }
 
 void SceneRenderer::DrawMeshes(Engine& engine, const RenderQuality& q) {
-    const float drawDistance = q.drawDistance;
-    for (int pass = 0; pass < 2; ++pass) {
-        // Opaque first; see-through tints after, blended, without writing depth.
-        if (pass == 1) {
+    // Gather what is in view with its depth: opaque meshes draw nearest first, so the depth
+    // test spares the pixels hidden behind them (the rasteriser's dearest work); see-through
+    // tints after, farthest first, blended, without writing depth.
+    visible_.clear();
+    for (MeshRenderer* mr : engine.Get<RenderSettings>().meshRenderers()) {
+        if (!mr->mesh || mr->mesh->indices.empty()) continue;
+        const Mesh& mesh = *mr->mesh;
+        Mat4 model = mr->transform()->LocalToWorld();
+        Vec3 lo = mesh.boundsMin, hi = mesh.boundsMax;
+        Vec3 c = Vec3(model * Vec4((lo + hi) * 0.5f, 1.f));
+        float ahead = glm::dot(c - cam_.eye, cam_.forward);
+        // Skip what lies wholly behind the eye or past the draw distance. The bend moves points
+        // sideways and down but never changes how far ahead they are.
+        if (lo != hi) {
+            float s = std::max(glm::length(Vec3(model[0])), std::max(glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))));
+            float r = glm::length((hi - lo) * 0.5f) * s;
+            if (ahead + r < cam_.nearClip || ahead - r > q.drawDistance) continue;
+        }
+        visible_.push_back(Visible{mr, model, ahead, mr->color.a < 0.999f});
+    }
+    std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) {
+        if (a.seeThrough != b.seeThrough) return !a.seeThrough;
+        return a.seeThrough ? a.depth > b.depth : a.depth < b.depth;
+    });
+    bool blending = false;
+    for (const Visible& v : visible_) {
+        if (v.seeThrough && !blending) {
             gl::Enable(GL_BLEND);
             gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             gl::DepthMask(GL_FALSE);
+            blending = true;
         }
-        for (MeshRenderer* mr : engine.Get<RenderSettings>().meshRenderers()) {
-            if (!mr->mesh || mr->mesh->indices.empty()) continue;
-            bool seeThrough = mr->color.a < 0.999f;
-            if (seeThrough != (pass == 1)) continue;
-            const Mesh& mesh = *mr->mesh;
-            Mat4 model = mr->transform()->LocalToWorld();
-            // Skip what lies wholly behind the eye or past the draw distance. The bend moves
-            // points sideways and down but never changes how far ahead they are.
-            Vec3 lo = mesh.boundsMin, hi = mesh.boundsMax;
-            if (lo != hi) {
-                Vec3 c = Vec3(model * Vec4((lo + hi) * 0.5f, 1.f));
-                Vec3 s = glm::abs(Vec3(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
-                                       glm::length(Vec3(model[2]))));
-                float r = glm::length((hi - lo) * 0.5f) * std::max(s.x, std::max(s.y, s.z));
-                float ahead = glm::dot(c - cam_.eye, cam_.forward);
-                if (ahead + r < cam_.nearClip || ahead - r > drawDistance) continue;
-            }
-            const GpuMesh& g = meshes_.Get(mesh);
-            if (g.indexCount == 0) continue;
-            gl::UniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
-            gl::Uniform4f(uTint_, mr->color.r, mr->color.g, mr->color.b, mr->color.a);
-            gl::Uniform1f(uBends_, mr->bends ? 1.f : 0.f);
-            gl::BindVertexArray(g.vao);
-            gl::DrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
-            ++drawCalls_;
-            triangles_ += g.indexCount / 3;
-        }
+        const GpuMesh& g = meshes_.Get(*v.renderer->mesh);
+        if (g.indexCount == 0) continue;
+        const Color& col = v.renderer->color;
+        gl::UniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(v.model));
+        gl::Uniform4f(uTint_, col.r, col.g, col.b, col.a);
+        gl::Uniform1f(uBends_, v.renderer->bends ? 1.f : 0.f);
+        gl::BindVertexArray(g.vao);
+        gl::DrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++drawCalls_;
+        triangles_ += g.indexCount / 3;
     }
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);

@@ -15,6 +15,7 @@ class Engine;
 class World;
 struct SkyMaterial;
 class CurvedWorldController;
+class MeshRenderer;
 }  // namespace eng
 
 namespace eng::sdl {
@@ -66,6 +67,13 @@ private:
     GLuint dynVao_ = 0, dynVbo_ = 0;
     std::size_t dynCapacity_ = 0;
     std::vector<DynVertex> dyn_;
+    struct Visible {
+        MeshRenderer* renderer;
+        Mat4 model;
+        float depth;
+        bool seeThrough;
+    };
+    std::vector<Visible> visible_;
     FrameCamera cam_;
     Vec4 bend_{0.f};
     Vec3 bendAhead_{0.f, 0.f, 1.f};

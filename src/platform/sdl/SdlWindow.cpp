@@ -172,12 +172,8 @@ public:
             int level = QualitySettings::EffectiveLevel();
             RenderQuality q = RenderQuality::ForLevel(level);
             // On a software rasteriser (Mesa llvmpipe, measured) multisampling costs more than the
-            // rest of the frame, and the copy a scaled-down frame needs costs more than the pixels
-            // it saves; there the levels differ by draw distance and effects only.
-            if (softwareRaster_) {
-                q.msaaSamples = 0;
-                q.resolutionScale = 1.f;
-            }
+            // whole rest of the frame.
+            if (softwareRaster_) q.msaaSamples = 0;
             list_.Gather(engine.world());
             scene_->Draw(engine, drawW_, drawH_, q);
             ui_->Draw(engine, list_, drawW_, drawH_);
