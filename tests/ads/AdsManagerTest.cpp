@@ -111,6 +111,10 @@ TEST_F(AdsManagerTest, LoadedAdvertsAreLoggedAndShownOnRequest) {
     EXPECT_TRUE(log.ContainsPrefix("Developer onAdVideoEndEvent------->{"));
     EXPECT_TRUE(log.ContainsPrefix("Developer onReward------->{"));
     EXPECT_TRUE(log.ContainsPrefix("Developer onAdVideoClosedEvent------->{"));
+    // The rewarded video loads again after it was shown, while the interstitial is ready: the
+    // readiness property answers for the rewarded video, as its name says.
+    ASSERT_TRUE(sdk().interstitial().IsReady(kInterstitial));
+    EXPECT_FALSE(m->isRewardedLoaded());
     // The callback record is the SDK's, written as one JSON object.
     for (const LogEntry& e : log.entries())
         if (e.text.starts_with("Developer onReward------->")) {
