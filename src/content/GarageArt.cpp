@@ -15,15 +15,25 @@ namespace {
 constexpr int kPictureWidth = 192;
 constexpr int kPictureHeight = 96;
 
-// The paint of a model: the colour most of its faces carry.
+// The paint of a model: the colour most of its faces carry, leaving out the greys and blacks of
+// tyres, glass and trim unless the car is painted in one of them.
 eng::Color Paint(const eng::Mesh& body) {
     std::map<std::tuple<int, int, int>, int> counts;
     for (const eng::Color& c : body.colors)
         ++counts[{static_cast<int>(c.r * 255.f), static_cast<int>(c.g * 255.f), static_cast<int>(c.b * 255.f)}];
-    auto best = std::max_element(counts.begin(), counts.end(),
-                                 [](const auto& a, const auto& b) { return a.second < b.second; });
-    if (best == counts.end()) return eng::Color::White();
-    auto [r, g, b] = best->first;
+    auto colourful = [](const std::tuple<int, int, int>& c) {
+        auto [r, g, b] = c;
+        return std::max({r, g, b}) - std::min({r, g, b}) > 40 || std::min({r, g, b}) > 170;
+    };
+    const std::tuple<int, int, int>* best = nullptr;
+    int bestCount = 0;
+    for (bool strict : {true, false}) {
+        for (const auto& [colour, n] : counts)
+            if ((!strict || colourful(colour)) && n > bestCount) best = &colour, bestCount = n;
+        if (best) break;
+    }
+    if (!best) return eng::Color::White();
+    auto [r, g, b] = *best;
     return eng::Color{r / 255.f, g / 255.f, b / 255.f, 1.f};
 }
 

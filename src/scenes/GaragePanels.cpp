@@ -199,17 +199,17 @@ void BuildStatBars(eng::World& w, eng::SceneObject* menu, MainMenuGarage& g) {
 // The steady button: a toggle (child 2) that opens the two free-reward advert buttons
 // (children 0 and 1).
 void BuildSteadyButton(eng::World& w, eng::SceneObject* menu, MainMenuGarage& g) {
-    eng::SceneObject* steady = ui::Group(w, menu, "SteadyButtonPanel", Rect::At(kBottomRight, {-120.f, 330.f}, {200.f, 380.f}));
+    eng::SceneObject* steady = ui::Group(w, menu, "SteadyButtonPanel", Rect::At(kBottomRight, {-120.f, 200.f}, {200.f, 330.f}));
     steady->AddComponent<eng::Animator>()->controller = &SteadyAnimator();
-    eng::Button* fuel = TextButton(w, steady, "FreeFuelButton", Rect::At(kCentre, {0.f, 130.f}, {190.f, 90.f}), "FREE FUEL", kBlue, 28.f);
+    eng::Button* fuel = TextButton(w, steady, "FreeFuelButton", Rect::At(kCentre, {0.f, 115.f}, {190.f, 90.f}), "FREE FUEL", kBlue, 28.f);
     Bind(fuel, "MainMenuGarage.Btn_ShowRewardAd(" + std::string(gs::kAdvertFuel) + ")",
          [&g] { g.Btn_ShowRewardAd(gs::kAdvertFuel); });
-    eng::Button* gems = TextButton(w, steady, "FreeGemsButton", Rect::At(kCentre, {0.f, 25.f}, {190.f, 90.f}), "FREE GEMS", kBlue, 28.f);
+    eng::Button* gems = TextButton(w, steady, "FreeGemsButton", Rect::At(kCentre, {0.f, 10.f}, {190.f, 90.f}), "FREE GEMS", kBlue, 28.f);
     Bind(gems, "MainMenuGarage.Btn_ShowRewardAd(" + std::string(gs::kAdvertGems) + ")",
          [&g] { g.Btn_ShowRewardAd(gs::kAdvertGems); });
     fuel->object()->SetActive(false);
     gems->object()->SetActive(false);
-    eng::Button* toggle = TextButton(w, steady, "SteadyToggle", Rect::At(kCentre, {0.f, -120.f}, {190.f, 90.f}), "BONUS", kAccent, 32.f);
+    eng::Button* toggle = TextButton(w, steady, "SteadyToggle", Rect::At(kCentre, {0.f, -100.f}, {190.f, 90.f}), "BONUS", kAccent, 32.f);
     Bind(toggle, "MainMenuGarage.Btn_Steady", [&g] { g.Btn_Steady(); });
     g.steadyButtonPanel = steady;
 }
@@ -239,7 +239,7 @@ void BuildMainMenu(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) {
     BuildStatBars(w, menu, g);
     BuildSteadyButton(w, menu, g);
 
-    eng::Button* start = TextButton(w, menu, "StartButton", Rect::At(kRight, {-230.f, -70.f}, {340.f, 120.f}), "START", kGood, 56.f);
+    eng::Button* start = TextButton(w, menu, "StartButton", Rect::At(kRight, {-230.f, -30.f}, {340.f, 120.f}), "START", kGood, 56.f);
     Bind(start, "MainMenuGarage.Btn_Start", [&g] { g.Btn_Start(); });
     // Beside the test drive: "let's try" shows the video locks; the second start button stays
     // hidden until an advert grants it.

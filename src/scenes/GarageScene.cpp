@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/CarModels.h"
 #include "content/GarageArt.h"
 #include "garage/MainMenuGarage.h"
 #include "garage/Stage_Controller.h"
@@ -14,6 +15,38 @@ namespace scenes {
 namespace {
 
 namespace gs = garage_settings;
+
+// The turntable shows the run's car models with their wheels on: each showroom template builds
+// the car's model and puts a wheel on each of its wheel markers (child 1).
+struct ShowroomCars {
+    std::vector<eng::Template> category[4];
+    std::vector<eng::Template> testDrive;
+};
+
+eng::Template WithWheels(const eng::Template& car) {
+    return eng::Template{car.name, [&car](eng::SceneObject& root) {
+                             car.build(root);
+                             eng::SceneObject* markers = root.child(1);
+                             if (!markers) return;
+                             for (int k = 0; k < markers->transform()->childCount(); ++k) {
+                                 auto* wheel = markers->child(k)->AddComponent<eng::MeshRenderer>();
+                                 wheel->mesh = &content::Cars().wheel;
+                                 wheel->bends = false;
+                             }
+                         }};
+}
+
+const ShowroomCars& Showroom() {
+    static const ShowroomCars cars = [] {
+        ShowroomCars s;
+        const CarTemplates& run = Cars();
+        for (int c = 0; c < 4; ++c)
+            for (const eng::Template& t : run.category[c]) s.category[c].push_back(WithWheels(t));
+        for (const eng::Template& t : run.testDrive) s.testDrive.push_back(WithWheels(t));
+        return s;
+    }();
+    return cars;
+}
 
 Stage_Controller* BuildTurntable(eng::World& w) {
     eng::SceneObject* base = w.CreateObject("TurntableBase");
@@ -31,7 +64,7 @@ Stage_Controller* BuildTurntable(eng::World& w) {
     stage->baseSpeed = gs::kBaseSpeed;
     stage->turnspeed = gs::kTurnSpeed;
     stage->speedRotation = gs::kSpeedRotation;
-    const CarTemplates& cars = Cars();
+    const ShowroomCars& cars = Showroom();
     std::vector<const eng::Template*>* arrays[4] = {&stage->car1, &stage->car2, &stage->car3, &stage->car4};
     for (int c = 0; c < 4; ++c)
         for (const eng::Template& t : cars.category[c]) arrays[c]->push_back(&t);
