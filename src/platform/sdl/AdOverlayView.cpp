@@ -62,7 +62,6 @@ void DrawAdOverlay(UiRenderer& ui, const AdOverlay& o, Vec2 screen) {
         ui.DrawLabel(line, Vec2(l.close.x + (l.close.z - cw) * 0.5f, l.close.y + l.close.w * 0.1f), l.close.w * 0.6f,
                      Color{0.8f, 0.8f, 0.85f, 1.f}, true);
     }
-    ui.atlas().Flush();
     b.End();
 }
 

@@ -76,19 +76,14 @@ void GlyphAtlas::Init() {
     std::vector<std::uint8_t> zero(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // Plain bilinear, as every UI texture: a software rasteriser builds a shader per sampler
+    // state, and a mipmapped atlas alone cost the first frame some 70 ms (measured).
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     // Glyphs are rendered when first drawn (a scene shows a few dozen of the 190 printable
     // ASCII ones); rendering them all up front would cost a tenth of a second of start-up.
-}
-
-void GlyphAtlas::Flush() {
-    if (!dirty_) return;
-    gl::BindTexture(GL_TEXTURE_2D, texture_);
-    gl::GenerateMipmap(GL_TEXTURE_2D);
-    dirty_ = false;
 }
 
 bool GlyphAtlas::Reserve(int w, int h, int& x, int& y) {
@@ -124,7 +119,6 @@ void GlyphAtlas::Store(const std::uint8_t* coverage, int w, int h, int pitch, Gl
     g.width = static_cast<float>(w);
     g.height = static_cast<float>(h);
     g.present = true;
-    dirty_ = true;
 }
 
 void GlyphAtlas::Render(char32_t cp, bool bold, Glyph& g) {

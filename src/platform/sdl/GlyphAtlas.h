@@ -32,8 +32,6 @@ public:
     void Init();
     // Renders the glyph on first use.
     const Glyph& Get(char32_t codepoint, bool bold);
-    // Rebuilds the texture's smaller levels after new glyphs; once per frame, before drawing.
-    void Flush();
     // Line metrics at the base size. A cell's top sits `ascent` above the baseline.
     float ascent() const { return ascent_; }
     float lineHeight() const { return lineHeight_; }
@@ -51,7 +49,6 @@ private:
     GLuint texture_ = 0;
     int penX_ = 1, penY_ = 1, rowHeight_ = 0;
     bool full_ = false;
-    bool dirty_ = false;
     float ascent_ = 38.f, lineHeight_ = 56.f;
     Glyph ascii_[2][128];
     std::unordered_map<std::uint64_t, Glyph> others_;

@@ -189,14 +189,15 @@ void SceneRenderer::BuildSky(const SkyMaterial& sky, const RenderQuality& q) {
     rotOnly[3] = Vec4(0, 0, 0, 1);
     Mat4 inv = glm::inverse(cam_.projection * rotOnly);
     Vec3 sun = glm::length(sky.sunDirection) > 1e-4f ? glm::normalize(sky.sunDirection) : Vec3(0, -1, 0);
-    const float dist = cam_.farClip * 0.9f;
+    // Every sky vertex sits at the same depth, just short of the far plane.
+    const float depth = cam_.farClip * 0.999f;
     Vec3 pos[kRows + 1][kCols + 1];
     Color col[kRows + 1][kCols + 1];
     for (int r = 0; r <= kRows; ++r)
         for (int k = 0; k <= kCols; ++k) {
             Vec4 far = inv * Vec4(-1.f + 2.f * k / kCols, -1.f + 2.f * r / kRows, 1.f, 1.f);
             Vec3 dir = glm::normalize(Vec3(far) / far.w);
-            pos[r][k] = cam_.eye + dir * dist;
+            pos[r][k] = cam_.eye + dir * (depth / std::max(glm::dot(dir, cam_.forward), 1e-3f));
             col[r][k] = SkyColour(sky, dir, sun, q.sunGlow);
         }
     auto vert = [&](int r, int k) {
@@ -367,9 +368,12 @@ void SceneRenderer::Draw(Engine& engine, int width, int height, const RenderQual
     Set3(uAmbient_, sky.ambient);
     Set3(uFogColor_, sky.fog);
 
-    // The sky: unlit, unfogged, unbent, behind everything.
-    gl::Disable(GL_DEPTH_TEST);
-    gl::DepthMask(GL_FALSE);
+    // The sky: unlit, unfogged, unbent, behind everything. It is drawn in the meshes' own depth
+    // state (it lies at the back of the depth range): a software rasteriser compiles its shaders
+    // per state, and one state fewer is tens of milliseconds off the first frame.
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::DepthMask(GL_TRUE);
     gl::Uniform2f(uFog_, 1e9f, 2e9f);
     gl::Uniform1f(uBends_, 0.f);
     DrawDynamic(0, skyCount, 1.f, false);
@@ -379,9 +383,6 @@ void SceneRenderer::Draw(Engine& engine, int width, int height, const RenderQual
     fogStart_ = std::min(sky.fogStart, fogEnd_ * 0.6f);
     gl::Uniform2f(uFog_, fogStart_, fogEnd_);
     gl::Uniform1f(uEmissive_, 0.f);
-    gl::Enable(GL_DEPTH_TEST);
-    gl::DepthFunc(GL_LEQUAL);
-    gl::DepthMask(GL_TRUE);
     DrawMeshes(engine, q);
 
     if (ribbonCount + particleCount > 0) {

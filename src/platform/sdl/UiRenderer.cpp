@@ -273,7 +273,6 @@ void UiRenderer::Draw(Engine& engine, const DrawList& list, int width, int heigh
     batch_.Begin(width, height);
     DrawFlashes(engine);
     for (const Canvas* canvas : list.canvases()) DrawTree(list, *canvas->object(), true);
-    atlas_.Flush();
     batch_.End();
 }
 
