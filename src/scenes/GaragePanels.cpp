@@ -10,6 +10,7 @@
 #include "content/Pictures.h"
 #include "garage/MainMenuGarage.h"
 #include "platform/anim/Animator.h"
+#include "scenes/CarRowSwitch.h"
 #include "scenes/GarageScene.h"
 #include "scenes/GarageSceneSettings.h"
 #include "scenes/SliderHandle.h"
@@ -128,20 +129,14 @@ eng::Button* CarButton(eng::World& w, eng::SceneObject* parent, const std::strin
     return button;
 }
 
-// The category tabs (0..4) down the left side; the test-drive tab swaps the four car buttons
-// for the twelve test-drive buttons and back.
-void BuildTabs(eng::World& w, eng::SceneObject* menu, MainMenuGarage& g, eng::SceneObject* carRow, eng::SceneObject* testRow) {
+// The category tabs (0..4) down the left side.
+void BuildTabs(eng::World& w, eng::SceneObject* menu, MainMenuGarage& g) {
     for (int c = 0; c < static_cast<int>(gs::kCategoryTabs.size()); ++c) {
         eng::Button* tab = TextButton(w, menu, ("Tab" + std::to_string(c)).c_str(),
                                       Rect::At(kTopLeft, {150.f, -210.f - 105.f * c}, {250.f, 90.f}), gs::kCategoryTabs[c],
                                       Color::White(), 34.f);
         if (eng::SceneObject* label = tab->object()->child(0)) label->GetComponent<eng::Text>()->color = Color::Black();
         Bind(tab, "MainMenuGarage.Btn_CarCatagorySelection" + Arg(c), [&g, c] { g.Btn_CarCatagorySelection(c); });
-        const bool testDrive = c == 4;
-        Bind(tab, std::string("CarRow.SetActive(") + (testDrive ? "false" : "true") + ")",
-             [carRow, testDrive] { carRow->SetActive(!testDrive); });
-        Bind(tab, std::string("TestDriveRow.SetActive(") + (testDrive ? "true" : "false") + ")",
-             [testRow, testDrive] { testRow->SetActive(testDrive); });
         g.catBtns.push_back(tab);
     }
 }
@@ -235,7 +230,12 @@ void BuildMainMenu(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) {
     eng::SceneObject* carRow = nullptr;
     eng::SceneObject* testRow = nullptr;
     BuildCarRows(w, menu, g, &carRow, &testRow);
-    BuildTabs(w, menu, g, carRow, testRow);
+    BuildTabs(w, menu, g);
+    // The test-drive category swaps the four car buttons for the twelve test-drive buttons.
+    auto* rows = menu->AddComponent<CarRowSwitch>();
+    rows->carRow = carRow;
+    rows->testDriveRow = testRow;
+    rows->testDriveCategory = gs::kTestDriveCategory;
     BuildStatBars(w, menu, g);
     BuildSteadyButton(w, menu, g);
 

@@ -42,6 +42,7 @@ inline constexpr eng::Vec3 kCameraEuler{11.f, 0.f, 0.f};
 inline constexpr float kCameraFieldOfView = 42.f;
 
 // Tabs of the catalogue, by category number; 4 is the test drive.
+inline constexpr int kTestDriveCategory = 4;
 inline constexpr std::array<std::string_view, 5> kCategoryTabs = {"Classic", "Muscle", "Retro", "Sports", "Test Drive"};
 
 // Advert place names of the rewarded-advert buttons.

@@ -97,4 +97,21 @@ TEST_F(GarageSceneLayoutTest, TheSceneHoldsWhatTheGarageRelyOn) {
     EXPECT_NE(ShownCar(), nullptr);
 }
 
+class GarageSceneRowsTest : public testing_support::GarageSceneTest {};
+
+TEST_F(GarageSceneRowsTest, TheCarButtonsFollowTheSelectedCategory) {
+    Load();
+    Prefs::SetInt("pp", 1);
+    profile->catID = 4;  // a player who last picked a test-drive car
+    Frames(2);
+    SceneObject* carRow = garage->c1Button->object()->parentObject();
+    SceneObject* testRow = garage->tdCar1->object()->parentObject()->parentObject();
+    EXPECT_TRUE(testRow->activeSelf());
+    EXPECT_FALSE(carRow->activeSelf());
+    garage->catBtns[2]->Click();
+    Frames(1);
+    EXPECT_FALSE(testRow->activeSelf());
+    EXPECT_TRUE(carRow->activeSelf());
+}
+
 }  // namespace
