@@ -73,6 +73,7 @@ void BM_GarageOpen(benchmark::State& state) {
         engine.scenes().LoadImmediately(kGarageScene);
         engine.Frame(kFrame);
     }
+    state.counters["objects"] = static_cast<double>(engine.world().objects().size());
     eng::Log::SetStderr(true);
 }
 BENCHMARK(BM_GarageOpen)->Iterations(30)->Unit(benchmark::kMillisecond);
