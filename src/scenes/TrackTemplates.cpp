@@ -9,6 +9,8 @@
 #include "platform/physics/Collider.h"
 #include "run/Level_Runner.h"
 #include "run/RunTags.h"
+#include "scenes/PickupSettings.h"
+#include "scenes/PickupTemplates.h"
 #include "scenes/TrackSettings.h"
 
 namespace scenes {
@@ -16,28 +18,13 @@ namespace scenes {
 namespace {
 
 namespace ts = track_settings;
+namespace ps = pickup_settings;
 using eng::Vec3;
 
-// Pick-ups on a patch, in patch coordinates (x across, z along). A gem's own first frame later
-// shifts it along the road, so one fixed layout per look still spreads them out.
-struct PickupLayout {
-    Vec3 gems[3];
-    Vec3 zone;
-};
+static_assert(ps::kLayouts.size() == kRoadLooks, "one pick-up layout per road look");
 
-constexpr PickupLayout kLayouts[kRoadLooks] = {
-    {{{-4.f, 0.f, -20.f}, {0.f, 0.f, 0.f}, {4.f, 0.f, 20.f}}, {-4.f, 0.f, 12.f}},
-    {{{4.f, 0.f, -18.f}, {-4.f, 0.f, 4.f}, {0.f, 0.f, 22.f}}, {0.f, 0.f, -6.f}},
-    {{{0.f, 0.f, -22.f}, {-4.f, 0.f, -2.f}, {4.f, 0.f, 16.f}}, {4.f, 0.f, -10.f}},
-    {{{-4.f, 0.f, -16.f}, {4.f, 0.f, 2.f}, {0.f, 0.f, 22.f}}, {0.f, 0.f, 10.f}},
-};
 constexpr const char* kPatchNames[kRoadLooks] = {"HighwayPatch", "DesertPatch", "ForestPatch", "CityPatch"};
 
-constexpr Vec3 kGemTriggerSize{1.6f, 2.2f, 1.6f};
-constexpr Vec3 kGemTriggerCenter{0.f, 1.1f, 0.f};
-constexpr float kPadWidth = 3.2f;
-constexpr float kPadLength = 4.f;
-constexpr Vec3 kZoneTriggerSize{kPadWidth, 2.5f, kPadLength};
 // A pass counts when the player car slides by within this much of a traffic car's side.
 constexpr float kPassReach = 2.4f;
 
@@ -55,7 +42,7 @@ eng::Collider* Trigger(eng::SceneObject& obj, Vec3 center, Vec3 size) {
     return c;
 }
 
-void BuildPatch(eng::SceneObject& root, const eng::Mesh& road, const TrackLibrary& lib, const PickupLayout& layout) {
+void BuildPatch(eng::SceneObject& root, const eng::Mesh& road, const TrackLibrary& lib, const ps::PickupLayout& layout) {
     root.AddComponent<Level_Runner>();
     Draw(root, road);
     eng::World& world = root.world();
@@ -63,33 +50,43 @@ void BuildPatch(eng::SceneObject& root, const eng::Mesh& road, const TrackLibrar
     for (const Vec3& at : layout.gems) {
         eng::SceneObject* gem = world.CreateObject("GemPickUp" + std::to_string(n++), root.transform());
         gem->transform()->localPosition = at;
-        Draw(*gem, lib.gem);
-        Trigger(*gem, kGemTriggerCenter, kGemTriggerSize);
+        eng::MeshRenderer* look = Draw(*gem, lib.gem);
+        Trigger(*gem, ps::kGemTriggerCenter, ps::kGemTriggerSize);
+        DressGemPickup(*gem, *look);
     }
     eng::SceneObject* zone = world.CreateObject("PickUpZone", root.transform());
     zone->transform()->localPosition = layout.zone;
     Draw(*zone, lib.pad);
-    Trigger(*zone, Vec3(0.f, kZoneTriggerSize.y * 0.5f, 0.f), kZoneTriggerSize);
+    Trigger(*zone, Vec3(0.f, ps::kZoneTriggerSize.y * 0.5f, 0.f), ps::kZoneTriggerSize);
+    DressPickupZone(*zone);
 }
 
 // Children 0 and 1 are the pass triggers beside the car, child 2 the hit trigger round it. The
 // root faces back along the road (its speed is negative), the body faces forward again.
+//
+// The pass triggers run along only the half of the car that reaches the player car last (the
+// root's -z half, since the root is turned round). A car that is struck is so struck before
+// the player car's body reaches its pass triggers, and the hit switches them off: a crash is
+// never also counted as a pass. A car passed closely and then struck from the side counts both.
 void BuildTrafficCar(eng::SceneObject& root, content::TrafficKind kind, const eng::Mesh& mesh) {
     const content::TrafficDims d = content::DimsOf(kind);
     root.transform()->localEulerAngles = Vec3(0.f, 180.f, 0.f);
     root.AddComponent<Level_Runner>();
     eng::World& world = root.world();
-    const Vec3 passSize{kPassReach, d.height, d.length};
+    const Vec3 passSize{kPassReach, d.height, d.length * 0.5f};
     const float passX = d.width * 0.5f + kPassReach * 0.5f;
+    const float passZ = -d.length * 0.25f;
     for (float side : {-1.f, 1.f}) {
         eng::SceneObject* pass = world.CreateObject(side < 0 ? "PassLeft" : "PassRight", root.transform());
         pass->tag = std::string(run_tags::kPass);
-        pass->transform()->localPosition = Vec3(side * passX, 0.f, 0.f);
+        pass->transform()->localPosition = Vec3(side * passX, 0.f, passZ);
         Trigger(*pass, Vec3(0.f, d.height * 0.5f, 0.f), passSize);
+        DressTrafficTrigger(*pass);
     }
     eng::SceneObject* hit = world.CreateObject("Hit", root.transform());
     hit->tag = std::string(run_tags::kHurdle);
     Trigger(*hit, Vec3(0.f, d.height * 0.5f, 0.f), Vec3(d.width, d.height, d.length));
+    DressTrafficTrigger(*hit);
     eng::SceneObject* body = world.CreateObject("Body", root.transform());
     body->transform()->localEulerAngles = Vec3(0.f, 180.f, 0.f);
     Draw(*body, mesh);
@@ -101,12 +98,12 @@ TrackLibrary* Make() {
     const content::RoadLook* looks[kRoadLooks] = {&content::DaytimeHighway(), &content::DuskDesert(),
                                                   &content::AutumnForest(), &content::NightCity()};
     content::BuildGem(lib->gem);
-    content::BuildPickupPad(kPadWidth, kPadLength, lib->pad);
+    content::BuildPickupPad(ps::kPadWidth, ps::kPadLength, lib->pad);
     for (int i = 0; i < kRoadLooks; ++i) {
         content::BuildRoadPatch(*looks[i], shape, lib->roadMeshes[i]);
         lib->skies[i] = content::SkyFor(*looks[i]);
         const eng::Mesh* road = &lib->roadMeshes[i];
-        const PickupLayout* layout = &kLayouts[i];
+        const ps::PickupLayout* layout = &ps::kLayouts[static_cast<std::size_t>(i)];
         lib->roadPatches[i] = eng::Template{kPatchNames[i],
                                             [road, lib, layout](eng::SceneObject& root) {
                                                 BuildPatch(root, *road, *lib, *layout);

@@ -139,9 +139,10 @@ TEST_F(RunTrackTest, TwoMinutesOfRunKeepTheSameChainsMovingTowardTheCar) {
     std::set<SceneObject*> recycled;
     std::vector<float> prev;
     for (SceneObject* c : cars) prev.push_back(c->transform()->position().z);
+    // Keep the run going: without its body the car makes no contact (no pick-up wins the run,
+    // no hit fails it, nothing is spawned), and centred it never goes off the road.
+    car->object()->GetComponent<Collider>()->SetEnabled(false);
     for (int f = 0; f < 120 * 60; ++f) {
-        // Keep the run going: no hit or off-road fail ends it.
-        gc->curruntArmour = 1.f;
         car->transform()->localPosition.x = 0.f;
         Frames(1);
         if (f % 30) continue;

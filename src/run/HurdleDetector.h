@@ -1,0 +1,19 @@
+#pragma once
+// On each of a traffic car's three triggers. The player car entering the hit trigger costs
+// armour and switches all three triggers of that car off until it is dealt back to the far end;
+// entering a pass trigger is a close pass, marked by a floating gem.
+#include "platform/core/Behaviour.h"
+#include "platform/core/Template.h"
+
+class Level_Runner;
+
+class HurdleDetector : public eng::Behaviour {
+public:
+    bool isHurdle = false;
+    Level_Runner* lr = nullptr;
+    const eng::Template* floatingGem = nullptr;
+
+    void Start() override;
+    void OnTriggerEnter(eng::Collider& other) override;
+    void Inspect(eng::Inspector& out) const override;
+};

@@ -1,0 +1,43 @@
+#include "run/RiseAndFade.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+
+void RiseAndFade::Awake() {
+    // Hidden parts too: a label's character slots come and go with its text.
+    object()->GetComponentsInChildren(renderers_, true);
+    baseAlpha_.reserve(renderers_.size());
+    for (const eng::MeshRenderer* r : renderers_) baseAlpha_.push_back(r->color.a);
+}
+
+void RiseAndFade::OnEnable() {
+    age_ = 0.f;
+    ApplyAlpha(1.f);
+}
+
+void RiseAndFade::Start() {
+    if (lifeSeconds > 0.f) object()->world().Destroy(object(), lifeSeconds);
+}
+
+void RiseAndFade::Update() {
+    const float dt = eng::Time::deltaTime;
+    age_ += dt;
+    eng::Transform* t = transform();
+    t->localPosition.y += riseSpeed * dt;
+    if (spinSpeed != 0.f) {
+        float y = t->localEulerAngles.y + spinSpeed * dt;
+        if (y >= 360.f || y <= -360.f) y = std::fmod(y, 360.f);
+        t->localEulerAngles.y = y;
+    }
+    if (fadeSeconds > 0.f) ApplyAlpha(1.f - std::min(age_ / fadeSeconds, 1.f));
+}
+
+void RiseAndFade::ApplyAlpha(float share) {
+    for (std::size_t i = 0; i < renderers_.size(); ++i) renderers_[i]->color.a = baseAlpha_[i] * share;
+}
+
+void RiseAndFade::Inspect(eng::Inspector& out) const { out.Field("age", age_); }

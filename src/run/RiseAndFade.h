@@ -1,0 +1,29 @@
+#pragma once
+// A small piece of show that drifts up, turns and fades out while it is shown, and can take
+// itself away after a while: the floating gem of a close pass, a pick-up's "+1", a bonus
+// number. It runs on game time, so it stands still while the run is paused.
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/render/Render.h"
+
+class RiseAndFade : public eng::Behaviour {
+public:
+    float riseSpeed = 0.f;    // units per second, up
+    float spinSpeed = 0.f;    // degrees per second about the local vertical axis
+    float fadeSeconds = 0.f;  // alpha falls from full to 0 over this long after each showing; 0: no fade
+    float lifeSeconds = 0.f;  // the object is destroyed this long after its first frame; 0: kept
+
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+    void Inspect(eng::Inspector& out) const override;
+
+private:
+    void ApplyAlpha(float share);
+
+    std::vector<eng::MeshRenderer*> renderers_;
+    std::vector<float> baseAlpha_;
+    float age_ = 0.f;
+};

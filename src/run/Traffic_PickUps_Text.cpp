@@ -1,0 +1,29 @@
+#include "run/Traffic_PickUps_Text.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/random/Random.h"
+#include "profile/Numbers.h"
+#include "run/GameController.h"
+#include "run/MeshLabel.h"
+
+void Traffic_PickUps_Text::OnEnable() {
+    const int a = eng::Random::Range(kMinBonus, kMaxBonus + 1);
+    if (!once) {
+        // Counted at once but shown by the gem counter only at its next refresh, the next
+        // gem pick-up.
+        if (GameController::ins) GameController::ins->quarvelShashka += a;
+        once = true;
+    }
+    if (eng::SceneObject* number = object()->child(1))
+        if (auto* label = number->GetComponent<MeshLabel>()) label->SetText(numtext::Num(a));
+    Invoke("Destroy_Object", kLifeSeconds, [this] { Destroy_Object(); });
+}
+
+void Traffic_PickUps_Text::Destroy_Object() {
+    // The effect is the parent; a text spawned on its own still goes, rather than linger.
+    eng::SceneObject* parent = object()->parentObject();
+    object()->world().Destroy(parent ? parent : object());
+}
+
+void Traffic_PickUps_Text::Inspect(eng::Inspector& out) const { out.Field("once", once); }

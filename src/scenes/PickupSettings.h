@@ -1,0 +1,80 @@
+#pragma once
+// Where the road offers gems and bonus zones, and how contacts and pick-ups show, in one
+// place. Lengths are in world units, times in seconds of game time.
+#include <array>
+
+#include "platform/core/Math.h"
+
+namespace pickup_settings {
+
+using eng::Color;
+using eng::Vec3;
+
+// Pick-ups on a patch, in patch coordinates (x across, z along; a patch is 60 long, centred on
+// its origin). The three lanes are at x -4, 0 and 4. Each gem's own first frame shifts it by up
+// to 5 along the road, so one layout per look still spreads them out.
+//
+// The road offers three gems and one bonus zone every patch (about every two seconds). The
+// gems zig-zag across the lanes and the zone sits in another lane than the gem just before it,
+// so taking both means a quick lane change through the traffic; a first mission (10 gems and
+// 3 close passes) takes about half a minute of clean driving.
+//
+// A zone's bonus number is shown at the zone's place on its patch read as a place in the
+// world, ten units up: its z is kept between 6 and 20 so that the number shows ahead of the car
+// in every camera.
+struct PickupLayout {
+    Vec3 gems[3];
+    Vec3 zone;
+};
+// In the order of the road looks: highway, desert, forest, city.
+inline constexpr std::array<PickupLayout, 4> kLayouts = {{
+    {{{-4.f, 0.f, -20.f}, {0.f, 0.f, 0.f}, {4.f, 0.f, 20.f}}, {-4.f, 0.f, 12.f}},
+    {{{4.f, 0.f, -18.f}, {-4.f, 0.f, 4.f}, {0.f, 0.f, 22.f}}, {4.f, 0.f, 14.f}},
+    {{{0.f, 0.f, -22.f}, {-4.f, 0.f, -2.f}, {4.f, 0.f, 16.f}}, {0.f, 0.f, 8.f}},
+    {{{-4.f, 0.f, -16.f}, {4.f, 0.f, 2.f}, {0.f, 0.f, 22.f}}, {-4.f, 0.f, 10.f}},
+}};
+
+// A gem is taken when the car's body (1.9 wide) comes within 1.75 of its centre line.
+inline constexpr Vec3 kGemTriggerSize{1.6f, 2.2f, 1.6f};
+inline constexpr Vec3 kGemTriggerCenter{0.f, 1.1f, 0.f};
+// A collected gem is drawn again once it is this far behind the car (behind every camera).
+inline constexpr float kGemShowAgainBehindZ = -15.f;
+// The sparkle of a pick-up (shown from quality level 1).
+inline constexpr int kSparkleCount = 14;
+inline constexpr float kSparkleSpeed = 3.f;
+inline constexpr float kSparkleSize = 0.14f;
+inline constexpr float kSparkleSeconds = 0.5f;
+inline constexpr Color kSparkleColor{0.55f, 1.f, 0.9f, 1.f};
+
+// The "+1" over a taken gem: it rises and fades over its three seconds.
+inline constexpr float kGemLabelHeight = 2.3f;
+inline constexpr float kGemLabelScale = 0.9f;
+inline constexpr float kGemLabelRise = 1.5f;
+inline constexpr float kGemLabelFade = 3.f;
+inline constexpr Color kGemLabelColor{0.65f, 1.f, 0.9f, 1.f};
+
+// The pad of a bonus zone and its trigger.
+inline constexpr float kPadWidth = 3.2f;
+inline constexpr float kPadLength = 4.f;
+inline constexpr Vec3 kZoneTriggerSize{kPadWidth, 2.5f, kPadLength};
+
+// The bonus number of a zone: the effect appears ten units above its spot, the number is
+// hung below that at eye height and drifts up while it fades over its one second.
+inline constexpr Vec3 kBonusTextOffset{0.f, -6.2f, 0.f};
+inline constexpr float kBonusTextScale = 1.6f;
+inline constexpr float kBonusTextRise = 1.2f;
+inline constexpr float kBonusTextFade = 1.f;
+inline constexpr float kBonusPlusX = -0.55f;
+inline constexpr float kBonusNumberX = 0.35f;
+inline constexpr Color kBonusColor{1.f, 0.84f, 0.25f, 1.f};
+
+// The floating gem of a close pass: it appears over the road just ahead of the car, spins up
+// and out of sight, and is gone after its flight.
+inline constexpr Vec3 kFloatingGemStart{0.f, 3.f, 5.f};
+inline constexpr float kFloatingGemScale = 0.6f;
+inline constexpr float kFloatingGemRise = 4.f;
+inline constexpr float kFloatingGemSpin = 540.f;
+inline constexpr float kFloatingGemFade = 0.7f;
+inline constexpr float kFloatingGemLife = 0.75f;
+
+}  // namespace pickup_settings
