@@ -11,27 +11,32 @@ using eng::Color;
 using eng::Vec3;
 
 // Pick-ups on a patch, in patch coordinates (x across, z along; a patch is 60 long, centred on
-// its origin). The three lanes are at x -4, 0 and 4. Each gem's own first frame shifts it by up
-// to 5 along the road, so one layout per look still spreads them out.
+// its origin). The asphalt runs to x +-6 with lanes at -4, 0 and 4; the shoulders beyond it
+// start the off-road timer. Each gem's own first frame shifts it by up to 5 along the road, so
+// one layout per look still varies from patch to patch.
 //
-// The road offers three gems and one bonus zone every patch (about every two seconds). The
-// gems zig-zag across the lanes and the zone sits in another lane than the gem just before it,
-// so taking both means a quick lane change through the traffic; a first mission (10 gems and
-// 3 close passes) takes about half a minute of clean driving.
+// The road offers two gems a patch (one about every second) in different lanes, so a driver
+// who takes them all changes lane through the traffic all the time. The bonus zone of a patch
+// lies on the very edge of the asphalt, where a wheel strays onto the shoulder: only a car in
+// the outer third of the outer lane reaches it. A first mission (10 gems and 3 close passes)
+// takes 12 to 16 seconds of near-perfect driving, and longer for most; every zone taken
+// shortens it by about a patch.
 //
 // A zone's bonus number is shown at the zone's place on its patch read as a place in the
 // world, ten units up: its z is kept between 6 and 20 so that the number shows ahead of the car
 // in every camera.
+inline constexpr int kGemsPerPatch = 2;
 struct PickupLayout {
-    Vec3 gems[3];
+    std::array<Vec3, kGemsPerPatch> gems;
     Vec3 zone;
 };
+inline constexpr float kZoneX = 7.2f;
 // In the order of the road looks: highway, desert, forest, city.
 inline constexpr std::array<PickupLayout, 4> kLayouts = {{
-    {{{-4.f, 0.f, -20.f}, {0.f, 0.f, 0.f}, {4.f, 0.f, 20.f}}, {-4.f, 0.f, 12.f}},
-    {{{4.f, 0.f, -18.f}, {-4.f, 0.f, 4.f}, {0.f, 0.f, 22.f}}, {4.f, 0.f, 14.f}},
-    {{{0.f, 0.f, -22.f}, {-4.f, 0.f, -2.f}, {4.f, 0.f, 16.f}}, {0.f, 0.f, 8.f}},
-    {{{-4.f, 0.f, -16.f}, {4.f, 0.f, 2.f}, {0.f, 0.f, 22.f}}, {-4.f, 0.f, 10.f}},
+    {{{{0.f, 0.f, -16.f}, {-4.f, 0.f, 14.f}}}, {kZoneX, 0.f, 18.f}},
+    {{{{4.f, 0.f, -14.f}, {-4.f, 0.f, 12.f}}}, {-kZoneX, 0.f, 8.f}},
+    {{{{-4.f, 0.f, -18.f}, {4.f, 0.f, 6.f}}}, {kZoneX, 0.f, 14.f}},
+    {{{{4.f, 0.f, -20.f}, {0.f, 0.f, 10.f}}}, {-kZoneX, 0.f, 20.f}},
 }};
 
 // A gem is taken when the car's body (1.9 wide) comes within 1.75 of its centre line.
@@ -54,7 +59,7 @@ inline constexpr float kGemLabelFade = 3.f;
 inline constexpr Color kGemLabelColor{0.65f, 1.f, 0.9f, 1.f};
 
 // The pad of a bonus zone and its trigger.
-inline constexpr float kPadWidth = 3.2f;
+inline constexpr float kPadWidth = 2.f;
 inline constexpr float kPadLength = 4.f;
 inline constexpr Vec3 kZoneTriggerSize{kPadWidth, 2.5f, kPadLength};
 
