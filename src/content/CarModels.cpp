@@ -62,6 +62,7 @@ void BuildBody(const Shape& s, CarModel& car) {
     car.name = s.name;
     car.length = s.length;
     car.width = s.width;
+    car.paint = s.paint;
     MeshBuilder b(car.body);
     const float hl = s.length * 0.5f;
     const float hw = s.width * 0.5f;

@@ -16,6 +16,7 @@ struct CarModel {
     eng::Vec3 wheelFL{0.f}, wheelFR{0.f}, wheelRL{0.f}, wheelRR{0.f};
     float length = 0.f;
     float width = 0.f;
+    eng::Color paint = eng::Color::White();  // the body colour (the garage's car pictures use it)
 };
 
 struct CarModels {

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <map>
-#include <tuple>
 
 #include "content/CarModels.h"
 #include "content/MeshBuilder.h"
@@ -14,28 +12,6 @@ namespace {
 
 constexpr int kPictureWidth = 192;
 constexpr int kPictureHeight = 96;
-
-// The paint of a model: the colour most of its faces carry, leaving out the greys and blacks of
-// tyres, glass and trim unless the car is painted in one of them.
-eng::Color Paint(const eng::Mesh& body) {
-    std::map<std::tuple<int, int, int>, int> counts;
-    for (const eng::Color& c : body.colors)
-        ++counts[{static_cast<int>(c.r * 255.f), static_cast<int>(c.g * 255.f), static_cast<int>(c.b * 255.f)}];
-    auto colourful = [](const std::tuple<int, int, int>& c) {
-        auto [r, g, b] = c;
-        return std::max({r, g, b}) - std::min({r, g, b}) > 40 || std::min({r, g, b}) > 170;
-    };
-    const std::tuple<int, int, int>* best = nullptr;
-    int bestCount = 0;
-    for (bool strict : {true, false}) {
-        for (const auto& [colour, n] : counts)
-            if ((!strict || colourful(colour)) && n > bestCount) best = &colour, bestCount = n;
-        if (best) break;
-    }
-    if (!best) return eng::Color::White();
-    auto [r, g, b] = *best;
-    return eng::Color{r / 255.f, g / 255.f, b / 255.f, 1.f};
-}
 
 float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
 
@@ -47,7 +23,7 @@ eng::Picture Draw(const CarModel& model) {
     pic.width = kPictureWidth;
     pic.height = kPictureHeight;
     pic.rgba.assign(static_cast<std::size_t>(kPictureWidth) * kPictureHeight * 4, 0);
-    const eng::Color paint = Paint(model.body);
+    const eng::Color paint = model.paint;
     const float height = std::clamp(model.body.boundsMax.y / std::max(model.length, 0.1f), 0.2f, 0.6f);
     const float bodyTop = 0.28f + 0.55f * height;
     const float cabinTop = std::min(0.95f, bodyTop + 0.22f);
