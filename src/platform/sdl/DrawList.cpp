@@ -46,7 +46,8 @@ void DrawList::Gather(const World& world) {
     }
     if (slotsDirty_) {
         slotOf_.clear();
-        for (std::size_t i = 0; i < objects.size(); ++i) slotOf_.emplace(objects[i].get(), i);
+        for (std::size_t i = 0; i < objects.size(); ++i) slotOf_.emplace_back(objects[i].get(), i);
+        std::sort(slotOf_.begin(), slotOf_.end());
         slotsDirty_ = false;
     }
     // A canvas inside another draws with it, not on its own.
@@ -55,13 +56,17 @@ void DrawList::Gather(const World& world) {
             if (const ObjectParts* p = PartsOf(o); p && p->canvas) return true;
         return false;
     });
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // Stable by sorting order, in place (std::stable_sort would take a buffer every frame);
+    // a scene has a handful of canvases.
+    for (std::size_t i = 1; i < canvases_.size(); ++i)
+        for (std::size_t j = i; j > 0 && canvases_[j - 1]->sortingOrder > canvases_[j]->sortingOrder; --j)
+            std::swap(canvases_[j - 1], canvases_[j]);
 }
 
 const ObjectParts* DrawList::PartsOf(const SceneObject* obj) const {
-    auto it = slotOf_.find(obj);
-    if (it == slotOf_.end() || it->second >= parts_.size()) return nullptr;
+    auto it = std::lower_bound(slotOf_.begin(), slotOf_.end(), obj,
+                               [](const std::pair<const SceneObject*, std::size_t>& e, const SceneObject* o) { return e.first < o; });
+    if (it == slotOf_.end() || it->first != obj || it->second >= parts_.size()) return nullptr;
     const ObjectParts& p = parts_[it->second];
     return p.id == obj->id() ? &p : nullptr;
 }

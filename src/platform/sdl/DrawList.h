@@ -4,7 +4,7 @@
 // (keyed by the object's id and its component count), so a steady frame neither casts per
 // object nor allocates. (Meshes, lines and cameras register themselves with RenderSettings.)
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/World.h"
@@ -47,8 +47,9 @@ private:
     const ObjectParts& Refresh(std::size_t slot, const SceneObject& obj);
 
     std::vector<ObjectParts> parts_;  // parallel to World::objects()
-    // Object to slot, rebuilt only when the world's object list changed.
-    std::unordered_map<const SceneObject*, std::size_t> slotOf_;
+    // Object to slot, sorted by object, rebuilt only when the world's object list changed (a
+    // sorted vector: rebuilding it allocates nothing once it has grown).
+    std::vector<std::pair<const SceneObject*, std::size_t>> slotOf_;
     bool slotsDirty_ = true;
     std::vector<Canvas*> canvases_;
 };
