@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "ads/AdsManager.h"
 #include "garage/GarageSceneFixture.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -279,6 +280,35 @@ TEST_F(GarageCatalogueTest, TheBaseKeepsSpinning) {
     const Vec3 marker1 = base->TransformDirection(Vec3(1.f, 0.f, 0.f));
     const float degrees = glm::degrees(std::acos(std::clamp(glm::dot(marker0, marker1), -1.f, 1.f)));
     EXPECT_NEAR(degrees, stage->baseSpeed, 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+class GarageUnlockAdvertTest : public testing_support::GarageSceneTest {};
+
+// The advert facade lives from the boot scene on; a successful unlock asks it for its rewarded
+// advert, a refused one does not.
+TEST_F(GarageUnlockAdvertTest, OnlyASuccessfulUnlockAsksForTheRewardedAdvert) {
+    SceneObject* obj = world().CreateObject("AdsManager");
+    auto* ads = obj->AddComponent<AdsManager>();
+    ads->rewardedId = "c00000000000e2";
+    Frames(1);
+    Load();
+    Prefs::SetInt("pp", 1);
+    Start();
+    ASSERT_NE(AdsManager::instance, nullptr);
+    const char* kRewarded = "showRewardedAutoAd : show";
+    garage->Btn_CarCatagorySelection(0);
+    profile->totalGemCount = 100;
+    garage->Btn_CarIDSelection(1);
+    garage->unlockCarPanel->child(1)->child(1)->GetComponent<Button>()->Click();
+    EXPECT_EQ(log.Count(kRewarded), 0);
+    profile->totalGemCount = 150;
+    garage->Btn_CarIDSelection(1);
+    garage->unlockCarPanel->child(1)->child(1)->GetComponent<Button>()->Click();
+    EXPECT_EQ(log.Count(kRewarded), 1);
 }
 
 }  // namespace

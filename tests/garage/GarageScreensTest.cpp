@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -61,6 +62,14 @@ TEST_F(GarageScreensTest, FirstStartAsksForPrivacyAndAcceptingRemembersIt) {
     garage = world().FindObjectOfType<MainMenuGarage>();
     ASSERT_NE(garage, nullptr);
     EXPECT_EQ(ShownPanels(), std::set<SceneObject*>{garage->mainMenuPanel});
+}
+
+TEST_F(GarageScreensTest, TheGaragePlaysOneOfItsOwnTracks) {
+    StartGarage();
+    SoundManager* sm = profile->audioMgr;
+    ASSERT_NE(sm->musicAudio->clip, nullptr);
+    EXPECT_NE(std::find(sm->mainMenuClips.begin(), sm->mainMenuClips.end(), sm->musicAudio->clip), sm->mainMenuClips.end());
+    EXPECT_TRUE(sm->musicAudio->isPlaying());
 }
 
 TEST_F(GarageScreensTest, PrivacyButtonsOutsideTheTableDoNothing) {
