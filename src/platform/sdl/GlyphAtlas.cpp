@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -35,7 +36,8 @@ constexpr BlockGlyph kBlockFont[] = {
     {'_', "............###"}, {'*', "#.#.#.#.#......"}, {'#', "#.#####.#####.#"}, {'$', ".####..#..####."},
     {'&', ".#.#.#.#.#.#.##"},
 };
-constexpr int kBlockPixel = 7;
+// Block pixels per tier size: five rows of them make a capital's height.
+int BlockPixel(int tierSize) { return std::max(1, tierSize / 7); }
 
 const char* BlockRows(char32_t cp) {
     if (cp >= 'a' && cp <= 'z') cp = cp - 'a' + 'A';
@@ -47,8 +49,9 @@ const char* BlockRows(char32_t cp) {
 }  // namespace
 
 GlyphAtlas::~GlyphAtlas() {
-    for (TTF_Font*& f : fonts_)
-        if (f) TTF_CloseFont(f);
+    for (auto& tier : fonts_)
+        for (TTF_Font*& f : tier)
+            if (f) TTF_CloseFont(f);
     if (texture_ && gl::DeleteTextures) gl::DeleteTextures(1, &texture_);
 }
 
@@ -58,18 +61,20 @@ void GlyphAtlas::Init() {
     } else {
         std::string regular = FindFontFile(false);
         std::string bold = FindFontFile(true);
-        if (!regular.empty()) fonts_[0] = TTF_OpenFont(regular.c_str(), kBaseSize);
-        if (fonts_[0] && !bold.empty() && bold != regular) fonts_[1] = TTF_OpenFont(bold.c_str(), kBaseSize);
-        if (!fonts_[0]) {
-            Log::Warning("No DejaVu Sans font found (install fonts-dejavu-core); using the built-in font");
-        } else {
-            ascent_ = static_cast<float>(TTF_FontAscent(fonts_[0]));
-            lineHeight_ = static_cast<float>(TTF_FontLineSkip(fonts_[0]));
+        for (int t = 0; t < kTiers && !regular.empty(); ++t) {
+            fonts_[t][0] = TTF_OpenFont(regular.c_str(), kTierSize[t]);
+            if (fonts_[t][0] && !bold.empty() && bold != regular) fonts_[t][1] = TTF_OpenFont(bold.c_str(), kTierSize[t]);
         }
+        if (!fonts_[0][0]) Log::Warning("No DejaVu Sans font found (install fonts-dejavu-core); using the built-in font");
     }
-    if (!fonts_[0]) {
-        ascent_ = 5.f * kBlockPixel + 4.f;
-        lineHeight_ = 7.f * kBlockPixel + 4.f;
+    for (int t = 0; t < kTiers; ++t) {
+        if (fonts_[t][0]) {
+            ascent_[t] = static_cast<float>(TTF_FontAscent(fonts_[t][0]));
+            lineHeight_[t] = static_cast<float>(TTF_FontLineSkip(fonts_[t][0]));
+        } else {
+            ascent_[t] = 5.f * BlockPixel(kTierSize[t]) + kTierSize[t] * 0.1f;
+            lineHeight_[t] = 7.f * BlockPixel(kTierSize[t]) + kTierSize[t] * 0.1f;
+        }
     }
     gl::GenTextures(1, &texture_);
     gl::BindTexture(GL_TEXTURE_2D, texture_);
@@ -121,16 +126,19 @@ void GlyphAtlas::Store(const std::uint8_t* coverage, int w, int h, int pitch, Gl
     g.present = true;
 }
 
-void GlyphAtlas::Render(char32_t cp, bool bold, Glyph& g) {
-    TTF_Font* font = fonts_[bold && fonts_[1] ? 1 : 0];
+void GlyphAtlas::Render(char32_t cp, bool bold, int tier, Glyph& g) {
+    const bool boldFace = bold && fonts_[tier][1];
+    TTF_Font* font = fonts_[tier][boldFace ? 1 : 0];
     if (!font) {
-        RenderBuiltIn(cp, g);
+        RenderBuiltIn(cp, tier, g);
         return;
     }
-    if (bold && !fonts_[1]) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    // Without a bold file the regular face is emboldened.
+    const bool synthetic = bold && !boldFace;
+    if (synthetic) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     int minx, maxx, miny, maxy, advance;
     if (TTF_GlyphMetrics32(font, static_cast<Uint32>(cp), &minx, &maxx, &miny, &maxy, &advance) != 0) {
-        if (bold && !fonts_[1]) TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
+        if (synthetic) TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
         return;
     }
     g.advance = static_cast<float>(advance);
@@ -153,10 +161,11 @@ void GlyphAtlas::Render(char32_t cp, bool bold, Glyph& g) {
         }
     }
     g.present = true;
-    if (bold && !fonts_[1]) TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
+    if (synthetic) TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
 }
 
-void GlyphAtlas::RenderBuiltIn(char32_t cp, Glyph& g) {
+void GlyphAtlas::RenderBuiltIn(char32_t cp, int tier, Glyph& g) {
+    const int kBlockPixel = BlockPixel(kTierSize[tier]);
     g.advance = 4.f * kBlockPixel;
     g.present = true;
     if (cp == U' ') return;
@@ -164,9 +173,9 @@ void GlyphAtlas::RenderBuiltIn(char32_t cp, Glyph& g) {
     // A character the block font lacks shows as a hollow box.
     static const char* kBox = "####.##.##.####";
     if (!rows) rows = kBox;
-    const int w = 3 * kBlockPixel, h = static_cast<int>(lineHeight_);
+    const int w = 3 * kBlockPixel, h = static_cast<int>(lineHeight_[tier]);
     std::vector<std::uint8_t> cov(static_cast<std::size_t>(w) * h, 0);
-    const int top = static_cast<int>(ascent_) - 5 * kBlockPixel;
+    const int top = std::max(0, static_cast<int>(ascent_[tier]) - 5 * kBlockPixel);
     for (int r = 0; r < 5; ++r)
         for (int c = 0; c < 3; ++c)
             if (rows[r * 3 + c] == '#')
@@ -175,19 +184,21 @@ void GlyphAtlas::RenderBuiltIn(char32_t cp, Glyph& g) {
     Store(cov.data(), w, h, w, g);
 }
 
-const GlyphAtlas::Glyph& GlyphAtlas::Get(char32_t cp, bool bold) {
+const GlyphAtlas::Glyph& GlyphAtlas::Get(char32_t cp, bool bold, int tier) {
+    tier = std::clamp(tier, 0, kTiers - 1);
     int b = bold ? 1 : 0;
     if (cp < 128) {
-        Glyph& g = ascii_[b][cp];
-        if (!g.present && cp >= 32) Render(cp, bold, g);
+        Glyph& g = ascii_[tier][b][cp];
+        if (!g.present && cp >= 32) Render(cp, bold, tier, g);
         return g.present ? g : missing_;
     }
-    std::uint64_t key = (static_cast<std::uint64_t>(cp) << 1) | static_cast<std::uint64_t>(b);
+    std::uint64_t key = (static_cast<std::uint64_t>(cp) << 3) | (static_cast<std::uint64_t>(tier) << 1) |
+                        static_cast<std::uint64_t>(b);
     auto it = others_.find(key);
     if (it == others_.end()) {
         Glyph g;
-        Render(cp, bold, g);
-        if (!g.present) RenderBuiltIn(U'?', g);
+        Render(cp, bold, tier, g);
+        if (!g.present) RenderBuiltIn(U'?', tier, g);
         it = others_.emplace(key, g).first;
     }
     return it->second;

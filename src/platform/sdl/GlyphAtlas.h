@@ -1,6 +1,7 @@
 #pragma once
 // Glyphs of the UI font rendered once each, on first use, by SDL2_ttf into one coverage
-// texture, at a base size that text of any size is scaled from. Without a font file, a small built-in block font fills
+// texture, in two size tiers that text of any size is scaled from: labels from the small one,
+// titles and big numbers from the large one, so neither is stretched far. Without a font file, a small built-in block font fills
 // the same atlas so labels still read.
 #include <cstdint>
 #include <unordered_map>
@@ -14,11 +15,14 @@ namespace eng::sdl {
 
 class GlyphAtlas {
 public:
-    static constexpr int kBaseSize = 48;  // pixels; sizes around it stay crisp
+    static constexpr int kTiers = 2;
+    static constexpr int kTierSize[kTiers] = {36, 88};  // pixels
+    // The tier text of this on-screen size draws from.
+    static int TierFor(float pixelSize) { return pixelSize > 50.f ? 1 : 0; }
 
     struct Glyph {
         Vec2 uv0{0.f}, uv1{0.f};  // top-left and bottom-right of the cell in the texture
-        float width = 0.f, height = 0.f;  // cell size at the base size
+        float width = 0.f, height = 0.f;  // cell size at the tier's size
         float advance = 0.f;
         bool present = false;
     };
@@ -31,26 +35,26 @@ public:
     // Opens the fonts (logging once when there is none) and makes the texture.
     void Init();
     // Renders the glyph on first use.
-    const Glyph& Get(char32_t codepoint, bool bold);
-    // Line metrics at the base size. A cell's top sits `ascent` above the baseline.
-    float ascent() const { return ascent_; }
-    float lineHeight() const { return lineHeight_; }
+    const Glyph& Get(char32_t codepoint, bool bold, int tier);
+    // Line metrics at a tier's size. A cell's top sits `ascent` above the baseline.
+    float ascent(int tier) const { return ascent_[tier]; }
+    float lineHeight(int tier) const { return lineHeight_[tier]; }
     GLuint texture() const { return texture_; }
-    bool usingBuiltIn() const { return !fonts_[0]; }
+    bool usingBuiltIn() const { return !fonts_[0][0]; }
 
 private:
     bool Reserve(int w, int h, int& x, int& y);
-    void Render(char32_t cp, bool bold, Glyph& g);
-    void RenderBuiltIn(char32_t cp, Glyph& g);
+    void Render(char32_t cp, bool bold, int tier, Glyph& g);
+    void RenderBuiltIn(char32_t cp, int tier, Glyph& g);
     void Store(const std::uint8_t* coverage, int w, int h, int pitch, Glyph& g);
 
-    static constexpr int kAtlasSize = 1024;
-    TTF_Font* fonts_[2] = {nullptr, nullptr};  // regular, bold
+    static constexpr int kAtlasSize = 2048;
+    TTF_Font* fonts_[kTiers][2] = {};  // per tier: regular, bold
     GLuint texture_ = 0;
     int penX_ = 1, penY_ = 1, rowHeight_ = 0;
     bool full_ = false;
-    float ascent_ = 38.f, lineHeight_ = 56.f;
-    Glyph ascii_[2][128];
+    float ascent_[kTiers] = {}, lineHeight_[kTiers] = {};
+    Glyph ascii_[kTiers][2][128];
     std::unordered_map<std::uint64_t, Glyph> others_;
     Glyph missing_;
 };

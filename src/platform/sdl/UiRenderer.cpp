@@ -137,8 +137,10 @@ void UiRenderer::DrawImage(const Image& img, const ObjectParts& parts, Vec4 r) {
 void UiRenderer::DrawText(const Text& text, Vec4 r, float scale) {
     const auto& runs = text.runs();
     if (runs.empty() || text.color.a <= 0.f) return;
-    const float s = std::max(0.01f, text.fontSize * scale) / GlyphAtlas::kBaseSize;
-    const float lineH = atlas_.lineHeight() * s;
+    const float px = std::max(0.01f, text.fontSize * scale);
+    const int tier = GlyphAtlas::TierFor(px);
+    const float s = px / GlyphAtlas::kTierSize[tier];
+    const float lineH = atlas_.lineHeight(tier) * s;
     items_.clear();
     lines_.clear();
     for (int ri = 0; ri < static_cast<int>(runs.size()); ++ri) {
@@ -158,13 +160,13 @@ void UiRenderer::DrawText(const Text& text, Vec4 r, float scale) {
             lastSpace = -1;
             continue;
         }
-        float adv = atlas_.Get(cp, text.bold).advance * s;
+        float adv = atlas_.Get(cp, text.bold, tier).advance * s;
         if (width + adv > maxW + 0.5f && i > begin) {
             if (lastSpace >= begin) {
                 lines_.push_back(Line{begin, lastSpace, widthAtSpace});
                 begin = lastSpace + 1;
                 width = 0.f;
-                for (int k = begin; k < i; ++k) width += atlas_.Get(items_[k].cp, text.bold).advance * s;
+                for (int k = begin; k < i; ++k) width += atlas_.Get(items_[k].cp, text.bold, tier).advance * s;
             } else if (cp != U' ') {
                 lines_.push_back(Line{begin, i, width});
                 begin = i;
@@ -189,7 +191,7 @@ void UiRenderer::DrawText(const Text& text, Vec4 r, float scale) {
     for (const Line& line : lines_) {
         float x = col == 0 ? r.x : col == 1 ? r.x + (r.z - line.width) * 0.5f : r.x + r.z - line.width;
         for (int i = line.begin; i < line.end; ++i) {
-            const GlyphAtlas::Glyph& g = atlas_.Get(items_[i].cp, text.bold);
+            const GlyphAtlas::Glyph& g = atlas_.Get(items_[i].cp, text.bold, tier);
             const TextRun& run = runs[items_[i].run];
             Color c = run.colored ? Color{run.color.r, run.color.g, run.color.b, run.color.a * text.color.a} : text.color;
             if (g.width > 0.f)
@@ -247,20 +249,22 @@ void UiRenderer::DrawFlashes(Engine& engine) {
 }
 
 float UiRenderer::MeasureLine(const char* text, float pixelSize, bool bold) {
-    float s = pixelSize / GlyphAtlas::kBaseSize, w = 0.f;
+    const int tier = GlyphAtlas::TierFor(pixelSize);
+    float s = pixelSize / GlyphAtlas::kTierSize[tier], w = 0.f;
     std::string_view str(text);
-    for (std::size_t i = 0; i < str.size();) w += atlas_.Get(NextCodepoint(str, i), bold).advance * s;
+    for (std::size_t i = 0; i < str.size();) w += atlas_.Get(NextCodepoint(str, i), bold, tier).advance * s;
     return w;
 }
 
 void UiRenderer::DrawLabel(const char* text, Vec2 pos, float pixelSize, Color color, bool bold) {
-    float s = pixelSize / GlyphAtlas::kBaseSize;
+    const int tier = GlyphAtlas::TierFor(pixelSize);
+    float s = pixelSize / GlyphAtlas::kTierSize[tier];
     batch_.SetTexture(atlas_.texture(), true);
     float x = pos.x;
-    float top = pos.y + atlas_.lineHeight() * s;
+    float top = pos.y + atlas_.lineHeight(tier) * s;
     std::string_view str(text);
     for (std::size_t i = 0; i < str.size();) {
-        const GlyphAtlas::Glyph& g = atlas_.Get(NextCodepoint(str, i), bold);
+        const GlyphAtlas::Glyph& g = atlas_.Get(NextCodepoint(str, i), bold, tier);
         if (g.width > 0.f)
             batch_.Quad(Vec2(x, top - g.height * s), Vec2(x + g.width * s, top), Vec2(g.uv0.x, g.uv1.y),
                         Vec2(g.uv1.x, g.uv0.y), color);
