@@ -1,6 +1,8 @@
 // A run scene with its full road and traffic, headless: ten minutes of game time with the player
-// car weaving across the road. Reports simulated frames per second and heap allocations per
-// frame after the first second (goal: 0 allocations, at least 20,000 frames per second).
+// car weaving across the road, taking gems and bonus zones and passing and hitting traffic.
+// Reports simulated frames per second and heap allocations per frame after the first second
+// (goal: at least 20,000 frames per second; no allocation in a frame without a contact, while a
+// contact spawns its floating gem or bonus effect and writes its counter texts and log lines).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -26,8 +28,11 @@ public:
     void FixedUpdate() override {
         GameController* gc = GameController::ins;
         gc->carScr->xInput = std::sin(static_cast<float>(eng::Time::time) * 0.9f);
-        // Nothing ends this run: hits and the off-road timer are kept from failing it.
+        // Nothing ends this run: hits and the off-road timer are kept from failing it, and the
+        // gems it picks up from winning it (they still count, spawn and show as in a run).
         gc->curruntArmour = 1.f;
+        gc->curruntGemCount = 0;
+        gc->quarvelShashka = 0;
         if (eng::Time::time - lastBack_ > 4.0) {
             gc->carScr->transform()->localPosition.x = 0.f;
             lastBack_ = eng::Time::time;

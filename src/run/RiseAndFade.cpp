@@ -16,6 +16,7 @@ void RiseAndFade::Awake() {
 
 void RiseAndFade::OnEnable() {
     age_ = 0.f;
+    anchor_ = transform()->position();
     ApplyAlpha(1.f);
 }
 
@@ -27,13 +28,18 @@ void RiseAndFade::Update() {
     const float dt = eng::Time::deltaTime;
     age_ += dt;
     eng::Transform* t = transform();
-    t->localPosition.y += riseSpeed * dt;
+    if (!holdInWorld) t->localPosition.y += riseSpeed * dt;
     if (spinSpeed != 0.f) {
         float y = t->localEulerAngles.y + spinSpeed * dt;
         if (y >= 360.f || y <= -360.f) y = std::fmod(y, 360.f);
         t->localEulerAngles.y = y;
     }
     if (fadeSeconds > 0.f) ApplyAlpha(1.f - std::min(age_ / fadeSeconds, 1.f));
+}
+
+void RiseAndFade::LateUpdate() {
+    // After every update, so the parent has made this frame's move already.
+    if (holdInWorld) transform()->SetPosition(anchor_ + eng::Vec3(0.f, riseSpeed * age_, 0.f));
 }
 
 void RiseAndFade::ApplyAlpha(float share) {

@@ -13,11 +13,15 @@ public:
     float spinSpeed = 0.f;    // degrees per second about the local vertical axis
     float fadeSeconds = 0.f;  // alpha falls from full to 0 over this long after each showing; 0: no fade
     float lifeSeconds = 0.f;  // the object is destroyed this long after its first frame; 0: kept
+    // Stays where it was shown (rising from there) instead of riding with its parent: a gem's
+    // "+1" hangs over the spot it was taken at while the road streams on under it.
+    bool holdInWorld = false;
 
     void Awake() override;
     void OnEnable() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void Inspect(eng::Inspector& out) const override;
 
 private:
@@ -26,4 +30,5 @@ private:
     std::vector<eng::MeshRenderer*> renderers_;
     std::vector<float> baseAlpha_;
     float age_ = 0.f;
+    eng::Vec3 anchor_{0.f};  // world place when shown (holdInWorld)
 };

@@ -51,7 +51,8 @@ inline constexpr float kSparkleSize = 0.14f;
 inline constexpr float kSparkleSeconds = 0.5f;
 inline constexpr Color kSparkleColor{0.55f, 1.f, 0.9f, 1.f};
 
-// The "+1" over a taken gem: it rises and fades over its three seconds.
+// The "+1" over a taken gem: it hangs over the spot the gem was taken at, just ahead of the
+// car, and rises and fades over its three seconds.
 inline constexpr float kGemLabelHeight = 2.3f;
 inline constexpr float kGemLabelScale = 0.9f;
 inline constexpr float kGemLabelRise = 1.5f;
@@ -64,10 +65,11 @@ inline constexpr float kPadLength = 4.f;
 inline constexpr Vec3 kZoneTriggerSize{kPadWidth, 2.5f, kPadLength};
 
 // The bonus number of a zone: the effect appears ten units above its spot, the number is
-// hung below that at eye height and drifts up while it fades over its one second.
+// hung below that at eye height and rises while it fades over its one second, quickly enough
+// that the number of the way out of a zone comes up clear of the one of the way in.
 inline constexpr Vec3 kBonusTextOffset{0.f, -6.2f, 0.f};
 inline constexpr float kBonusTextScale = 1.6f;
-inline constexpr float kBonusTextRise = 1.2f;
+inline constexpr float kBonusTextRise = 4.5f;
 inline constexpr float kBonusTextFade = 1.f;
 inline constexpr float kBonusPlusX = -0.55f;
 inline constexpr float kBonusNumberX = 0.35f;

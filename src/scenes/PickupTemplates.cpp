@@ -116,7 +116,7 @@ void DressGemPickup(eng::SceneObject& gem, eng::MeshRenderer& look) {
     // Child 0: the "+1", at the pick-up's own origin so that its reset puts it back in place.
     eng::SceneObject* text = Child(gem, "Text3D");
     Label(*text, "Label", Vec3(0.f, ps::kGemLabelHeight, 0.f), ps::kGemLabelScale, ps::kGemLabelColor, 2, "+1");
-    Float(*text, ps::kGemLabelRise, ps::kGemLabelFade);
+    Float(*text, ps::kGemLabelRise, ps::kGemLabelFade)->holdInWorld = true;
     // Hidden from the start: the pick-up's first frame would hide it anyway, a frame late.
     text->SetActive(false);
 }

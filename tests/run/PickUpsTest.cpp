@@ -78,6 +78,22 @@ TEST_F(PickUpsTest, AGemCountsShowsItsTextAndPlaysTheSoundAndFeedbackOnlyFromQua
     }
 }
 
+TEST_F(PickUpsTest, TheGemsTextHangsWhereTheGemWasTakenWhileTheRoadMovesOn) {
+    SceneObject* patch = SpawnPatch(30.f);
+    Frames(1);
+    SceneObject* gem = CentreGem(patch);
+    for (int f = 0; f < 120 && gc->curruntGemCount == 0; ++f) Frames(1);
+    ASSERT_TRUE(Text3D(gem)->activeSelf());
+    const Vec3 shownAt = Text3D(gem)->transform()->position();
+    const float gemZ = gem->transform()->position().z;
+    Seconds(1.0);
+    const Vec3 now = Text3D(gem)->transform()->position();
+    EXPECT_LT(gem->transform()->position().z, gemZ - 20.f) << "the gem rode on with its patch";
+    EXPECT_NEAR(now.x, shownAt.x, 1e-3f);
+    EXPECT_NEAR(now.z, shownAt.z, 1e-3f);
+    EXPECT_NEAR(now.y, shownAt.y + ps::kGemLabelRise * 1.f, 0.1f) << "rising";
+}
+
 TEST_F(PickUpsTest, ATakenGemIsDrawnAgainOnceItHasGoneByForTheNextRound) {
     SceneObject* patch = SpawnPatch(30.f);
     Frames(1);
