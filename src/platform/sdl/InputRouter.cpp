@@ -129,13 +129,12 @@ void InputRouter::Bound(Engine& engine, KeyCode key, PadButton pad, bool down) {
     }
 }
 
-void InputRouter::Key(Engine& engine, int sym, bool down, bool repeat, std::uint16_t) {
+void InputRouter::Key(Engine& engine, int sym, bool down, bool repeat) {
     KeyCode k = ToKeyCode(sym);
-    if (k == KeyCode::None) return;
-    InputSystem& input = engine.Get<InputSystem>();
-    if (!repeat) input.InjectKey(k, down);
-    if (!repeat) Bound(engine, k, PadButton::None, down);
-    if (down) showFocus_ = showFocus_ && (k != KeyCode::Escape);
+    // Held keys repeat; the game wants the press and the release only.
+    if (k == KeyCode::None || repeat) return;
+    engine.Get<InputSystem>().InjectKey(k, down);
+    Bound(engine, k, PadButton::None, down);
 }
 
 void InputRouter::MoveFocus(Engine& engine, int step) {
@@ -236,7 +235,7 @@ void InputRouter::Handle(Engine& engine, const SDL_Event& e) {
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            Key(engine, e.key.keysym.sym, e.type == SDL_KEYDOWN, e.key.repeat != 0, e.key.keysym.mod);
+            Key(engine, e.key.keysym.sym, e.type == SDL_KEYDOWN, e.key.repeat != 0);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {

@@ -44,7 +44,7 @@ private:
     Vec2 ToScreen(float x, float y) const;  // window points, y down -> pixels, y up
     Vec2 FingerToScreen(float nx, float ny) const;
     bool HandleAdvert(Engine& engine, const SDL_Event& e);
-    void Key(Engine& engine, int sdlKey, bool down, bool repeat, std::uint16_t mods);
+    void Key(Engine& engine, int sdlKey, bool down, bool repeat);
     void Pad(Engine& engine, int sdlButton, bool down);
     void Bound(Engine& engine, KeyCode key, PadButton pad, bool down);
     void MoveFocus(Engine& engine, int step);

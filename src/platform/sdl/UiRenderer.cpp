@@ -212,9 +212,16 @@ void UiRenderer::DrawSliderLook(const Slider& s, Vec4 r) {
     batch_.SetTexture(batch_.whiteTexture(), false);
     batch_.Quad(Vec2(r.x, y0), Vec2(r.x + r.z, y0 + h), Vec2(0), Vec2(1), Color{0.1f, 0.1f, 0.12f, 0.8f * dim});
     batch_.Quad(Vec2(r.x, y0), Vec2(r.x + r.z * t, y0 + h), Vec2(0), Vec2(1), Color{1.f, 0.75f, 0.1f, dim});
-    float k = r.w;
-    float kx = r.x + r.z * t - k * 0.5f;
-    batch_.Quad(Vec2(kx, r.y), Vec2(kx + k, r.y + k), Vec2(0), Vec2(1), Color{0.95f, 0.95f, 0.95f, dim});
+    // The knob: a disc the height of the slider, at the value.
+    const Vec2 c(r.x + r.z * t, r.y + r.w * 0.5f);
+    const float rad = r.w * 0.5f;
+    constexpr int kSegments = 20;
+    const Color knob{0.95f, 0.95f, 0.95f, dim};
+    for (int i = 0; i < kSegments; ++i) {
+        float a0 = 2.f * kPi * i / kSegments, a1 = 2.f * kPi * (i + 1) / kSegments;
+        batch_.Triangle(c, c + rad * Vec2(std::cos(a0), std::sin(a0)), c + rad * Vec2(std::cos(a1), std::sin(a1)),
+                        Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), knob);
+    }
 }
 
 void UiRenderer::DrawTree(const DrawList& list, const SceneObject& obj, bool root) {
