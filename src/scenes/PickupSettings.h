@@ -16,11 +16,13 @@ using eng::Vec3;
 // one layout per look still varies from patch to patch.
 //
 // The road offers two gems a patch (one about every second) in different lanes, so a driver
-// who takes them all changes lane through the traffic all the time. The bonus zone of a patch
-// lies on the very edge of the asphalt, where a wheel strays onto the shoulder: only a car in
-// the outer third of the outer lane reaches it. A first mission (10 gems and 3 close passes)
-// takes 12 to 16 seconds of near-perfect driving, and longer for most; every zone taken
-// shortens it by about a patch.
+// who takes them all changes lane through the traffic all the time. A first mission (10 gems
+// and 3 close passes) takes 12 to 16 seconds of near-perfect driving, and longer for most.
+//
+// The bonus zone of a patch lies on the shoulder, just off the asphalt: a car reaches it only
+// with its wheels off the road, which starts the off-road timer. A zone is worth 4 to 10 gems
+// towards the mission (a bonus on the way in and one on the way out), so it is the quick way
+// to a target, paid for with dips off the road between the traffic of the outer lane.
 //
 // A zone's bonus number is shown at the zone's place on its patch read as a place in the
 // world, ten units up: its z is kept between 6 and 20 so that the number shows ahead of the car
@@ -30,7 +32,7 @@ struct PickupLayout {
     std::array<Vec3, kGemsPerPatch> gems;
     Vec3 zone;
 };
-inline constexpr float kZoneX = 7.2f;
+inline constexpr float kZoneX = 7.6f;
 // In the order of the road looks: highway, desert, forest, city.
 inline constexpr std::array<PickupLayout, 4> kLayouts = {{
     {{{{0.f, 0.f, -16.f}, {-4.f, 0.f, 14.f}}}, {kZoneX, 0.f, 18.f}},
@@ -60,7 +62,7 @@ inline constexpr float kGemLabelFade = 3.f;
 inline constexpr Color kGemLabelColor{0.65f, 1.f, 0.9f, 1.f};
 
 // The pad of a bonus zone and its trigger.
-inline constexpr float kPadWidth = 2.f;
+inline constexpr float kPadWidth = 1.2f;
 inline constexpr float kPadLength = 4.f;
 inline constexpr Vec3 kZoneTriggerSize{kPadWidth, 2.5f, kPadLength};
 

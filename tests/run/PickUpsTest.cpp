@@ -19,7 +19,7 @@ namespace ps = pickup_settings;
 const std::string kDashes = "---------------------------";
 
 // The highway patch: gem 0 rides the centre lane (x 0), gem 1 the left lane (x -4) further on,
-// and the zone the right edge of the road.
+// and the zone the right shoulder.
 class PickUpsTest : public testing_support::ContactTest {
 protected:
     SceneObject* CentreGem(SceneObject* patch) { return patch->child(0); }
@@ -134,10 +134,17 @@ TEST_F(PickUpsTest, OnlyThePlayerTakesAGem) {
 TEST_F(PickUpsTest, DrivingThroughAZoneSpawnsOneEffectOnEntryAndOneOnExit) {
     SceneObject* patch = SpawnPatch(30.f);
     SceneObject* zone = Zone(patch);
-    // The zone is on the edge: reached from the outer third of the outer lane, on the asphalt.
-    car->transform()->localPosition.x = 5.6f;
+    // The zone is on the shoulder: out of reach from the asphalt, reached with the wheels off it.
+    car->transform()->localPosition.x = 5.9f;
     Frames(1);
-    EXPECT_TRUE(car->isInLimit);
+    ASSERT_TRUE(car->isInLimit);
+    for (int f = 0; f < 120; ++f) Frames(1);
+    EXPECT_FALSE(zone->GetComponent<Traffic_PickUps>()->enterInTrigger) << "not from the asphalt";
+    EXPECT_EQ(Count("PickUpEffect"), 0);
+    patch->transform()->localPosition.z = 30.f;
+    car->transform()->localPosition.x = 6.2f;
+    Frames(1);
+    EXPECT_FALSE(car->isInLimit);
     for (int f = 0; f < 120 && Count("PickUpEffect") == 0; ++f) Frames(1);
     ASSERT_EQ(Count("PickUpEffect"), 1);
     EXPECT_TRUE(zone->GetComponent<Traffic_PickUps>()->enterInTrigger);
