@@ -55,7 +55,8 @@ public:
         // Touches arrive as touches; the mouse is turned into a touch by the input router.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, Application::screenNeverSleeps() ? "0" : "1");
+        // The screen saver follows Application::screenNeverSleeps from the first frame on.
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         if (!StartVideo(why)) return false;
         SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
         SDL_InitSubSystem(SDL_INIT_SENSOR);
@@ -159,6 +160,13 @@ public:
             }
         }
         engine.Get<EventSystem>().SetScreenSize(Vec2(static_cast<float>(drawW_), static_cast<float>(drawH_)));
+        // The game asks for a screen that never sleeps once its profile starts, not before.
+        bool awake = Application::screenNeverSleeps();
+        if (awake != keptAwake_) {
+            if (awake) SDL_DisableScreenSaver();
+            else SDL_EnableScreenSaver();
+            keptAwake_ = awake;
+        }
     }
 
     void Render(Engine& engine) override {
@@ -340,6 +348,7 @@ private:
     int drawW_ = 1, drawH_ = 1;
     bool vsynced_ = false;
     bool softwareRaster_ = false;
+    bool keptAwake_ = false;
     bool clearOnly_ = false;
     bool screenshotRequested_ = false;
     bool timedShotDone_ = false;
