@@ -7,6 +7,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/feedback/Feedback.h"
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"
 
@@ -44,6 +45,8 @@ public:
     Image* fill = nullptr;
     Image* radial = nullptr;
     float patchLength = 20.f;
+    FeedbackPlayer* burst = nullptr;
+    double nextBurst = 1.5;
 
     void Start() override { RenderSettings::SetSkybox(&sky); }
 
@@ -67,6 +70,11 @@ public:
             float x = s == 0 ? -0.8f : 0.8f;
             for (int i = 0; i < skid[s]->positionCount(); ++i)
                 skid[s]->SetPosition(i, Vec3(x + 0.6f * std::sin(t * 2.f + i * 0.3f), 0.02f, -1.5f - i * 0.6f));
+        }
+        // A burst, a flash and a shake every two seconds, as a hit would give.
+        if (burst && Time::time >= nextBurst) {
+            burst->PlayFeedbacks();
+            nextBurst += 2.0;
         }
         if (fill) fill->SetFill(0.5f + 0.5f * std::sin(t));
         if (radial) radial->SetFill(std::fmod(t * 0.25f, 1.f));
@@ -130,6 +138,25 @@ void Build(World& w) {
     Finish(*car);
     SceneObject* player = w.CreateObject("Car");
     player->AddComponent<MeshRenderer>()->mesh = car;
+    SceneObject* hit = w.CreateObject("HitFeedback", player->transform());
+    hit->transform()->localPosition = Vec3(0.f, 1.f, 2.f);
+    d->burst = hit->AddComponent<FeedbackPlayer>();
+    FeedbackEffect sparks;
+    sparks.kind = FeedbackKind::ParticleBurst;
+    sparks.duration = 0.8f;
+    sparks.amplitude = 6.f;
+    sparks.count = 40;
+    sparks.size = 0.3f;
+    sparks.color = Color{1.f, 0.8f, 0.2f, 1.f};
+    FeedbackEffect flash;
+    flash.kind = FeedbackKind::ScreenFlash;
+    flash.duration = 0.4f;
+    flash.color = Color{1.f, 0.2f, 0.1f, 0.35f};
+    FeedbackEffect shake;
+    shake.kind = FeedbackKind::CameraShake;
+    shake.duration = 0.4f;
+    shake.amplitude = 0.2f;
+    d->burst->effects = {sparks, flash, shake};
 
     Mesh* van = Make(*d, "van");
     AddBox(*van, Vec3(-1.f, 0.2f, -2.5f), Vec3(1.f, 2.2f, 2.5f), Color::White());
