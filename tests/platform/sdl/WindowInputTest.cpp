@@ -46,7 +46,8 @@ protected:
         w.paced = false;
         w.vsync = false;
         w.openAudio = false;
-        w.bindings = {{eng::KeyCode::LeftArrow, eng::PadButton::None, "Test.Steer(-1)"}};
+        w.bindings = {{eng::KeyCode::LeftArrow, eng::PadButton::None, "Test.Steer(-1)"},
+                      {eng::KeyCode::None, eng::PadButton::RightShoulder, "Test.Steer(-1)"}};
         std::string why;
         window_ = eng::sdl::OpenWindow(*engine, w, why);
         ASSERT_TRUE(window_) << why;
@@ -111,6 +112,14 @@ protected:
         SDL_PushEvent(&e);
     }
 
+    void Pad(Uint8 button, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        e.cbutton.button = button;
+        e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&e);
+    }
+
     void Click(Vec2 p) {
         Mouse(SDL_MOUSEBUTTONDOWN, p);
         Frames(1);
@@ -159,6 +168,40 @@ TEST_F(WindowInput, TheMouseClicksButtonsDragsSlidersAndIsATouch) {
     Mouse(SDL_MOUSEBUTTONUP, WindowPoint(*slider_, 0.75f));
     Frames(1);
     EXPECT_NEAR(slider_->value(), 0.75f, 0.01f);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(WindowInput, AGameControllerSteersGoesBackAndPressesTheControlItPicks) {
+    SDL_Event stick{};
+    stick.type = SDL_CONTROLLERAXISMOTION;
+    stick.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    stick.caxis.value = 32767;
+    SDL_PushEvent(&stick);
+    Frames(1);
+    EXPECT_GT(eng::Input::GetAxis("Horizontal"), 0.9f);
+
+    Pad(SDL_CONTROLLER_BUTTON_B, true);
+    Frames(1);
+    EXPECT_TRUE(eng::Input::GetKey(eng::KeyCode::Escape)) << "B is the back key";
+    Pad(SDL_CONTROLLER_BUTTON_B, false);
+    Frames(1);
+
+    Pad(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
+    Frames(1);
+    Pad(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false);
+    Frames(1);
+    EXPECT_EQ(steerDowns, 1);
+    EXPECT_EQ(steerUps, 1);
+
+    // The d-pad walks the controls; A presses the one it is on.
+    for (int i = 0; i < 3 && clicks == 0; ++i) {
+        Pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+        Frames(1);
+        Pad(SDL_CONTROLLER_BUTTON_A, true);
+        Frames(1);
+        Pad(SDL_CONTROLLER_BUTTON_A, false);
+        Frames(1);
+    }
     EXPECT_EQ(clicks, 1);
 }
 
