@@ -28,7 +28,7 @@ void RiseAndFade::Update() {
     const float dt = eng::Time::deltaTime;
     age_ += dt;
     eng::Transform* t = transform();
-    if (!holdInWorld) t->localPosition.y += riseSpeed * dt;
+    if (!holdInWorld) t->localPosition += eng::Vec3(driftSpeed * dt, riseSpeed * dt, 0.f);
     if (spinSpeed != 0.f) {
         float y = t->localEulerAngles.y + spinSpeed * dt;
         if (y >= 360.f || y <= -360.f) y = std::fmod(y, 360.f);
@@ -39,7 +39,7 @@ void RiseAndFade::Update() {
 
 void RiseAndFade::LateUpdate() {
     // After every update, so the parent has made this frame's move already.
-    if (holdInWorld) transform()->SetPosition(anchor_ + eng::Vec3(0.f, riseSpeed * age_, 0.f));
+    if (holdInWorld) transform()->SetPosition(anchor_ + eng::Vec3(driftSpeed * age_, riseSpeed * age_, 0.f));
 }
 
 void RiseAndFade::ApplyAlpha(float share) {

@@ -10,6 +10,7 @@
 class RiseAndFade : public eng::Behaviour {
 public:
     float riseSpeed = 0.f;    // units per second, up
+    float driftSpeed = 0.f;   // units per second along the local x axis
     float spinSpeed = 0.f;    // degrees per second about the local vertical axis
     float fadeSeconds = 0.f;  // alpha falls from full to 0 over this long after each showing; 0: no fade
     float lifeSeconds = 0.f;  // the object is destroyed this long after its first frame; 0: kept

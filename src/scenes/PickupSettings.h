@@ -25,8 +25,8 @@ using eng::Vec3;
 // to a target, paid for with dips off the road between the traffic of the outer lane.
 //
 // A zone's bonus number is shown at the zone's place on its patch read as a place in the
-// world, ten units up: its z is kept between 6 and 20 so that the number shows ahead of the car
-// in every camera.
+// world, ten units up. With its z at 5 to 7 that is where the pad is as the car drives onto
+// it: the numbers come up over the pad, just ahead of the car in every camera.
 inline constexpr int kGemsPerPatch = 2;
 struct PickupLayout {
     std::array<Vec3, kGemsPerPatch> gems;
@@ -35,10 +35,10 @@ struct PickupLayout {
 inline constexpr float kZoneX = 7.6f;
 // In the order of the road looks: highway, desert, forest, city.
 inline constexpr std::array<PickupLayout, 4> kLayouts = {{
-    {{{{0.f, 0.f, -16.f}, {-4.f, 0.f, 14.f}}}, {kZoneX, 0.f, 18.f}},
-    {{{{4.f, 0.f, -14.f}, {-4.f, 0.f, 12.f}}}, {-kZoneX, 0.f, 8.f}},
-    {{{{-4.f, 0.f, -18.f}, {4.f, 0.f, 6.f}}}, {kZoneX, 0.f, 14.f}},
-    {{{{4.f, 0.f, -20.f}, {0.f, 0.f, 10.f}}}, {-kZoneX, 0.f, 20.f}},
+    {{{{0.f, 0.f, -16.f}, {-4.f, 0.f, 14.f}}}, {kZoneX, 0.f, 6.f}},
+    {{{{4.f, 0.f, -14.f}, {-4.f, 0.f, 12.f}}}, {-kZoneX, 0.f, 5.f}},
+    {{{{-4.f, 0.f, -18.f}, {4.f, 0.f, 6.f}}}, {kZoneX, 0.f, 7.f}},
+    {{{{4.f, 0.f, -20.f}, {0.f, 0.f, 10.f}}}, {-kZoneX, 0.f, 6.f}},
 }};
 
 // A gem is taken when the car's body (1.9 wide) comes within 1.75 of its centre line.
@@ -67,11 +67,14 @@ inline constexpr float kPadLength = 4.f;
 inline constexpr Vec3 kZoneTriggerSize{kPadWidth, 2.5f, kPadLength};
 
 // The bonus number of a zone: the effect appears ten units above its spot, the number is
-// hung below that at eye height and rises while it fades over its one second, quickly enough
-// that the number of the way out of a zone comes up clear of the one of the way in.
-inline constexpr Vec3 kBonusTextOffset{0.f, -6.2f, 0.f};
-inline constexpr float kBonusTextScale = 1.6f;
-inline constexpr float kBonusTextRise = 4.5f;
+// hung below that just over the road, under the off-road warning that is up whenever a car
+// takes a zone. Over its one second it fades while it rises a little and sweeps across the
+// road, quickly enough that the number of the way out of a zone comes up clear of the one of
+// the way in.
+inline constexpr Vec3 kBonusTextOffset{0.f, -9.7f, 0.f};
+inline constexpr float kBonusTextScale = 1.2f;
+inline constexpr float kBonusTextRise = 1.2f;
+inline constexpr float kBonusTextDrift = -8.f;
 inline constexpr float kBonusTextFade = 1.f;
 inline constexpr float kBonusPlusX = -0.55f;
 inline constexpr float kBonusNumberX = 0.35f;

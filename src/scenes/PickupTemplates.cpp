@@ -71,7 +71,7 @@ void BuildBonusEffect(eng::SceneObject& root) {
     plusLook->mesh = Pickups().font.Find('+');
     plusLook->color = ps::kBonusColor;
     Label(*text, "Number", Vec3(ps::kBonusNumberX, 0.f, 0.f), 1.f, ps::kBonusColor, 1, "");
-    Float(*text, ps::kBonusTextRise, ps::kBonusTextFade);
+    Float(*text, ps::kBonusTextRise, ps::kBonusTextFade)->driftSpeed = ps::kBonusTextDrift;
     text->AddComponent<Traffic_PickUps_Text>();
 }
 
