@@ -263,7 +263,9 @@ TEST_F(GarageScreensTest, LevelNumberFollowsThePlayerLevel) {
         ASSERT_EQ(numbers.size(), 40u) << c.playerLevel;
         std::set<int> seen(numbers.begin(), numbers.end());
         for (int n : seen) EXPECT_TRUE(c.allowed.count(n)) << c.playerLevel << " gave " << n;
-        if (c.allowed.size() > 1) EXPECT_GE(seen.size(), 2u) << c.playerLevel;
+        if (c.allowed.size() > 1) {
+            EXPECT_GE(seen.size(), 2u) << c.playerLevel;
+        }
         if (c.playerLevel < 2) {
             EXPECT_EQ(profile->missionGems, 10);
             EXPECT_EQ(profile->missionOvertakes, 3);
