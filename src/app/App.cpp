@@ -21,6 +21,23 @@ int UsageError(const std::string& reason) {
     return kExitUsage;
 }
 
+bool ResolveDataDir(const std::string& requested, std::string& dir) {
+    std::string error;
+    dir = requested;
+    if (dir.empty()) {
+        dir = eng::DefaultDataDir(error);
+        if (dir.empty()) {
+            std::fprintf(stderr, "overtake: no data directory for the game: %s (pass --data-dir DIR)\n", error.c_str());
+            return false;
+        }
+    }
+    if (!eng::PrepareDataDir(dir, error)) {
+        std::fprintf(stderr, "overtake: data directory %s cannot be used: %s\n", dir.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
 namespace {
 // When the program started, for the "first frame shown" line.
 const double gProcessStart = eng::sdl::SteadySeconds();
@@ -53,19 +70,8 @@ int GameRun::Run() {
         return UsageError("--scene " + std::to_string(options_.scene) + " is not in the scene list (0 to " +
                           std::to_string(static_cast<int>(sceneList.size()) - 1) + ")");
 
-    std::string dataDir = options_.dataDir;
-    std::string error;
-    if (dataDir.empty()) {
-        dataDir = eng::DefaultDataDir(error);
-        if (dataDir.empty()) {
-            std::fprintf(stderr, "overtake: no data directory for the game: %s (pass --data-dir DIR)\n", error.c_str());
-            return kExitUnwritable;
-        }
-    }
-    if (!eng::PrepareDataDir(dataDir, error)) {
-        std::fprintf(stderr, "overtake: data directory %s cannot be used: %s\n", dataDir.c_str(), error.c_str());
-        return kExitUnwritable;
-    }
+    std::string dataDir;
+    if (!ResolveDataDir(options_.dataDir, dataDir)) return kExitUnwritable;
     if (!options_.logFile.empty() && !eng::Log::OpenFile(options_.logFile)) return kExitUnwritable;
 
     eng::EngineConfig cfg;
@@ -87,6 +93,7 @@ int GameRun::Run() {
         std::int64_t frames = scripted ? engine.Run(options_.frames, options_.seconds) : 0;
         code = engine.exitCode();
         eng::Log::Info("Overtake stopped after " + std::to_string(frames) + " frames");
+        std::string error;
         if (!options_.dumpScene.empty() && !eng::tools::WriteSceneDump(engine, options_.dumpScene, error)) {
             eng::Log::Error("Cannot write the scene dump " + options_.dumpScene + ": " + error);
             if (code == kExitOk) code = kExitUnwritable;

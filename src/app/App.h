@@ -19,6 +19,10 @@ inline constexpr int kExitUnwritable = 3;
 
 // Prints the usage line and the reason on stderr; returns kExitUsage.
 int UsageError(const std::string& reason);
+// The data directory asked for, or the per-user default, created and proven writable. False
+// (with one line on stderr naming the directory and the reason) when the game cannot keep
+// the player's files there.
+bool ResolveDataDir(const std::string& requested, std::string& dir);
 
 class GameRun {
 public:

@@ -84,19 +84,8 @@ int RunPrefsCommand(const Options& options) {
         }
     }
 
-    std::string dataDir = options.dataDir;
-    std::string error;
-    if (dataDir.empty()) {
-        dataDir = eng::DefaultDataDir(error);
-        if (dataDir.empty()) {
-            std::fprintf(stderr, "overtake: no data directory for the game: %s (pass --data-dir DIR)\n", error.c_str());
-            return kExitUnwritable;
-        }
-    }
-    if (!eng::PrepareDataDir(dataDir, error)) {
-        std::fprintf(stderr, "overtake: data directory %s cannot be used: %s\n", dataDir.c_str(), error.c_str());
-        return kExitUnwritable;
-    }
+    std::string dataDir;
+    if (!ResolveDataDir(options.dataDir, dataDir)) return kExitUnwritable;
     eng::PrefsStore store(dataDir);
     if (store.inMemory()) {
         std::fprintf(stderr, "overtake: the preferences file in %s cannot be opened\n", dataDir.c_str());

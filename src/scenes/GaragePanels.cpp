@@ -39,37 +39,10 @@ const Vec2 kBottom{0.5f, 0.f}, kBottomRight{1.f, 0.f}, kRight{1.f, 0.5f};
 constexpr int kFuelPips = 10;
 constexpr int kTestDriveCars = 12;
 
-// Steady button: the flag "active" opens its two buttons; layer 1 makes the toggle glow while
-// they are closed (weight 1 closed, 0 open).
-const eng::AnimatorController& SteadyAnimator() {
-    static const eng::AnimatorController c = [] {
-        eng::AnimatorController a;
-        a.name = "SteadyButton";
-        a.layerCount = 2;
-        eng::AnimClip closed{"closed", {}, false};
-        eng::AnimClip open{"open", {}, false};
-        for (const char* path : {"0", "1"}) {
-            closed.tweens.push_back({path, eng::TweenProperty::Scale, {1.f, 1.f, 1.f, 0.f}, {0.f, 0.f, 1.f, 0.f}, 0.2f});
-            open.tweens.push_back({path, eng::TweenProperty::Scale, {0.f, 0.f, 1.f, 0.f}, {1.f, 1.f, 1.f, 0.f}, 0.2f});
-        }
-        a.states.push_back({"closed", closed, 0});
-        a.states.push_back({"open", open, 0});
-        eng::AnimClip glow{"glow", {}, true};
-        glow.tweens.push_back({"2", eng::TweenProperty::Blink, {1.f, 0.f, 0.f, 0.f}, {0.55f, 0.f, 0.f, 0.f}, 0.5f});
-        a.states.push_back({"glow", glow, 1});
-        a.transitions.push_back({"active", true, "open"});
-        a.transitions.push_back({"active", false, "closed"});
-        return a;
-    }();
-    return c;
-}
-
 std::string Arg(int v) { return "(" + std::to_string(v) + ")"; }
 
-void Bind(eng::Button* b, std::string label, std::function<void()> call) { b->AddListener(std::move(label), std::move(call)); }
-
 void BindScreen(eng::Button* b, MainMenuGarage& g, const char* screen) {
-    Bind(b, std::string("MainMenuGarage.ChangeScreen(") + screen + ")", [&g, screen] { g.ChangeScreen(screen); });
+    ui::Bind(b, std::string("MainMenuGarage.ChangeScreen(") + screen + ")", [&g, screen] { g.ChangeScreen(screen); });
 }
 
 eng::Button* TextButton(eng::World& w, eng::SceneObject* parent, const char* name, const Rect& r, std::string_view label,
@@ -136,7 +109,7 @@ void BuildTabs(eng::World& w, eng::SceneObject* menu, MainMenuGarage& g) {
                                       Rect::At(kTopLeft, {150.f, -210.f - 105.f * c}, {250.f, 90.f}), gs::kCategoryTabs[c],
                                       Color::White(), 34.f);
         if (eng::SceneObject* label = tab->object()->child(0)) label->GetComponent<eng::Text>()->color = Color::Black();
-        Bind(tab, "MainMenuGarage.Btn_CarCatagorySelection" + Arg(c), [&g, c] { g.Btn_CarCatagorySelection(c); });
+        ui::Bind(tab, "MainMenuGarage.Btn_CarCatagorySelection" + Arg(c), [&g, c] { g.Btn_CarCatagorySelection(c); });
         g.catBtns.push_back(tab);
     }
 }
@@ -150,7 +123,7 @@ void BuildCarRows(eng::World& w, eng::SceneObject* menu, MainMenuGarage& g, eng:
     for (int i = 0; i < 4; ++i) {
         eng::Button* b = CarButton(w, carRow, "CarButton" + std::to_string(i),
                                    Rect::At({0.5f, 0.5f}, {-427.5f + 285.f * i, 0.f}, {265.f, 160.f}), pictures[i], prices[i]);
-        Bind(b, "MainMenuGarage.Btn_CarIDSelection" + Arg(i), [&g, i] { g.Btn_CarIDSelection(i); });
+        ui::Bind(b, "MainMenuGarage.Btn_CarIDSelection" + Arg(i), [&g, i] { g.Btn_CarIDSelection(i); });
         *buttons[i] = b;
     }
 
@@ -163,7 +136,7 @@ void BuildCarRows(eng::World& w, eng::SceneObject* menu, MainMenuGarage& g, eng:
         const float y = i < 6 ? 62.f : -62.f;
         eng::Button* b = CarButton(w, testRow, "TestDriveButton" + std::to_string(i), Rect::At(kCentre, {x, y}, {186.f, 112.f}),
                                    td[i], nullptr);
-        Bind(b, "MainMenuGarage.Btn_CarIDSelection" + Arg(i), [&g, i] { g.Btn_CarIDSelection(i); });
+        ui::Bind(b, "MainMenuGarage.Btn_CarIDSelection" + Arg(i), [&g, i] { g.Btn_CarIDSelection(i); });
         eng::SceneObject* overlay = ui::Picture(w, b->object(), "VideoLock", Rect::Fill(), &content::Art().white, kLock)->object();
         ui::Label(w, overlay, "Label", Rect::Fill(), "AD", 36.f, kAccent, true);
         overlay->SetActive(false);
@@ -195,17 +168,17 @@ void BuildStatBars(eng::World& w, eng::SceneObject* menu, MainMenuGarage& g) {
 // (children 0 and 1).
 void BuildSteadyButton(eng::World& w, eng::SceneObject* menu, MainMenuGarage& g) {
     eng::SceneObject* steady = ui::Group(w, menu, "SteadyButtonPanel", Rect::At(kBottomRight, {-120.f, 200.f}, {200.f, 330.f}));
-    steady->AddComponent<eng::Animator>()->controller = &SteadyAnimator();
+    steady->AddComponent<eng::Animator>()->controller = &ui::PowerUpToggleAnimator();
     eng::Button* fuel = TextButton(w, steady, "FreeFuelButton", Rect::At(kCentre, {0.f, 115.f}, {190.f, 90.f}), "FREE FUEL", kBlue, 28.f);
-    Bind(fuel, "MainMenuGarage.Btn_ShowRewardAd(" + std::string(gs::kAdvertFuel) + ")",
+    ui::Bind(fuel, "MainMenuGarage.Btn_ShowRewardAd(" + std::string(gs::kAdvertFuel) + ")",
          [&g] { g.Btn_ShowRewardAd(gs::kAdvertFuel); });
     eng::Button* gems = TextButton(w, steady, "FreeGemsButton", Rect::At(kCentre, {0.f, 10.f}, {190.f, 90.f}), "FREE GEMS", kBlue, 28.f);
-    Bind(gems, "MainMenuGarage.Btn_ShowRewardAd(" + std::string(gs::kAdvertGems) + ")",
+    ui::Bind(gems, "MainMenuGarage.Btn_ShowRewardAd(" + std::string(gs::kAdvertGems) + ")",
          [&g] { g.Btn_ShowRewardAd(gs::kAdvertGems); });
     fuel->object()->SetActive(false);
     gems->object()->SetActive(false);
     eng::Button* toggle = TextButton(w, steady, "SteadyToggle", Rect::At(kCentre, {0.f, -100.f}, {190.f, 90.f}), "BONUS", kAccent, 32.f);
-    Bind(toggle, "MainMenuGarage.Btn_Steady", [&g] { g.Btn_Steady(); });
+    ui::Bind(toggle, "MainMenuGarage.Btn_Steady", [&g] { g.Btn_Steady(); });
     g.steadyButtonPanel = steady;
 }
 
@@ -240,15 +213,15 @@ void BuildMainMenu(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) {
     BuildSteadyButton(w, menu, g);
 
     eng::Button* start = TextButton(w, menu, "StartButton", Rect::At(kRight, {-230.f, -30.f}, {340.f, 120.f}), "START", kGood, 56.f);
-    Bind(start, "MainMenuGarage.Btn_Start", [&g] { g.Btn_Start(); });
+    ui::Bind(start, "MainMenuGarage.Btn_Start", [&g] { g.Btn_Start(); });
     // Beside the test drive: "let's try" shows the video locks; the second start button stays
     // hidden until an advert grants it.
     eng::Button* tryIt = TextButton(w, testRow, "LetsTryButton", Rect::At({1.f, 0.5f}, {-40.f, 160.f}, {200.f, 70.f}), "LET'S TRY",
                                     kBlue, 26.f);
-    Bind(tryIt, "MainMenuGarage.Lets_TryBtn", [&g] { g.Lets_TryBtn(); });
+    ui::Bind(tryIt, "MainMenuGarage.Lets_TryBtn", [&g] { g.Lets_TryBtn(); });
     eng::Button* start2 = TextButton(w, testRow, "TestDriveStart", Rect::At({0.f, 0.5f}, {40.f, 160.f}, {200.f, 70.f}), "DRIVE",
                                      kGood, 30.f);
-    Bind(start2, "MainMenuGarage.Btn_Start", [&g] { g.Btn_Start(); });
+    ui::Bind(start2, "MainMenuGarage.Btn_Start", [&g] { g.Btn_Start(); });
     start2->object()->SetActive(false);
     g.start_Btn = start2->object();
 }
@@ -267,7 +240,7 @@ void BuildPrivacyPopup(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& 
     for (int i = 0; i < 3; ++i) {
         eng::Button* b = TextButton(w, panel, labels[i], Rect::At(kCentre, {-340.f + 340.f * i, -200.f}, {310.f, 100.f}), labels[i],
                                     colors[i], 32.f);
-        Bind(b, "MainMenuGarage.BtnAcceptPrivacy" + Arg(i), [&g, i] { g.BtnAcceptPrivacy(i); });
+        ui::Bind(b, "MainMenuGarage.BtnAcceptPrivacy" + Arg(i), [&g, i] { g.BtnAcceptPrivacy(i); });
     }
     g.privacyPolicyPopup = panel;
 }
@@ -280,9 +253,9 @@ void BuildQuitPanel(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) 
     ui::Label(w, content, "Title", Rect::At(kCentre, {0.f, 200.f}, {800.f, 80.f}), "QUIT GAME?", 60.f, kAccent, true);
     ui::Label(w, content, "Message", Rect::At(kCentre, {0.f, 40.f}, {800.f, 200.f}), "", 40.f);
     eng::Button* yes = TextButton(w, panel, "YesButton", Rect::At(kCentre, {-180.f, -180.f}, {300.f, 100.f}), "YES", kRed);
-    Bind(yes, "MainMenuGarage.Btn_Quit(true)", [&g] { g.Btn_Quit(true); });
+    ui::Bind(yes, "MainMenuGarage.Btn_Quit(true)", [&g] { g.Btn_Quit(true); });
     eng::Button* no = TextButton(w, panel, "NoButton", Rect::At(kCentre, {180.f, -180.f}, {300.f, 100.f}), "NO", kGood);
-    Bind(no, "MainMenuGarage.Btn_Quit(false)", [&g] { g.Btn_Quit(false); });
+    ui::Bind(no, "MainMenuGarage.Btn_Quit(false)", [&g] { g.Btn_Quit(false); });
     g.quitPanel = panel;
 }
 
@@ -318,7 +291,7 @@ void BuildSettingPanel(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& 
     g.controlsSlider = SettingSlider(w, panel, "ControlsSlider", -50.f, "STEERING", 1.f, true, g, 2);
     g.qualitySlider = SettingSlider(w, panel, "QualitySlider", -160.f, "QUALITY", 2.f, true, g, 3);
     eng::Button* save = TextButton(w, panel, "SaveButton", Rect::At(kCentre, {0.f, -290.f}, {320.f, 100.f}), "SAVE", kGood);
-    Bind(save, "MainMenuGarage.Btn_SaveSettings", [&g] { g.Btn_SaveSettings(); });
+    ui::Bind(save, "MainMenuGarage.Btn_SaveSettings", [&g] { g.Btn_SaveSettings(); });
     g.settingPanel = panel;
 }
 
@@ -329,13 +302,13 @@ void BuildFuelPopup(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) 
               38.f);
     eng::Button* buy = TextButton(w, panel, "BuyFuelButton", Rect::At(kCentre, {-240.f, -150.f}, {420.f, 100.f}), "FILL UP: 100 GEMS",
                                   kGood, 32.f);
-    Bind(buy, "MainMenuGarage.Btn_BuyFuel(true)", [&g] { g.Btn_BuyFuel(true); });
+    ui::Bind(buy, "MainMenuGarage.Btn_BuyFuel(true)", [&g] { g.Btn_BuyFuel(true); });
     eng::Button* video = TextButton(w, panel, "FuelVideoButton", Rect::At(kCentre, {240.f, -150.f}, {420.f, 100.f}),
                                     "WATCH A VIDEO", kBlue, 32.f);
-    Bind(video, "MainMenuGarage.Btn_ShowRewardAd(" + std::string(gs::kAdvertFuel) + ")",
+    ui::Bind(video, "MainMenuGarage.Btn_ShowRewardAd(" + std::string(gs::kAdvertFuel) + ")",
          [&g] { g.Btn_ShowRewardAd(gs::kAdvertFuel); });
     eng::Button* close = TextButton(w, panel, "CloseButton", Rect::At(kCentre, {0.f, -250.f}, {260.f, 80.f}), "LATER", kButton, 30.f);
-    Bind(close, "MainMenuGarage.Btn_BuyFuel(false)", [&g] { g.Btn_BuyFuel(false); });
+    ui::Bind(close, "MainMenuGarage.Btn_BuyFuel(false)", [&g] { g.Btn_BuyFuel(false); });
     g.fuelPopup = panel;
 }
 
@@ -350,7 +323,7 @@ void BuildDailyRewardPanel(eng::World& w, eng::SceneObject* canvas, MainMenuGara
         ui::Label(w, b->object(), "Day", Rect::At(kTop, {0.f, -40.f}, {170.f, 50.f}), "DAY " + std::to_string(d + 1), 34.f,
                   Color::White(), true);
         ui::Label(w, b->object(), "Gift", Rect::At(kCentre, {0.f, -30.f}, {170.f, 120.f}), gifts[d], 26.f);
-        Bind(b, "MainMenuGarage.Btn_DailyReward" + Arg(d), [&g, d] { g.Btn_DailyReward(d); });
+        ui::Bind(b, "MainMenuGarage.Btn_DailyReward" + Arg(d), [&g, d] { g.Btn_DailyReward(d); });
     }
     eng::Button* back = TextButton(w, panel, "BackButton", Rect::At(kCentre, {0.f, -260.f}, {300.f, 90.f}), "BACK");
     BindScreen(back, g, "main");
@@ -362,7 +335,7 @@ void BuildShopPanel(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) 
     Card(w, panel, "SHOP", {1300.f, 720.f});
     eng::Button* fuel = TextButton(w, panel, "RefillButton", Rect::At(kCentre, {-400.f, 60.f}, {360.f, 220.f}), "FULL TANK\n100 GEMS",
                                    kButton, 36.f);
-    Bind(fuel, "MainMenuGarage.Btn_BuyFuel(true)", [&g] { g.Btn_BuyFuel(true); });
+    ui::Bind(fuel, "MainMenuGarage.Btn_BuyFuel(true)", [&g] { g.Btn_BuyFuel(true); });
     eng::Button* turtle = TextButton(w, panel, "TurtleButton", Rect::At(kCentre, {0.f, 60.f}, {360.f, 220.f}), "TURTLE\n1,000 GEMS",
                                      kButton, 36.f);
     BindScreen(turtle, g, "turtle");
@@ -371,11 +344,11 @@ void BuildShopPanel(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) 
     BindScreen(para, g, "para");
     eng::Button* gems = TextButton(w, panel, "FreeGemsButton", Rect::At(kCentre, {-200.f, -160.f}, {360.f, 90.f}), "FREE GEMS: VIDEO",
                                    kBlue, 30.f);
-    Bind(gems, "MainMenuGarage.Btn_ShowRewardAd(" + std::string(gs::kAdvertGems) + ")",
+    ui::Bind(gems, "MainMenuGarage.Btn_ShowRewardAd(" + std::string(gs::kAdvertGems) + ")",
          [&g] { g.Btn_ShowRewardAd(gs::kAdvertGems); });
     eng::Button* skip = TextButton(w, panel, "SkipableAdButton", Rect::At(kCentre, {200.f, -160.f}, {360.f, 90.f}), "SHORT VIDEO",
                                    kBlue, 30.f);
-    Bind(skip, "MainMenuGarage.Btn_ShowSkipableAds", [&g] { g.Btn_ShowSkipableAds(); });
+    ui::Bind(skip, "MainMenuGarage.Btn_ShowSkipableAds", [&g] { g.Btn_ShowSkipableAds(); });
     eng::Button* back = TextButton(w, panel, "BackButton", Rect::At(kCentre, {0.f, -280.f}, {300.f, 90.f}), "BACK");
     BindScreen(back, g, "main");
     g.shopPanel = panel;
@@ -394,7 +367,7 @@ void BuildPowerUpPanel(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& 
         ui::Label(w, box, "Info", Rect::At(kCentre, {120.f, 40.f}, {760.f, 300.f}), "", 34.f);
         ui::Picture(w, box, "Icon", Rect::At(kCentre, {-400.f, 40.f}, {200.f, 200.f}), icons[id]);
         eng::Button* buy = TextButton(w, box, "BuyButton", Rect::At(kCentre, {-170.f, -200.f}, {300.f, 100.f}), "BUY", kGood);
-        Bind(buy, "MainMenuGarage.Btn_BuyPowerUps" + Arg(id), [&g, id] { g.Btn_BuyPowerUps(id); });
+        ui::Bind(buy, "MainMenuGarage.Btn_BuyPowerUps" + Arg(id), [&g, id] { g.Btn_BuyPowerUps(id); });
         eng::Button* back = TextButton(w, box, "BackButton", Rect::At(kCentre, {170.f, -200.f}, {300.f, 100.f}), "BACK");
         BindScreen(back, g, "shop");
         *boxes[id] = box;

@@ -44,33 +44,6 @@ const eng::AnimatorController& GemCounterAnimator() {
     return c;
 }
 
-// Power-up panel: the flag "active" opens the two buttons; layer 1 makes the toggle glow while
-// the panel is closed (its weight is 1 when closed, 0 when open).
-const eng::AnimatorController& PowerUpAnimator() {
-    static const eng::AnimatorController c = [] {
-        eng::AnimatorController a;
-        a.name = "PowerUpPanel";
-        a.layerCount = 2;
-        eng::AnimClip closed{"closed", {}, false};
-        eng::AnimClip open{"open", {}, false};
-        for (const char* path : {"0", "1"}) {
-            closed.tweens.push_back({path, eng::TweenProperty::Scale, {1.f, 1.f, 1.f, 0.f}, {0.f, 0.f, 1.f, 0.f}, 0.2f});
-            open.tweens.push_back({path, eng::TweenProperty::Scale, {0.f, 0.f, 1.f, 0.f}, {1.f, 1.f, 1.f, 0.f}, 0.2f});
-        }
-        a.states.push_back({"closed", closed, 0});
-        a.states.push_back({"open", open, 0});
-        eng::AnimClip glow{"glow", {}, true};
-        glow.tweens.push_back({"2", eng::TweenProperty::Blink, {1.f, 0.f, 0.f, 0.f}, {0.55f, 0.f, 0.f, 0.f}, 0.5f});
-        a.states.push_back({"glow", glow, 1});
-        a.transitions.push_back({"active", true, "open"});
-        a.transitions.push_back({"active", false, "closed"});
-        return a;
-    }();
-    return c;
-}
-
-void Bind(eng::Button* b, std::string label, std::function<void()> call) { b->AddListener(std::move(label), std::move(call)); }
-
 void BindScreen(eng::Button* b, GameController& gc, const char* screen) {
     b->AddListener(std::string("GameController.ChangeScreens(") + screen + ")", [&gc, screen] { gc.ChangeScreens(screen); });
 }
@@ -145,7 +118,7 @@ void BuildGamePanel(eng::World& w, eng::SceneObject* canvas, GameController& gc)
     BindScreen(pause, gc, "pause");
     eng::Button* cam = ui::ButtonWithLabel(w, game, "CameraButton", Rect::At(kTopRight, {-240.f, -80.f}, {140.f, 120.f}),
                                            &art.button, kShade, "CAM", 40.f);
-    Bind(cam, "GameController.Btn_CameraSwith", [&gc] { gc.Btn_CameraSwith(); });
+    ui::Bind(cam, "GameController.Btn_CameraSwith", [&gc] { gc.Btn_CameraSwith(); });
 
     // Steering: in tilt mode a hint and a brake of its own (the button-mode brake is hidden
     // then), held buttons otherwise.
@@ -171,7 +144,7 @@ void BuildGamePanel(eng::World& w, eng::SceneObject* canvas, GameController& gc)
     // Power-ups: child 0 the parachute, child 1 the turtle (each with its count as child 0),
     // child 2 the toggle that opens them.
     eng::SceneObject* power = ui::Group(w, game, "PowerUpPanel", Rect::At(kRight, {-130.f, 80.f}, {200.f, 460.f}));
-    power->AddComponent<eng::Animator>()->controller = &PowerUpAnimator();
+    power->AddComponent<eng::Animator>()->controller = &ui::PowerUpToggleAnimator();
     const eng::Picture* icons[2] = {&art.parachute, &art.turtle};
     const char* names[2] = {"ParachuteButton", "TurtleButton"};
     for (int i = 0; i < 2; ++i) {
@@ -181,7 +154,7 @@ void BuildGamePanel(eng::World& w, eng::SceneObject* canvas, GameController& gc)
     }
     eng::Button* toggle = ui::ButtonWithLabel(w, power, "SteadyButton", Rect::At(kCentre, {0.f, -190.f}, {180.f, 80.f}),
                                               &art.button, kBlue, "POWER", 30.f);
-    Bind(toggle, "GameController.Btn_Steady", [&gc] { gc.Btn_Steady(); });
+    ui::Bind(toggle, "GameController.Btn_Steady", [&gc] { gc.Btn_Steady(); });
     gc.steadyBtnPanel = power;
 
     // The power-up timer bar: its first child is the fill.

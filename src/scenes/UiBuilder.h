@@ -1,9 +1,11 @@
 #pragma once
 // Small helpers that build UI elements the way a scene editor would lay them out: an object
 // with a RectTransform and its graphic or control. Positions are in canvas units (1920 x 1080).
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "platform/anim/Animator.h"
 #include "platform/core/World.h"
 #include "platform/ui/UI.h"
 
@@ -36,5 +38,11 @@ eng::Text* Label(eng::World& w, eng::SceneObject* parent, std::string name, cons
 // A button with its background picture; its label, if any, is its child 0.
 eng::Button* ButtonWithLabel(eng::World& w, eng::SceneObject* parent, std::string name, const Rect& r,
                              const eng::Picture* sprite, eng::Color color, std::string_view label, float fontSize);
+
+// Binds a click handler under the label that tools and scripts press it by.
+void Bind(eng::Button* b, std::string label, std::function<void()> call);
+// The power-up toggle of the garage and of a run: the flag "active" opens its children 0 and 1;
+// layer 1 makes child 2 glow while they are closed (weight 1 closed, 0 open).
+const eng::AnimatorController& PowerUpToggleAnimator();
 
 }  // namespace scenes::ui
