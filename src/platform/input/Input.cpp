@@ -1,5 +1,7 @@
 #include "platform/input/Input.h"
 
+#include "platform/text/Ascii.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,17 +13,6 @@ constexpr const char* kKeyNames[] = {"None", "Escape", "LeftArrow", "RightArrow"
                                      "S",    "W",      "C",         "Space",      "Return",  "F11",       "F12"};
 constexpr int kKeyCount = static_cast<int>(sizeof(kKeyNames) / sizeof(kKeyNames[0]));
 static_assert(kKeyCount == static_cast<int>(KeyCode::F12) + 1, "every key code has a name");
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 // A phone lying flat, screen up.
 constexpr Vec3 kLevel{0.f, 0.f, -1.f};

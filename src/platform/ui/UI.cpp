@@ -1,5 +1,7 @@
 #include "platform/ui/UI.h"
 
+#include "platform/text/Ascii.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -99,17 +101,6 @@ constexpr NamedColor kNamedColors[] = {
     {"orange", 0xffa500},    {"purple", 0x800080},    {"red", 0xff0000},    {"silver", 0xc0c0c0},
     {"teal", 0x008080},      {"white", 0xffffff},     {"yellow", 0xffff00},
 };
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
