@@ -30,9 +30,7 @@ void BM_BootSceneFrame(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) engine.Frame(kFrame);
     const long long before = bench::Allocations();
     for (auto _ : state) engine.Frame(kFrame);
-    const auto frames = static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / frames;
-    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    bench::ReportFrames(state, bench::Allocations() - before);
     eng::Log::SetStderr(true);
 }
 BENCHMARK(BM_BootSceneFrame)->Iterations(500)->Unit(benchmark::kMicrosecond);

@@ -35,9 +35,7 @@ void BM_GarageIdleFrame(benchmark::State& state) {
     OpenGarage(engine);
     const long long before = bench::Allocations();
     for (auto _ : state) engine.Frame(kFrame);
-    const auto frames = static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / frames;
-    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    bench::ReportFrames(state, bench::Allocations() - before);
     eng::Log::SetStderr(true);
 }
 BENCHMARK(BM_GarageIdleFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
@@ -56,9 +54,7 @@ void BM_GarageDragFrame(benchmark::State& state) {
         input.InjectTouch(0, eng::TouchPhase::Moved, {x, 500.f});
         engine.Frame(kFrame);
     }
-    const auto frames = static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / frames;
-    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    bench::ReportFrames(state, bench::Allocations() - before);
     eng::Log::SetStderr(true);
 }
 BENCHMARK(BM_GarageDragFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);

@@ -38,9 +38,7 @@ void BM_RunControllerFrame(benchmark::State& state) {
         ++frame;
     }
     const long long allocations = bench::Allocations() - before;
-    const auto frames = static_cast<double>(state.iterations());
-    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    bench::ReportFrames(state, allocations);
     state.counters["allocs"] = static_cast<double>(allocations);
     eng::Log::SetStderr(true);
 }

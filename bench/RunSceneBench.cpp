@@ -61,9 +61,7 @@ void BM_RunScene(benchmark::State& state) {
     for (auto _ : state) engine.Frame(1.f / kFramesPerSecond);
     const long long allocations = bench::Allocations() - before;
 
-    const auto frames = static_cast<double>(state.iterations());
-    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    bench::ReportFrames(state, allocations);
     state.counters["allocs"] = static_cast<double>(allocations);
     // Game time covered: ten minutes when nothing paused or ended the run.
     state.counters["game_s"] = eng::Time::time - gameStart;

@@ -15,8 +15,8 @@ using eng::Vec2;
 using ui::Rect;
 
 const Vec2 kCentre{0.5f, 0.5f};
-constexpr eng::Color kYes{0.25f, 0.85f, 0.4f, 1.f};
-constexpr eng::Color kNo{0.9f, 0.25f, 0.25f, 1.f};
+constexpr eng::Color kYes = ui::palette::kGood;
+constexpr eng::Color kNo = ui::palette::kRed;
 
 // The quit dialog rests below the screen; "IsIn" slides it up to the centre and back.
 const eng::AnimatorController& QuitDialogAnimator() {

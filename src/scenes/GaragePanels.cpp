@@ -24,12 +24,7 @@ using eng::Color;
 using eng::Vec2;
 using ui::Rect;
 
-constexpr Color kShade{0.05f, 0.07f, 0.12f, 0.72f};
-constexpr Color kPanel{0.1f, 0.13f, 0.22f, 0.95f};
-constexpr Color kAccent{1.f, 0.72f, 0.1f, 1.f};
-constexpr Color kGood{0.25f, 0.85f, 0.4f, 1.f};
-constexpr Color kBlue{0.2f, 0.55f, 0.95f, 1.f};
-constexpr Color kRed{0.9f, 0.25f, 0.25f, 1.f};
+using namespace ui::palette;
 constexpr Color kButton{0.18f, 0.22f, 0.34f, 1.f};
 constexpr Color kLock{0.f, 0.f, 0.f, 0.55f};
 

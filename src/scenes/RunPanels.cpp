@@ -19,12 +19,13 @@ using eng::Color;
 using eng::Vec2;
 using ui::Rect;
 
-constexpr Color kShade{0.05f, 0.07f, 0.12f, 0.72f};
+using ui::palette::kShade;
+using ui::palette::kAccent;
+using ui::palette::kGood;
+using ui::palette::kBlue;
+using ui::palette::kRed;
+// The run's cards let a little more of the road show through than the garage's.
 constexpr Color kPanel{0.1f, 0.13f, 0.22f, 0.92f};
-constexpr Color kAccent{1.f, 0.72f, 0.1f, 1.f};
-constexpr Color kGood{0.25f, 0.85f, 0.4f, 1.f};
-constexpr Color kBlue{0.2f, 0.55f, 0.95f, 1.f};
-constexpr Color kRed{0.9f, 0.25f, 0.25f, 1.f};
 constexpr Color kControl{1.f, 1.f, 1.f, 0.55f};
 
 const Vec2 kTopLeft{0.f, 1.f}, kTop{0.5f, 1.f}, kTopRight{1.f, 1.f}, kCentre{0.5f, 0.5f};

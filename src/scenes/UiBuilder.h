@@ -11,6 +11,16 @@
 
 namespace scenes::ui {
 
+// The game's UI colours, shared by every scene's panels.
+namespace palette {
+constexpr eng::Color kShade{0.05f, 0.07f, 0.12f, 0.72f};  // bars and counters over the 3D view
+constexpr eng::Color kPanel{0.1f, 0.13f, 0.22f, 0.95f};  // cards and dialogs
+constexpr eng::Color kAccent{1.f, 0.72f, 0.1f, 1.f};
+constexpr eng::Color kGood{0.25f, 0.85f, 0.4f, 1.f};
+constexpr eng::Color kBlue{0.2f, 0.55f, 0.95f, 1.f};
+constexpr eng::Color kRed{0.9f, 0.25f, 0.25f, 1.f};
+}  // namespace palette
+
 struct Rect {
     eng::Vec2 anchorMin{0.5f, 0.5f};
     eng::Vec2 anchorMax{0.5f, 0.5f};
