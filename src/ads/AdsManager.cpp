@@ -4,8 +4,11 @@
 #include "platform/core/Engine.h"
 #include "platform/json/JsonRecord.h"
 #include "platform/log/Log.h"
+#include "platform/core/StaticReset.h"
 
 namespace {
+const eng::StaticReset resetInstance([] { AdsManager::instance = nullptr; });
+
 
 // The SDK is started 5 s after the manager's scene starts and given its placements 2 s later.
 constexpr float kLoadAdsSeconds = 5.f;

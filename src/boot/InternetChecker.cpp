@@ -3,6 +3,11 @@
 #include "platform/app/Application.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/core/StaticReset.h"
+
+namespace {
+const eng::StaticReset resetInstance([] { InternetChecker::instance = nullptr; });
+}  // namespace
 
 void InternetChecker::Start() {
     instance = this;

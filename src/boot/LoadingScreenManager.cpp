@@ -8,10 +8,14 @@
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
+#include "platform/core/StaticReset.h"
 #include "profile/Numbers.h"
 #include "profile/comunication.h"
 
 namespace {
+// A scene number left by the last engine (a test, say) must not steer the next one.
+const eng::StaticReset resetSceneToLoad([] { LoadingScreenManager::sceneToLoad = -1; });
+
 
 constexpr float kFakeStep = 0.008f;  // per frame, not per second: the fake run is a frame count
 constexpr float kFakeRangeMin = 0.3f;

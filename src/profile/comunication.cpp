@@ -6,10 +6,13 @@
 #include "platform/json/JsonRecord.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/core/StaticReset.h"
 #include "profile/Numbers.h"
 #include "profile/GameData.h"
 
 namespace {
+const eng::StaticReset resetInfoControl([] { comunication::InfoControl = nullptr; });
+
 constexpr int kTargetFrameRate = 60;
 constexpr const char* kCulture = "en-US";
 constexpr int kCategories = 4;  // the first car of each shop category is free

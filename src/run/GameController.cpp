@@ -4,12 +4,15 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
+#include "platform/core/StaticReset.h"
 #include "profile/Numbers.h"
 #include "profile/comunication.h"
 #include "run/CarController.h"
 #include "run/Level_Generator.h"
 
 namespace {
+const eng::StaticReset resetIns([] { GameController::ins = nullptr; });
+
 
 constexpr float kStartHurdleSpacing = 60.f;
 constexpr float kBendRate = 0.05f;  // bend units per second of game time

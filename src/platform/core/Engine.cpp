@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/clock/Clock.h"
+#include "platform/core/StaticReset.h"
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
@@ -27,6 +28,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), scenes_(world_
     }
     gCurrent = this;
     Time::Reset();
+    StaticReset::RunAll();
     Random::Seed(config_.seeded ? config_.seed : Random::EntropySeed());
     std::optional<DateTime> now;
     if (!config_.nowOverride.empty()) {
@@ -45,6 +47,7 @@ Engine::~Engine() {
     }
     gCurrent = nullptr;
     Time::Reset();
+    StaticReset::RunAll();
 }
 
 Engine& Engine::Current() {
