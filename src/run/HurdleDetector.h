@@ -3,6 +3,7 @@
 // armour and switches all three triggers of that car off until it is dealt back to the far end;
 // entering a pass trigger is a close pass, marked by a floating gem.
 #include "platform/core/Behaviour.h"
+#include "platform/core/Handle.h"
 #include "platform/core/Template.h"
 
 class Level_Runner;
@@ -10,7 +11,7 @@ class Level_Runner;
 class HurdleDetector : public eng::Behaviour {
 public:
     bool isHurdle = false;
-    Level_Runner* lr = nullptr;
+    eng::Handle<Level_Runner> lr;
     const eng::Template* floatingGem = nullptr;
 
     void Start() override;

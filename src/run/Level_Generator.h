@@ -2,9 +2,11 @@
 // The road and traffic conveyor: fixed chains of road patches and traffic cars ("hurdles"),
 // built once by two timed routines, moved every frame by their runners and recycled to the far
 // end of their chain once they have fallen behind. Nothing is created or destroyed mid-run.
+// The parents and chain ends are handles: a scene may tear the road down under the generator.
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/core/Template.h"
 #include "platform/render/Render.h"
@@ -23,21 +25,21 @@ struct PatchItems {
 class Level_Generator : public eng::Behaviour {
 public:
     std::vector<PatchItems> pItems;
-    eng::SceneObject* patchesParent = nullptr;
+    eng::Handle<eng::SceneObject> patchesParent;
 
 private:
     const eng::Template* patchesPrefab = nullptr;
-    eng::SceneObject* lastPatch = nullptr;
+    eng::Handle<eng::SceneObject> lastPatch;
     int patchCount = 0;
     float patchZ_Offset = 0.f;
 
 public:
     float moveSpeed = 0.f;
     float patchDestroy_Offset = 0.f;
-    eng::SceneObject* hurdlesParent = nullptr;
+    eng::Handle<eng::SceneObject> hurdlesParent;
 
 private:
-    eng::SceneObject* lastHurdle = nullptr;
+    eng::Handle<eng::SceneObject> lastHurdle;
 
 public:
     std::vector<const eng::Template*> hurdlesPrefab;

@@ -13,6 +13,12 @@ class Behaviour;
 class World;
 struct Template;
 
+// A scene object's place in its world's slot table, with the slot's generation (see Handle.h).
+struct ObjectId {
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;  // 0: no object
+};
+
 class SceneObject {
 public:
     std::string name;
@@ -27,6 +33,7 @@ public:
     const Transform* transform() const { return &transform_; }
     World& world() const { return *world_; }
     std::uint64_t id() const { return id_; }
+    ObjectId handleId() const { return handleId_; }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -58,6 +65,7 @@ private:
 
     World* world_;
     std::uint64_t id_;
+    ObjectId handleId_;
     Transform transform_;
     std::vector<std::unique_ptr<Behaviour>> components_;
     bool activeSelf_ = true;

@@ -8,6 +8,8 @@ namespace eng {
 
 World::World() {
     objects_.reserve(1024);
+    slots_.reserve(1024);
+    freeSlots_.reserve(1024);
     behaviours_.reserve(2048);
     unstarted_.reserve(256);
     pending_.reserve(256);
@@ -20,6 +22,7 @@ World::~World() { DestroyAll(); }
 SceneObject* World::CreateObject(std::string name, Transform* parent) {
     auto owned = std::make_unique<SceneObject>(*this, std::move(name), nextId_++);
     SceneObject* obj = owned.get();
+    TakeSlot(*obj);
     objects_.push_back(std::move(owned));
     if (parent) {
         obj->transform_.parent_ = parent;
@@ -63,6 +66,27 @@ SceneObject* World::Instantiate(const SceneObject& original, Transform* parent) 
     SceneObject* copy = Instantiate(*original.origin_, parent);
     copy->name = original.name;
     return copy;
+}
+
+void World::TakeSlot(SceneObject& obj) {
+    std::uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    slots_[index].object = &obj;
+    obj.handleId_ = {index, slots_[index].generation};
+}
+
+void World::FreeSlot(const SceneObject& obj) {
+    Slot& s = slots_[obj.handleId_.index];
+    s.object = nullptr;
+    // Generation 0 means "no object"; a slot that wraps round skips it.
+    if (++s.generation == 0) s.generation = 1;
+    freeSlots_.push_back(obj.handleId_.index);
 }
 
 void World::BeginBuild() { ++buildDepth_; }
@@ -217,6 +241,8 @@ void World::Sweep() {
     unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), deadB), unstarted_.end());
     pending_.erase(std::remove_if(pending_.begin(), pending_.end(), [](SceneObject* o) { return o->dead_; }),
                    pending_.end());
+    for (const auto& o : objects_)
+        if (o->dead_) FreeSlot(*o);
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const std::unique_ptr<SceneObject>& o) {
                        return o->dead_;
                    }),

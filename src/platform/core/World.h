@@ -43,6 +43,12 @@ public:
     void Roots(std::vector<SceneObject*>& out) const;
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
     bool Contains(const SceneObject* obj) const;
+    // The object with this id while it lives, else nullptr (Handle.h reads objects through it).
+    SceneObject* Resolve(ObjectId id) const {
+        if (id.generation == 0 || id.index >= slots_.size()) return nullptr;
+        const Slot& s = slots_[id.index];
+        return s.generation == id.generation && s.object && !s.object->dead_ ? s.object : nullptr;
+    }
 
     Scheduler& scheduler() { return scheduler_; }
 
@@ -77,7 +83,16 @@ private:
     void Teardown(SceneObject& obj);
     void Sweep();
 
+    struct Slot {
+        SceneObject* object = nullptr;
+        std::uint32_t generation = 1;
+    };
+    void TakeSlot(SceneObject& obj);
+    void FreeSlot(const SceneObject& obj);
+
     std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
     std::vector<Behaviour*> behaviours_;  // dispatch order: attach order; null when gone
     std::vector<Behaviour*> unstarted_;
     std::vector<SceneObject*> pending_;   // built, waiting for EndBuild

@@ -143,7 +143,7 @@ void InputRouter::MoveFocus(Engine& engine, int step) {
         focused_ = nullptr;
         return;
     }
-    auto it = std::find(controls_.begin(), controls_.end(), focused_);
+    auto it = std::find(controls_.begin(), controls_.end(), focused_.Get());
     int n = static_cast<int>(controls_.size());
     int i = it == controls_.end() ? 0 : (static_cast<int>(it - controls_.begin()) + step + n) % n;
     focused_ = controls_[i];
@@ -151,7 +151,7 @@ void InputRouter::MoveFocus(Engine& engine, int step) {
 }
 
 void InputRouter::NudgeFocusedSlider(int step) {
-    auto* s = dynamic_cast<Slider*>(focused_);
+    auto* s = dynamic_cast<Slider*>(focused_.Get());
     if (!s || !s->interactable) return;
     float range = s->maxValue - s->minValue;
     float d = s->wholeNumbers ? 1.f : range * 0.1f;
@@ -171,12 +171,12 @@ void InputRouter::Pad(Engine& engine, int sdlButton, bool down) {
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: {
             if (!down) return;
             int step = sdlButton == SDL_CONTROLLER_BUTTON_DPAD_LEFT ? -1 : 1;
-            if (dynamic_cast<Slider*>(focused_)) NudgeFocusedSlider(step);
+            if (dynamic_cast<Slider*>(focused_.Get())) NudgeFocusedSlider(step);
             else MoveFocus(engine, step);
             return;
         }
         case SDL_CONTROLLER_BUTTON_A:
-            if (auto* b = dynamic_cast<Button*>(focused_); b && showFocus_) {
+            if (auto* b = dynamic_cast<Button*>(focused_.Get()); b && showFocus_) {
                 b->SetPressed(down);
                 if (down) b->Click();
                 return;
@@ -191,14 +191,11 @@ void InputRouter::Pad(Engine& engine, int sdlButton, bool down) {
     Bound(engine, KeyCode::None, ToPadButton(sdlButton), down);
 }
 
-void InputRouter::BeginFrame(Engine& engine) {
-    if (!focused_) return;
-    // The focused control may have been hidden or destroyed since; keep it only while listed.
-    engine.Get<EventSystem>().Controls(controls_);
-    if (std::find(controls_.begin(), controls_.end(), focused_) == controls_.end()) {
-        focused_ = nullptr;
-        showFocus_ = false;
-    }
+void InputRouter::BeginFrame(Engine& /*engine*/) {
+    // The focused control may have been hidden or destroyed since the pad last moved it.
+    if (Behaviour* f = focused_.Get(); f && f->isActiveAndEnabled()) return;
+    focused_.Reset();
+    showFocus_ = false;
 }
 
 bool InputRouter::HandleAdvert(Engine& engine, const SDL_Event& e) {

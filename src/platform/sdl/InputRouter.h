@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/input/ControlBindings.h"
 
@@ -14,7 +15,6 @@ typedef struct _SDL_Sensor SDL_Sensor;
 
 namespace eng {
 class Engine;
-class Behaviour;
 }  // namespace eng
 
 namespace eng::sdl {
@@ -38,7 +38,7 @@ public:
     bool hasAccelerometer() const { return accel_ != nullptr; }
     // The control the game controller points at, shown with a highlight; nullptr when the
     // mouse or touch was used last.
-    Behaviour* focused() const { return showFocus_ ? focused_ : nullptr; }
+    Behaviour* focused() const { return showFocus_ ? focused_.Get() : nullptr; }
 
 private:
     Vec2 ToScreen(float x, float y) const;  // window points, y down -> pixels, y up
@@ -58,7 +58,8 @@ private:
     int windowW_ = 1, windowH_ = 1, drawW_ = 1, drawH_ = 1;
     bool mouseDown_ = false;
     std::int64_t fingers_[5];
-    Behaviour* focused_ = nullptr;
+    // A handle: the focused control may be destroyed between two presses of the pad.
+    eng::Handle<Behaviour> focused_;
     bool showFocus_ = false;
     float stick_ = 0.f;
 };
