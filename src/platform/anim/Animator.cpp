@@ -201,7 +201,7 @@ void Animator::Apply(int layer) {
         float len = clip.length();
         if (len > 0.f) t = std::fmod(t, len);
     }
-    for (const Track& track : tracks_) {
+    for (Track& track : tracks_) {
         if (track.state != l.state) continue;
         SceneObject* target = Resolve(track);
         if (!target) continue;
@@ -216,15 +216,16 @@ void Animator::Apply(int layer) {
             float p = tw.duration > 0.f ? std::clamp((t - tw.delay) / tw.duration, 0.f, 1.f) : (t >= tw.delay ? 1.f : 0.f);
             v = glm::mix(tw.from, tw.to, p);
         }
-        Write(*target, tw.property, glm::mix(track.rest, v, l.weight));
+        Write(*target, PartsOf(track, *target), tw.property, glm::mix(track.rest, v, l.weight));
     }
 }
 
 void Animator::Restore(int state) {
-    for (const Track& track : tracks_) {
+    for (Track& track : tracks_) {
         if (track.state != state) continue;
         if (SceneObject* target = Resolve(track))
-            Write(*target, controller->states[state].clip.tweens[track.tween].property, track.rest);
+            Write(*target, PartsOf(track, *target), controller->states[state].clip.tweens[track.tween].property,
+                  track.rest);
     }
 }
 
@@ -248,11 +249,29 @@ Vec4 Animator::Read(SceneObject& target, TweenProperty p) const {
     return Vec4(0.f);
 }
 
-void Animator::Write(SceneObject& target, TweenProperty p, Vec4 v) const {
+const Animator::TargetParts& Animator::PartsOf(Track& track, SceneObject& target) {
+    TargetParts& p = track.parts;
+    if (p.id == target.id() && p.componentCount == target.components().size()) return p;
+    p = TargetParts{};
+    p.id = target.id();
+    p.componentCount = target.components().size();
+    for (auto& c : target.components()) {
+        if (!p.rect) p.rect = dynamic_cast<RectTransform*>(c.get());
+        Color* color = nullptr;
+        if (auto* g = dynamic_cast<Graphic*>(c.get()))
+            color = &g->color;
+        else if (auto* m = dynamic_cast<MeshRenderer*>(c.get()))
+            color = &m->color;
+        if (color && p.colorCount < static_cast<int>(p.colors.size())) p.colors[p.colorCount++] = color;
+    }
+    return p;
+}
+
+void Animator::Write(SceneObject& target, const TargetParts& parts, TweenProperty p, Vec4 v) {
     switch (p) {
         case TweenProperty::Position:
-            if (auto* rt = target.GetComponent<RectTransform>())
-                rt->anchoredPosition = Vec2(v);
+            if (parts.rect)
+                parts.rect->anchoredPosition = Vec2(v);
             else
                 target.transform()->localPosition = Vec3(v);
             return;
@@ -262,17 +281,11 @@ void Animator::Write(SceneObject& target, TweenProperty p, Vec4 v) const {
         case TweenProperty::Color:
         case TweenProperty::Alpha:
         case TweenProperty::Blink:
-            for (auto& c : target.components()) {
-                Color* color = nullptr;
-                if (auto* g = dynamic_cast<Graphic*>(c.get()))
-                    color = &g->color;
-                else if (auto* m = dynamic_cast<MeshRenderer*>(c.get()))
-                    color = &m->color;
-                if (!color) continue;
+            for (int i = 0; i < parts.colorCount; ++i) {
                 if (p == TweenProperty::Color)
-                    *color = ToColor(v);
+                    *parts.colors[static_cast<std::size_t>(i)] = ToColor(v);
                 else
-                    color->a = v.x;
+                    parts.colors[static_cast<std::size_t>(i)]->a = v.x;
             }
             return;
     }

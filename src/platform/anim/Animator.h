@@ -13,6 +13,8 @@
 // animator starts) and the clip's; weight 0 leaves the resting value. Leaving a state puts what
 // it animated back to rest before the next state applies, so a state only shows its own clip.
 // Layers apply in order; a later layer wins on a value two layers both animate.
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +23,8 @@
 #include "platform/core/Math.h"
 
 namespace eng {
+
+class RectTransform;
 
 enum class TweenProperty { Position, Scale, Color, Alpha, Blink };
 
@@ -94,12 +98,22 @@ private:
         float time = 0.f;
         float weight = 1.f;
     };
+    // The components a track writes, found once per target object (keyed by the object's id,
+    // which is never reused, and its component count) so a playing tween casts nothing.
+    struct TargetParts {
+        std::uint64_t id = 0;
+        std::size_t componentCount = 0;
+        RectTransform* rect = nullptr;
+        std::array<Color*, 4> colors{};  // every graphic and mesh renderer's colour, in order
+        int colorCount = 0;
+    };
     // One tween of one state, resolved against this animator's object.
     struct Track {
         int state;
         int tween;
         std::vector<int> path;  // child indices
         Vec4 rest{0.f};
+        TargetParts parts;
     };
 
     void EnsureLayers();
@@ -111,7 +125,8 @@ private:
     void Restore(int state);
     SceneObject* Resolve(const Track& t) const;
     Vec4 Read(SceneObject& target, TweenProperty p) const;
-    void Write(SceneObject& target, TweenProperty p, Vec4 v) const;
+    static const TargetParts& PartsOf(Track& track, SceneObject& target);
+    static void Write(SceneObject& target, const TargetParts& parts, TweenProperty p, Vec4 v);
 
     std::vector<Flag> flags_;
     std::vector<Layer> layers_;
