@@ -9,7 +9,7 @@
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
-#include "platform/sdl/SdlWindow.h"
+#include "platform/backend/WindowBackend.h"
 #include "scenes/SceneList.h"
 
 namespace {

@@ -2,14 +2,15 @@
 
 #include <cstdio>
 
-#include "platform/app/DataDir.h"
+#include "app/Product.h"
 #include "platform/backend/HeadlessBackend.h"
+#include "platform/host/desktop/DesktopHost.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputScript.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
-#include "platform/sdl/SdlWindow.h"
-#include "platform/sdl/TestScene.h"
+#include "platform/backend/WindowBackend.h"
+#include "platform/backend/TestScene.h"
 #include "platform/tools/SceneDump.h"
 #include "scenes/DesktopControls.h"
 #include "scenes/SceneList.h"
@@ -21,17 +22,17 @@ int UsageError(const std::string& reason) {
     return kExitUsage;
 }
 
-bool ResolveDataDir(const std::string& requested, std::string& dir) {
+bool ResolveDataDir(eng::Host& host, const std::string& requested, std::string& dir) {
     std::string error;
     dir = requested;
     if (dir.empty()) {
-        dir = eng::DefaultDataDir(error);
+        dir = host.DefaultDataDirectory(Product().dataDirName, error);
         if (dir.empty()) {
             std::fprintf(stderr, "overtake: no data directory for the game: %s (pass --data-dir DIR)\n", error.c_str());
             return false;
         }
     }
-    if (!eng::PrepareDataDir(dir, error)) {
+    if (!host.PrepareDataDirectory(dir, error)) {
         std::fprintf(stderr, "overtake: data directory %s cannot be used: %s\n", dir.c_str(), error.c_str());
         return false;
     }
@@ -47,7 +48,8 @@ GameRun::GameRun(Options options) : options_(std::move(options)) {}
 
 GameRun::~GameRun() = default;
 
-std::unique_ptr<eng::Backend> GameRun::MakeBackend(eng::Engine& engine) {
+std::unique_ptr<eng::Backend> GameRun::MakeBackend(eng::Engine& engine, bool& windowed) {
+    windowed = false;
     if (!options_.headless) {
         eng::sdl::WindowOptions w;
         w.screenshotPath = options_.screenshot;
@@ -55,7 +57,10 @@ std::unique_ptr<eng::Backend> GameRun::MakeBackend(eng::Engine& engine) {
         w.startSeconds = gProcessStart;
         w.bindings = scenes::DesktopControls();
         std::string why;
-        if (auto window = eng::sdl::OpenWindow(engine, w, why)) return window;
+        if (auto window = eng::sdl::OpenWindow(engine, w, why)) {
+            windowed = true;
+            return window;
+        }
         eng::Log::Warning("No display could be opened (" + why + "); running headless");
     }
     return std::make_unique<eng::HeadlessBackend>();
@@ -70,11 +75,12 @@ int GameRun::Run() {
         return UsageError("--scene " + std::to_string(options_.scene) + " is not in the scene list (0 to " +
                           std::to_string(static_cast<int>(sceneList.size()) - 1) + ")");
 
+    eng::DesktopHost host;
     std::string dataDir;
-    if (!ResolveDataDir(options_.dataDir, dataDir)) return kExitUnwritable;
+    if (!ResolveDataDir(host, options_.dataDir, dataDir)) return kExitUnwritable;
     if (!options_.logFile.empty() && !eng::Log::OpenFile(options_.logFile)) return kExitUnwritable;
 
-    eng::EngineConfig cfg;
+    eng::EngineConfig cfg = ProductConfig();
     cfg.dataDir = dataDir;
     cfg.seeded = true;
     cfg.seed = options_.seed ? *options_.seed : eng::Random::EntropySeed();
@@ -82,9 +88,13 @@ int GameRun::Run() {
     int code = kExitOk;
     {
         eng::Engine engine(cfg);
-        std::unique_ptr<eng::Backend> backend = MakeBackend(engine);
+        engine.SetHost(&host);
+        bool windowed = false;
+        std::unique_ptr<eng::Backend> backend = MakeBackend(engine, windowed);
+        // A headless run opens no browser.
+        host.SetStartsBrowser(windowed);
         engine.SetBackend(backend.get());
-        eng::Log::Info(std::string("Overtake starting: ") + backend->name() + " backend, seed " +
+        eng::Log::Info(Product().title + " starting: " + backend->name() + " backend, seed " +
                        std::to_string(cfg.seed) + ", data directory " + dataDir);
         // A script that does not load ends the run before the first scene is built.
         bool scripted = options_.script.empty() || engine.Get<eng::InputScript>().Load(options_.script);
@@ -92,13 +102,14 @@ int GameRun::Run() {
         if (scripted) engine.scenes().LoadImmediately(options_.scene);
         std::int64_t frames = scripted ? engine.Run(options_.frames, options_.seconds) : 0;
         code = engine.exitCode();
-        eng::Log::Info("Overtake stopped after " + std::to_string(frames) + " frames");
+        eng::Log::Info(Product().title + " stopped after " + std::to_string(frames) + " frames");
         std::string error;
         if (!options_.dumpScene.empty() && !eng::tools::WriteSceneDump(engine, options_.dumpScene, error)) {
             eng::Log::Error("Cannot write the scene dump " + options_.dumpScene + ": " + error);
             if (code == kExitOk) code = kExitUnwritable;
         }
         engine.SetBackend(nullptr);
+        engine.SetHost(nullptr);
     }
     eng::Log::CloseFile();
     return code;

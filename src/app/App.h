@@ -9,6 +9,7 @@
 namespace eng {
 class Backend;
 class Engine;
+class Host;
 }  // namespace eng
 
 namespace app {
@@ -19,10 +20,10 @@ inline constexpr int kExitUnwritable = 3;
 
 // Prints the usage line and the reason on stderr; returns kExitUsage.
 int UsageError(const std::string& reason);
-// The data directory asked for, or the per-user default, created and proven writable. False
-// (with one line on stderr naming the directory and the reason) when the game cannot keep
-// the player's files there.
-bool ResolveDataDir(const std::string& requested, std::string& dir);
+// The data directory asked for, or the host's per-user default, created and proven writable.
+// False (with one line on stderr naming the directory and the reason) when the game cannot
+// keep the player's files there.
+bool ResolveDataDir(eng::Host& host, const std::string& requested, std::string& dir);
 
 class GameRun {
 public:
@@ -32,7 +33,7 @@ public:
 
 private:
     // The window unless --headless or no display can be opened (then headless, with one line).
-    std::unique_ptr<eng::Backend> MakeBackend(eng::Engine& engine);
+    std::unique_ptr<eng::Backend> MakeBackend(eng::Engine& engine, bool& windowed);
 
     Options options_;
 };

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "app/App.h"
-#include "platform/app/DataDir.h"
+#include "platform/host/desktop/DesktopHost.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/text/NumberText.h"
 
@@ -85,7 +85,8 @@ int RunPrefsCommand(const Options& options) {
     }
 
     std::string dataDir;
-    if (!ResolveDataDir(options.dataDir, dataDir)) return kExitUnwritable;
+    eng::DesktopHost host;
+    if (!ResolveDataDir(host, options.dataDir, dataDir)) return kExitUnwritable;
     eng::PrefsStore store(dataDir);
     if (store.inMemory()) {
         std::fprintf(stderr, "overtake: the preferences file in %s cannot be opened\n", dataDir.c_str());

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/Product.h"
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/host/desktop/DesktopHost.h"
 #include "platform/log/Log.h"
-#include "platform/sdl/SdlWindow.h"
+#include "platform/backend/WindowBackend.h"
 #include "scenes/SceneList.h"
 
 namespace app {
@@ -72,11 +74,13 @@ int RunRenderBench(const Options& options) {
     std::filesystem::create_directories(dataDir, ec);
 
     eng::Log::SetStderr(false);
-    eng::EngineConfig cfg;
+    eng::EngineConfig cfg = ProductConfig();
     cfg.dataDir = dataDir;
     cfg.seeded = true;
     cfg.seed = options.seed ? *options.seed : 1;
+    eng::DesktopHost host(eng::DesktopHostOptions{.startsBrowser = false});
     eng::Engine engine(cfg);
+    engine.SetHost(&host);
     eng::sdl::WindowOptions w;
     w.paced = false;
     w.vsync = false;

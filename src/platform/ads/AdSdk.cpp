@@ -47,7 +47,7 @@ void AdSdk::TurnOff(const std::string& line) {
 const AdConfig& AdSdk::LoadSettings(EnvLookup env) {
     if (configRead_) return config_;
     configRead_ = true;
-    config_ = ReadAdConfig(engine_.config().dataDir, env ? env : &ProcessEnv);
+    config_ = ReadAdConfig(engine_.config().dataDir, env ? env : &ProcessEnv, engine_.config().product.envPrefix);
     simulation = config_.simulation;
     if (!config_.ok()) TurnOff(AdsOffMessage(config_));
     return config_;
@@ -56,6 +56,7 @@ const AdConfig& AdSdk::LoadSettings(EnvLookup env) {
 void AdSdk::Init(std::string_view appId, std::string_view appKey) {
     if (off_) return;
     AdConfig check;
+    check.envPrefix = engine_.config().product.envPrefix;
     if (appId.empty()) check.problems.push_back("appId is missing");
     else if (!AdForms::IsAppId(appId)) check.problems.push_back("appId is malformed");
     if (appKey.empty()) check.problems.push_back("appKey is missing");

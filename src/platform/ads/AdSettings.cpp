@@ -18,18 +18,18 @@ bool AllLowerHex(std::string_view s) { return std::all_of(s.begin(), s.end(), Is
 
 struct IdSetting {
     const char* key;  // in ads.json, and the name problems use
-    const char* env;
+    const char* env;  // after the product's prefix
     std::string AdIdentifiers::*field;
     bool (*valid)(std::string_view);
     bool required;
 };
 
 const IdSetting kIdSettings[] = {
-    {"appId", "OVERTAKE_ADS_APP_ID", &AdIdentifiers::appId, &AdForms::IsAppId, true},
-    {"appKey", "OVERTAKE_ADS_APP_KEY", &AdIdentifiers::appKey, &AdForms::IsAppKey, true},
-    {"bannerId", "OVERTAKE_ADS_BANNER_ID", &AdIdentifiers::bannerId, &AdForms::IsPlacementId, false},
-    {"interstitialId", "OVERTAKE_ADS_INTERSTITIAL_ID", &AdIdentifiers::interstitialId, &AdForms::IsPlacementId, true},
-    {"rewardedId", "OVERTAKE_ADS_REWARDED_ID", &AdIdentifiers::rewardedId, &AdForms::IsPlacementId, true},
+    {"appId", "ADS_APP_ID", &AdIdentifiers::appId, &AdForms::IsAppId, true},
+    {"appKey", "ADS_APP_KEY", &AdIdentifiers::appKey, &AdForms::IsAppKey, true},
+    {"bannerId", "ADS_BANNER_ID", &AdIdentifiers::bannerId, &AdForms::IsPlacementId, false},
+    {"interstitialId", "ADS_INTERSTITIAL_ID", &AdIdentifiers::interstitialId, &AdForms::IsPlacementId, true},
+    {"rewardedId", "ADS_REWARDED_ID", &AdIdentifiers::rewardedId, &AdForms::IsPlacementId, true},
 };
 
 struct SimSetting {
@@ -109,15 +109,18 @@ bool AdForms::IsAppKey(std::string_view s) { return s.size() == 33 && AllLowerHe
 
 bool AdForms::IsPlacementId(std::string_view s) { return IsAppId(s); }
 
-AdConfig ReadAdConfig(const std::string& dataDir, EnvLookup env) {
+AdConfig ReadAdConfig(const std::string& dataDir, EnvLookup env, std::string_view envPrefix) {
     AdConfig config;
+    config.envPrefix = std::string(envPrefix);
+    std::string name;
     bool present[std::size(kIdSettings)] = {};
     ReadFile(dataDir, config, present);
     bool anySet = false;
     for (std::size_t i = 0; i < std::size(kIdSettings); ++i) {
         const IdSetting& s = kIdSettings[i];
         if (env) {
-            if (const char* v = env(s.env); v && *v) {
+            name = config.envPrefix + s.env;
+            if (const char* v = env(name.c_str()); v && *v) {
                 config.ids.*s.field = v;
                 present[i] = true;
             }
@@ -138,14 +141,14 @@ std::string AdsOffMessage(const AdConfig& config) {
     if (config.nothingSet && config.problems.size() <= 4 &&
         std::all_of(config.problems.begin(), config.problems.end(),
                     [](const std::string& p) { return p.ends_with(" is missing"); }))
-        return "Adverts are off: no advertising identifiers are set (ads.json in the data directory, or the "
-               "OVERTAKE_ADS_* environment variables)";
+        return "Adverts are off: no advertising identifiers are set (ads.json in the data directory, or the " +
+               config.envPrefix + "ADS_* environment variables)";
     std::string line = "Adverts are off: ";
     for (std::size_t i = 0; i < config.problems.size(); ++i) {
         if (i) line += ", ";
         line += config.problems[i];
     }
-    line += " (settings: ads.json in the data directory, or the OVERTAKE_ADS_* environment variables)";
+    line += " (settings: ads.json in the data directory, or the " + config.envPrefix + "ADS_* environment variables)";
     return line;
 }
 

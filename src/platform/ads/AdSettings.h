@@ -7,8 +7,8 @@
 // ads.json:
 //   { "appId": "...", "appKey": "...", "bannerId": "...", "interstitialId": "...", "rewardedId": "...",
 //     "simulation": { "loadDelayMin": 1.5, "loadFailureChance": 0.1, ... } }
-// Environment: OVERTAKE_ADS_APP_ID, OVERTAKE_ADS_APP_KEY, OVERTAKE_ADS_BANNER_ID,
-//   OVERTAKE_ADS_INTERSTITIAL_ID, OVERTAKE_ADS_REWARDED_ID.
+// Environment, after the product's prefix (EngineConfig::product.envPrefix): ADS_APP_ID,
+//   ADS_APP_KEY, ADS_BANNER_ID, ADS_INTERSTITIAL_ID, ADS_REWARDED_ID.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +43,7 @@ struct AdConfig {
     // problem turns adverts off.
     std::vector<std::string> problems;
     bool nothingSet = false;  // no identifier was given anywhere
+    std::string envPrefix;    // of the variables read, for the messages
 
     bool ok() const { return problems.empty(); }
 };
@@ -59,8 +60,8 @@ bool IsPlacementId(std::string_view s);
 }  // namespace AdForms
 
 // ads.json of `dataDir` (none when the directory is empty or holds no such file), then the
-// environment through `env`.
-AdConfig ReadAdConfig(const std::string& dataDir, EnvLookup env);
+// environment through `env`, each variable named envPrefix + "ADS_...".
+AdConfig ReadAdConfig(const std::string& dataDir, EnvLookup env, std::string_view envPrefix);
 
 // The one line that says adverts are off and why (names settings, never values).
 std::string AdsOffMessage(const AdConfig& config);

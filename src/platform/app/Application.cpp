@@ -1,20 +1,11 @@
 #include "platform/app/Application.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <vector>
 
-#include "platform/app/Reachability.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
-
-extern char** environ;
 
 namespace eng {
 namespace {
@@ -23,21 +14,7 @@ namespace {
 // from the defaults.
 class AppState : public Service {
 public:
-    explicit AppState(Engine& engine) : developmentBuild(engine.config().developmentBuild) {
-        children.reserve(4);
-    }
-    ~AppState() override { Reap(); }
-
-    void EndFrame() override {
-        if (!children.empty()) Reap();
-    }
-
-    // Browsers outlive the game; xdg-open itself returns at once and only needs collecting.
-    void Reap() {
-        children.erase(std::remove_if(children.begin(), children.end(),
-                                      [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; }),
-                       children.end());
-    }
+    explicit AppState(Engine& engine) : developmentBuild(engine.config().developmentBuild) {}
 
     int targetFrameRate = -1;
     bool screenNeverSleeps = false;
@@ -47,13 +24,8 @@ public:
     std::optional<NetworkReachability> reachabilityOverride;
     NetworkReachability polled = NetworkReachability::NotReachable;
     double polledAt = -1.0;
-    std::string urlOpener = "xdg-open";
-    bool urlOpenerSet = false;
     std::string lastOpenedURL;
-    std::vector<pid_t> children;
-    InterfaceProbe probe;
 };
-
 AppState& state() { return Engine::Current().Get<AppState>(); }
 
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
@@ -94,7 +66,10 @@ constexpr double kReachabilityPollSeconds = 1.0;
 
 void Application::SetTargetFrameRate(int fps) { state().targetFrameRate = fps; }
 int Application::targetFrameRate() { return state().targetFrameRate; }
-void Application::SetScreenNeverSleeps(bool on) { state().screenNeverSleeps = on; }
+void Application::SetScreenNeverSleeps(bool on) {
+    state().screenNeverSleeps = on;
+    Engine::Current().host().KeepScreenAwake(on);
+}
 bool Application::screenNeverSleeps() { return state().screenNeverSleeps; }
 
 bool Application::OpenURL(std::string_view url) {
@@ -103,34 +78,15 @@ bool Application::OpenURL(std::string_view url) {
         Log::Warning("OpenURL refused '" + Shown(url) + "': only http and https addresses are opened");
         return false;
     }
-    Backend* backend = Engine::Current().backend();
-    bool headless = !backend || std::string_view(backend->name()) == "headless";
-    if (headless && !s.urlOpenerSet) {
-        s.lastOpenedURL = std::string(url);
-        Log::Info("OpenURL " + Shown(url) + " (headless run: no browser started)");
-        return true;
-    }
     std::string address(url);
-    char* argv[] = {s.urlOpener.data(), address.data(), nullptr};
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, s.urlOpener.c_str(), nullptr, nullptr, argv, environ);
-    if (rc != 0) {
-        if (rc == ENOENT)
-            Log::Error("OpenURL cannot open " + Shown(url) + ": " + s.urlOpener + " is not installed");
-        else
-            Log::Error("OpenURL cannot open " + Shown(url) + ": starting " + s.urlOpener + " failed: " +
-                       std::strerror(rc));
+    std::string detail;
+    if (!Engine::Current().host().OpenAddress(address, detail)) {
+        Log::Error("OpenURL cannot open " + Shown(url) + ": " + detail);
         return false;
     }
-    s.children.push_back(pid);
     s.lastOpenedURL = std::move(address);
-    Log::Info("OpenURL " + Shown(url));
+    Log::Info("OpenURL " + Shown(url) + (detail.empty() ? std::string() : " (" + detail + ")"));
     return true;
-}
-
-void Application::SetURLOpener(std::string_view program) {
-    state().urlOpener = std::string(program);
-    state().urlOpenerSet = true;
 }
 
 const std::string& Application::lastOpenedURL() { return state().lastOpenedURL; }
@@ -142,7 +98,7 @@ NetworkReachability Application::internetReachability() {
     if (s.reachabilityOverride) return *s.reachabilityOverride;
     if (s.polledAt < 0.0 || Time::unscaledTime - s.polledAt >= kReachabilityPollSeconds ||
         Time::unscaledTime < s.polledAt) {
-        s.polled = s.probe.Poll();
+        s.polled = Engine::Current().host().Reachability();
         s.polledAt = Time::unscaledTime;
     }
     return s.polled;

@@ -1,21 +1,24 @@
 #pragma once
 // Application settings and the few things the game asks of the host: frame rate, screen sleep,
-// graphics quality, culture, opening a URL, quitting, and network reachability.
+// graphics quality, culture, opening a URL, quitting, and network reachability. What the
+// system does about them is the engine's host (platform/host/Host.h).
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace eng {
+#include "platform/host/Host.h"
 
-enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+namespace eng {
 
 struct Application {
     // -1 (the default): the backend's own pace.
     static void SetTargetFrameRate(int fps);
     static int targetFrameRate();
+    // Passed to the host, which keeps the screen awake while it is on.
     static void SetScreenNeverSleeps(bool on);
     static bool screenNeverSleeps();
-    // Only http and https; started without a shell. Returns false (and logs) when refused.
+    // Only http and https, handed to the host (which starts no shell). Returns false (and
+    // logs) when refused or when the host could not open it.
     static bool OpenURL(std::string_view url);
     static void Quit();
     static NetworkReachability internetReachability();
@@ -24,11 +27,8 @@ struct Application {
     // Desktop without an accelerometer: the game runs as a development build.
     static bool isDevelopmentBuild();
     static void SetDevelopmentBuild(bool on);
-    // What OpenURL last started (for tests); empty when nothing.
+    // What OpenURL last handed to the host and the host took (for tests); empty when nothing.
     static const std::string& lastOpenedURL();
-    // The program OpenURL starts with the address as its one argument (default "xdg-open").
-    // Headless runs start nothing unless a program was set here (tests of the launch path).
-    static void SetURLOpener(std::string_view program);
 };
 
 // The level is kept as the game sets it, also outside 0..2 (the settings slider can send any

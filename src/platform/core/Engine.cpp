@@ -8,6 +8,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/core/StaticReset.h"
 #include "platform/core/Time.h"
+#include "platform/host/TestHost.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 
@@ -57,6 +58,12 @@ Engine& Engine::Current() {
 
 bool Engine::HasCurrent() { return gCurrent != nullptr; }
 
+Host& Engine::host() {
+    if (host_) return *host_;
+    if (!ownHost_) ownHost_ = std::make_unique<TestHost>();
+    return *ownHost_;
+}
+
 void Engine::RequestQuit(int exitCode) {
     if (!quit_) exitCode_ = exitCode;
     quit_ = true;
@@ -66,6 +73,7 @@ void Engine::Frame(float unscaled) {
     ++Time::frameCount;
     // 1. Input.
     if (backend_) backend_->PumpEvents(*this);
+    host().BeginFrame(*this);
     for (std::size_t i = 0; i < order_.size(); ++i) order_[i]->BeginFrame();
 
     if (suspended_) {

@@ -2,8 +2,8 @@
 // The engine: one world, its scheduler and scene list, the services, and the frame loop.
 //
 // A frame, in this order (Engine::Frame):
-//   1. Input: the backend pumps its events, then every service's BeginFrame (input state,
-//      touch phases, the input script).
+//   1. Input: the backend pumps its events, the host its own (Host::BeginFrame), then every
+//      service's BeginFrame (input state, touch phases, the input script, lifecycle events).
 //   2. Fixed steps: game time accumulates unscaled × timeScale; while a whole fixed step is
 //      held, run one: pending Starts, every live behaviour's FixedUpdate, then every service's
 //      AfterFixedStep (trigger detection and its enter/exit callbacks). No step runs at time
@@ -28,6 +28,7 @@
 
 #include "platform/core/Scenes.h"
 #include "platform/core/World.h"
+#include "platform/host/Host.h"
 
 namespace eng {
 
@@ -56,6 +57,10 @@ public:
 };
 
 struct EngineConfig {
+    ProductNames product;          // title, data-directory name, variable prefix (the app's)
+    // The window icon, kIconSize × kIconSize RGBA pixels; empty: the system's default.
+    static constexpr int kIconSize = 64;
+    std::vector<std::uint8_t> iconRgba;
     std::string dataDir;           // preferences, screenshots; empty: nothing is stored
     std::uint64_t seed = 0;
     bool seeded = false;
@@ -83,6 +88,10 @@ public:
 
     void SetBackend(Backend* backend) { backend_ = backend; }
     Backend* backend() const { return backend_; }
+    // The host the app picked; until one is set (and after SetHost(nullptr)) a quiet test
+    // host of the engine's own answers.
+    void SetHost(Host* host) { host_ = host; }
+    Host& host();
 
     // One frame of `unscaledSeconds`.
     void Frame(float unscaledSeconds);
@@ -114,6 +123,8 @@ private:
     std::vector<std::unique_ptr<Service>> slots_;
     std::vector<Service*> order_;  // creation order, for the frame hooks
     Backend* backend_ = nullptr;
+    Host* host_ = nullptr;
+    std::unique_ptr<Host> ownHost_;
     double accumulator_ = 0.0;
     bool quit_ = false;
     bool suspended_ = false;

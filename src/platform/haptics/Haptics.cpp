@@ -16,7 +16,9 @@ const char* HapticKindName(HapticKind k) {
 
 void Haptics::Pulse(HapticKind kind) {
     if (!Engine::HasCurrent()) return;
-    Engine::Current().Get<HapticsSystem>().pulses.push_back(kind);
+    Engine& engine = Engine::Current();
+    engine.Get<HapticsSystem>().pulses.push_back(kind);
+    engine.host().Vibrate(kind);
 }
 
 }  // namespace eng

@@ -88,7 +88,7 @@ std::string AsideName(const std::string& file) {
 
 }  // namespace
 
-PrefsStore::PrefsStore(Engine& engine) : dataDir_(engine.config().dataDir) {}
+PrefsStore::PrefsStore(Engine& engine) : dataDir_(engine.config().dataDir), engine_(&engine) {}
 
 PrefsStore::PrefsStore(std::string dataDir) : dataDir_(std::move(dataDir)) {}
 
@@ -282,7 +282,13 @@ bool PrefsStore::Put(std::string_view key, Type type, const Value& v) {
         return false;
     }
     writeFailureLogged_ = false;
+    Committed();
     return true;
+}
+
+void PrefsStore::Committed() {
+    // Where the data directory is not a plain disk (a browser's storage) the host has to be told.
+    if (engine_ && !path_.empty()) engine_->host().MakeDurable();
 }
 
 bool PrefsStore::SetInt(std::string_view key, std::int64_t value) {
@@ -320,6 +326,7 @@ bool PrefsStore::Delete(std::string_view key) {
     sqlite3_reset(del_);
     sqlite3_clear_bindings(del_);
     if (code != SQLITE_DONE) ReportWriteFailure(key);
+    if (removed) Committed();
     return removed;
 }
 

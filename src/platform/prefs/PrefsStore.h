@@ -63,9 +63,12 @@ private:
     void Close();
     bool Put(std::string_view key, Type type, const Value& v);
     void ReportWriteFailure(std::string_view key);
+    // After every committed change: the host makes it durable.
+    void Committed();
 
     std::string dataDir_;
     std::string path_;
+    Engine* engine_ = nullptr;
     bool opened_ = false;
     bool writeFailureLogged_ = false;
     sqlite3* db_ = nullptr;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/EngineInternal.h"
 // The advertising stand-in's full-screen advert as the window shows it: a card over a dimmed
 // game, a progress bar for the video, a countdown, then the close control. While it shows it
 // takes every touch: the close control closes it, a tap on the card is a click on the advert.

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/EngineInternal.h"
 // The UI a frame draws, gathered from the world once per frame: the shown root canvases, and
 // the components of every object the UI walk meets. Component lookups are cached per object
 // (keyed by the object's id and its component count), so a steady frame neither casts per

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/EngineInternal.h"
 // Paces frames to the application's target rate when vsync cannot (Xvfb, software GL, a driver
 // that refuses a swap interval), and measures each frame's real length for the game clock.
 #include <algorithm>

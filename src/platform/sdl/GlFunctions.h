@@ -1,9 +1,10 @@
 #pragma once
+#include "platform/EngineInternal.h"
 // The OpenGL entry points the renderer uses, loaded at run time through SDL once a context
 // exists. Only what OpenGL ES 3.0 also has is listed, so the same calls serve a phone.
 #include <GL/glcorearb.h>
 
-#define OVERTAKE_GL_FUNCTIONS(X)                                                         \
+#define ENGINE_GL_FUNCTIONS(X)                                                         \
     X(PFNGLGETSTRINGPROC, GetString)                                                     \
     X(PFNGLGETINTEGERVPROC, GetIntegerv)                                                 \
     X(PFNGLGETERRORPROC, GetError)                                                       \
@@ -74,9 +75,9 @@
 
 namespace eng::gl {
 
-#define OVERTAKE_GL_DECLARE(type, name) extern type name;
-OVERTAKE_GL_FUNCTIONS(OVERTAKE_GL_DECLARE)
-#undef OVERTAKE_GL_DECLARE
+#define ENGINE_GL_DECLARE(type, name) extern type name;
+ENGINE_GL_FUNCTIONS(ENGINE_GL_DECLARE)
+#undef ENGINE_GL_DECLARE
 
 // Loads every entry point from the current context. Returns the name of the first one missing,
 // or nullptr when all are there.

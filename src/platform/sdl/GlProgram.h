@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/EngineInternal.h"
 // A linked shader program. Sources are written in the common subset of GLSL 3.30 core and
 // GLSL ES 3.00; only the #version line (and the ES precision line) differs per target.
 #include <string>

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "platform/log/Log.h"
-#include "platform/sdl/FontFiles.h"
+#include "platform/core/Engine.h"
+#include "platform/host/TestHost.h"
 
 namespace eng::sdl {
 namespace {
@@ -59,8 +60,11 @@ void GlyphAtlas::Init() {
     if (!TTF_WasInit() && TTF_Init() != 0) {
         Log::Warning(std::string("The font library did not start (") + TTF_GetError() + "); using the built-in font");
     } else {
-        std::string regular = FindFontFile(false);
-        std::string bold = FindFontFile(true);
+        // The font comes from the host; an atlas made outside any engine uses the test host's.
+        TestHost standIn;
+        Host& host = Engine::HasCurrent() ? Engine::Current().host() : standIn;
+        std::string regular = host.FontFile(false);
+        std::string bold = host.FontFile(true);
         for (int t = 0; t < kTiers && !regular.empty(); ++t) {
             fonts_[t][0] = TTF_OpenFont(regular.c_str(), kTierSize[t]);
             if (fonts_[t][0] && !bold.empty() && bold != regular) fonts_[t][1] = TTF_OpenFont(bold.c_str(), kTierSize[t]);

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/EngineInternal.h"
 // Glyphs of the UI font rendered once each, on first use, by SDL2_ttf into one coverage
 // texture, in two size tiers that text of any size is scaled from: labels from the small one,
 // titles and big numbers from the large one, so neither is stretched far. Without a font file, a small built-in block font fills

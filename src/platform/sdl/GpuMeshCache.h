@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/EngineInternal.h"
 // Static vertex buffers per mesh, uploaded once and again only when the mesh's version (or its
 // size) changes. Meshes are owned by the content library; the cache never frees them.
 #include <cstdint>

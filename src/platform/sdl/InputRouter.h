@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/EngineInternal.h"
 // SDL events to the engine's input: keys and the key-bound controls, the mouse as a touch and
 // a pointer, real touches, game controllers (stick, confirm, back, bound buttons, focus moves)
 // and the accelerometer.

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/EngineInternal.h"
 // GPU copies of pictures, made on first use and again when a picture's version changes.
 #include <cstdint>
 #include <unordered_map>

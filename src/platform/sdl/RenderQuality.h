@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/EngineInternal.h"
 // What each graphics quality level (0 low, 1 medium, 2 high) costs the renderer. Low is made
 // for a weak machine: fewer pixels, a shorter view, fewer particles. (On a software rasteriser
 // the window backend leaves multisampling off at every level: there it costs more than the rest

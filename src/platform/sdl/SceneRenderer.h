@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/EngineInternal.h"
 // The 3D pass: sky gradient, lit flat-shaded meshes bent by the curved world and fogged toward
 // the horizon, line renderers as ribbons on the road, and the feedback effects that live in the
 // world (camera shake, particle bursts; a scale punch scales its target's transform itself).

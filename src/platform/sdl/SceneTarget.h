@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/EngineInternal.h"
 // The off-screen frame the 3D pass draws into: scaled down for the low qualities, multisampled
 // for the high one, then resolved and stretched onto the window's framebuffer.
 #include "platform/sdl/GlFunctions.h"

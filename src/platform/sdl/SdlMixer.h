@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/EngineInternal.h"
 // The game's sound through SDL2_mixer: every voice (music, effects, their temporary copies, the
 // car's engine and skid loops) on a mixer channel, volumes applied live. Clips are converted
 // from float samples to the device's format once each.

@@ -1,4 +1,4 @@
-#include "platform/sdl/SdlWindow.h"
+#include "platform/backend/WindowBackend.h"
 
 #include <SDL.h>
 
@@ -10,12 +10,12 @@
 
 #include "platform/ads/AdSdk.h"
 #include "platform/app/Application.h"
+#include "platform/app/Lifecycle.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Time.h"
 #include "platform/image/Png.h"
 #include "platform/log/Log.h"
 #include "platform/sdl/AdOverlayView.h"
-#include "platform/sdl/AppIcon.h"
 #include "platform/sdl/DrawList.h"
 #include "platform/sdl/FramePacer.h"
 #include "platform/sdl/GlFunctions.h"
@@ -36,8 +36,6 @@ double SteadySeconds() {
 
 namespace {
 
-constexpr const char* kWindowTitle = "Overtake";
-
 class SdlWindowBackend final : public WindowBackend {
 public:
     explicit SdlWindowBackend(const WindowOptions& o) : options_(o) {}
@@ -55,13 +53,17 @@ public:
         // Touches arrive as touches; the mouse is turned into a touch by the input router.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-        // The screen saver follows Application::screenNeverSleeps from the first frame on.
+        // The screen saver follows the game's never-sleep setting (through the host) from the
+        // first frame on.
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         if (!StartVideo(why)) return false;
+        const EngineConfig& config = engine.config();
+        title_ = config.product.title;
         SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
         SDL_InitSubSystem(SDL_INIT_SENSOR);
 
-        const char* forceEs = std::getenv("OVERTAKE_GLES");
+        const std::string forceEsName = config.product.envPrefix + "GLES";
+        const char* forceEs = std::getenv(forceEsName.c_str());
         bool wantEs = forceEs && *forceEs && *forceEs != '0';
         if (!wantEs && CreateWindowAndContext(false)) {
             glsl_ = GlslTarget::Desktop330;
@@ -80,11 +82,14 @@ public:
         if (options_.vsync && options_.paced && !vsynced_)
             Log::Info("Vsync is not available here; frames are paced to the target frame rate");
 
-        std::vector<std::uint8_t> icon = DrawAppIcon();
-        if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), kIconSize, kIconSize, 32, kIconSize * 4,
-                                                                SDL_PIXELFORMAT_RGBA32)) {
-            SDL_SetWindowIcon(window_, s);
-            SDL_FreeSurface(s);
+        const int iconSize = EngineConfig::kIconSize;
+        std::vector<std::uint8_t> icon = config.iconRgba;
+        if (icon.size() == static_cast<std::size_t>(iconSize) * iconSize * 4) {
+            if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), iconSize, iconSize, 32, iconSize * 4,
+                                                                    SDL_PIXELFORMAT_RGBA32)) {
+                SDL_SetWindowIcon(window_, s);
+                SDL_FreeSurface(s);
+            }
         }
 
         scene_ = std::make_unique<SceneRenderer>();
@@ -144,6 +149,13 @@ public:
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                         UpdateSizes(engine);
+                    PostLifecycle(engine, e.window.event);
+                    break;
+                case SDL_APP_WILLENTERBACKGROUND:
+                    engine.Get<Lifecycle>().Post(LifecycleEvent::Hidden);
+                    break;
+                case SDL_APP_DIDENTERFOREGROUND:
+                    engine.Get<Lifecycle>().Post(LifecycleEvent::Shown);
                     break;
                 case SDL_KEYDOWN:
                     if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
@@ -160,13 +172,6 @@ public:
             }
         }
         engine.Get<EventSystem>().SetScreenSize(Vec2(static_cast<float>(drawW_), static_cast<float>(drawH_)));
-        // The game asks for a screen that never sleeps once its profile starts, not before.
-        bool awake = Application::screenNeverSleeps();
-        if (awake != keptAwake_) {
-            if (awake) SDL_DisableScreenSaver();
-            else SDL_EnableScreenSaver();
-            keptAwake_ = awake;
-        }
     }
 
     void Render(Engine& engine) override {
@@ -206,35 +211,38 @@ public:
     void SetClearOnly(bool on) override { clearOnly_ = on; }
 
 private:
-    // A display the player can see. Without SDL_VIDEODRIVER, only the systems whose display is
-    // named in the environment are tried: SDL's own fallbacks would open an invisible
-    // off-screen "window" on a machine with no display, and Wayland's client library complains
-    // aloud when there is no session. An explicit SDL_VIDEODRIVER is honoured as given.
+    // Focus and visibility as the window system reports them become lifecycle events; the
+    // engine hands them to the game in this frame's input phase.
+    static void PostLifecycle(Engine& engine, Uint8 windowEvent) {
+        switch (windowEvent) {
+            case SDL_WINDOWEVENT_FOCUS_LOST: engine.Get<Lifecycle>().Post(LifecycleEvent::FocusLost); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: engine.Get<Lifecycle>().Post(LifecycleEvent::FocusGained); break;
+            case SDL_WINDOWEVENT_HIDDEN:
+            case SDL_WINDOWEVENT_MINIMIZED: engine.Get<Lifecycle>().Post(LifecycleEvent::Hidden); break;
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED: engine.Get<Lifecycle>().Post(LifecycleEvent::Shown); break;
+            default: break;
+        }
+    }
+
+    // SDL picks the video system itself (an explicit SDL_VIDEODRIVER is honoured as given):
+    // a display can be reached without DISPLAY or WAYLAND_DISPLAY in the environment. Only
+    // the systems that show nothing to a player are refused, so a machine with no display
+    // runs headless instead of drawing into an invisible off-screen "window".
     static bool StartVideo(std::string& why) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            why = SDL_GetError();
+            return false;
+        }
+        const char* driver = SDL_GetCurrentVideoDriver();
+        std::string_view d = driver ? driver : "";
         const char* forced = std::getenv("SDL_VIDEODRIVER");
-        if (forced && *forced) {
-            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-            why = SDL_GetError();
+        if ((d == "offscreen" || d == "dummy" || d == "evdev") && !(forced && *forced)) {
+            why = "no display (SDL found only its " + std::string(d) + " video driver)";
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return false;
         }
-        const char* candidates[3] = {};
-        int n = 0;
-        auto named = [](const char* var) {
-            const char* v = std::getenv(var);
-            return v && *v;
-        };
-        if (named("WAYLAND_DISPLAY")) candidates[n++] = "wayland";
-        if (named("DISPLAY")) candidates[n++] = "x11";
-        if (n == 0) {
-            why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
-            return false;
-        }
-        for (int i = 0; i < n; ++i) {
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, candidates[i]);
-            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-            why = SDL_GetError();
-        }
-        return false;
+        return true;
     }
 
     bool CreateWindowAndContext(bool es) {
@@ -253,7 +261,7 @@ private:
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+        window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
                                    options_.height, flags);
         if (!window_) return false;
         context_ = SDL_GL_CreateContext(window_);
@@ -337,6 +345,7 @@ private:
     }
 
     WindowOptions options_;
+    std::string title_;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     GlslTarget glsl_ = GlslTarget::Desktop330;
@@ -348,7 +357,6 @@ private:
     int drawW_ = 1, drawH_ = 1;
     bool vsynced_ = false;
     bool softwareRaster_ = false;
-    bool keptAwake_ = false;
     bool clearOnly_ = false;
     bool screenshotRequested_ = false;
     bool timedShotDone_ = false;

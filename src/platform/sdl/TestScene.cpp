@@ -1,4 +1,4 @@
-#include "platform/sdl/TestScene.h"
+#include "platform/backend/TestScene.h"
 
 #include <cmath>
 #include <memory>
@@ -190,7 +190,7 @@ void Build(World& w) {
     auto* text = label->AddComponent<Text>();
     text->fontSize = 56.f;
     text->alignment = TextAnchor::MiddleLeft;
-    text->SetText("<color=yellow>Gems</color> 12  <color=#66ff66>Overtakes</color> 3/10");
+    text->SetText("<color=yellow>Gems</color> 12  <color=#66ff66>Passed</color> 3/10");
     SceneObject* track = Ui(w, "Timer", bar->transform(), Vec2(0.55f, 0.3f), Vec2(0.95f, 0.7f), Vec2(0, 0), Vec2(0, 0));
     track->AddComponent<Image>()->color = Color{0.1f, 0.1f, 0.1f, 0.8f};
     SceneObject* fillObj = Ui(w, "TimerFill", track->transform(), Vec2(0, 0), Vec2(1, 1), Vec2(0, 0), Vec2(-8, -8));

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/EngineInternal.h"
 // Screen-space triangles for the UI, batched by texture and drawn in submission order. Pixel
 // coordinates with y up from the bottom of the window, like the UI model's screen rects.
 #include <cstdint>

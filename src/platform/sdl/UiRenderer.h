@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/EngineInternal.h"
 // Draws every shown canvas, lowest sorting order first, each element in hierarchy order:
 // images (plain, picture, horizontal/vertical/radial fill), rich text through the glyph
 // atlas, the looks of pressed and unusable buttons, and sliders. Screen flashes go under the UI.

@@ -39,7 +39,7 @@ protected:
         std::filesystem::remove_all(dir);
     }
     void Write(const std::string& text) { std::ofstream(dir / "ads.json") << text; }
-    AdConfig Read() { return ReadAdConfig(dir.string(), &FakeEnv); }
+    AdConfig Read() { return ReadAdConfig(dir.string(), &FakeEnv, "OVERTAKE_"); }
 
     std::filesystem::path dir;
     std::map<std::string, std::string> env;
@@ -109,7 +109,7 @@ TEST_F(AdSettingsTest, ProblemsNameTheSettingAndNeverItsValue) {
 }
 
 TEST_F(AdSettingsTest, NoSettingsAtAllSayOneThing) {
-    AdConfig c = ReadAdConfig("", &FakeEnv);
+    AdConfig c = ReadAdConfig("", &FakeEnv, "OVERTAKE_");
     EXPECT_TRUE(c.nothingSet);
     EXPECT_EQ(AdsOffMessage(c),
               "Adverts are off: no advertising identifiers are set (ads.json in the data directory, or the "

@@ -1,19 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "platform/app/Application.h"
+#include "platform/host/TestHost.h"
 #include "support/EngineFixture.h"
 
 using namespace eng;
 
 namespace {
 
-class ApplicationTest : public testing_support::EngineTest {};
-
-// Stands for the window backend: OpenURL starts a program only when a real display is there.
-class FakeWindow : public Backend {
-public:
-    const char* name() const override { return "window"; }
-    float NextFrameSeconds() override { return 1.f / 60.f; }
+class ApplicationTest : public testing_support::EngineTest {
+protected:
+    ApplicationTest() { engine->SetHost(&host); }
+    ~ApplicationTest() override { engine->SetHost(nullptr); }
+    TestHost host;
 };
 
 TEST_F(ApplicationTest, SettingsStartAtTheirDefaultsInEveryEngine) {
@@ -63,27 +62,38 @@ TEST_F(ApplicationTest, OpenUrlRefusesAnythingButAWebAddress) {
                              "https://exa\xc3\xa9mple.com"};
     for (const char* url : refused) EXPECT_FALSE(Application::OpenURL(url)) << url;
     EXPECT_EQ(Application::lastOpenedURL(), "");
+    EXPECT_TRUE(host.openedAddresses.empty()) << "a refused address never reaches the host";
     EXPECT_EQ(log.CountLevel(LogLevel::Warning), static_cast<int>(std::size(refused)));
     EXPECT_TRUE(log.ContainsPrefix("OpenURL refused 'file:///etc/passwd'"));
 
-    // Headless: accepted, noted, nothing started.
+    // Accepted: handed to the host as given, and noted with what the host said.
     EXPECT_TRUE(Application::OpenURL("HTTPS://example.com/privacy?x=1#top"));
     EXPECT_EQ(Application::lastOpenedURL(), "HTTPS://example.com/privacy?x=1#top");
-    EXPECT_TRUE(log.Contains("OpenURL HTTPS://example.com/privacy?x=1#top (headless run: no browser started)"));
+    EXPECT_EQ(host.openedAddresses, std::vector<std::string>{"HTTPS://example.com/privacy?x=1#top"});
+    EXPECT_TRUE(log.Contains("OpenURL HTTPS://example.com/privacy?x=1#top (test host: no browser started)"));
 }
 
-TEST_F(ApplicationTest, OpenUrlStartsTheOpenerWithoutAShellAndSaysWhenItIsMissing) {
-    FakeWindow window;
-    engine->SetBackend(&window);
-    Application::SetURLOpener("true");
-    EXPECT_TRUE(Application::OpenURL("https://example.com/a;touch${IFS}/tmp/x"));
-    EXPECT_EQ(Application::lastOpenedURL(), "https://example.com/a;touch${IFS}/tmp/x");
-    Frames(2);  // collects the finished child
-
-    Application::SetURLOpener("overtake-no-such-opener");
+TEST_F(ApplicationTest, OpenUrlSaysWhyTheHostCouldNotOpenIt) {
+    host.opensAddresses = false;
+    host.openFailure = "xdg-open is not installed";
     EXPECT_FALSE(Application::OpenURL("https://example.com/"));
-    EXPECT_TRUE(log.Contains("OpenURL cannot open https://example.com/: overtake-no-such-opener is not installed"));
-    engine->SetBackend(nullptr);
+    EXPECT_EQ(Application::lastOpenedURL(), "");
+    EXPECT_TRUE(log.Contains("OpenURL cannot open https://example.com/: xdg-open is not installed"));
+}
+
+TEST_F(ApplicationTest, NeverSleepAndReachabilityGoThroughTheHost) {
+    Application::SetScreenNeverSleeps(true);
+    Application::SetScreenNeverSleeps(false);
+    EXPECT_EQ(host.keepAwakeCalls, (std::vector<bool>{true, false}));
+    host.reachability = NetworkReachability::ReachableViaCarrierDataNetwork;
+    EXPECT_EQ(Application::internetReachability(), NetworkReachability::ReachableViaCarrierDataNetwork);
+    // The system is asked at most once a second, however often the game asks.
+    host.reachability = NetworkReachability::NotReachable;
+    Frames(30);
+    EXPECT_EQ(Application::internetReachability(), NetworkReachability::ReachableViaCarrierDataNetwork);
+    Frames(31);
+    EXPECT_EQ(Application::internetReachability(), NetworkReachability::NotReachable);
+    EXPECT_EQ(host.reachabilityQueries, 2);
 }
 
 TEST_F(ApplicationTest, QuitAsksTheEngineToStop) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/Time.h"
-#include "platform/sdl/TestScene.h"
+#include "platform/backend/TestScene.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UI.h"
 #include "scenes/SceneList.h"

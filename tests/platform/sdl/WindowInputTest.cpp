@@ -13,7 +13,7 @@
 #include "platform/ads/AdSdk.h"
 #include "platform/input/Input.h"
 #include "platform/sdl/AdOverlayView.h"
-#include "platform/sdl/SdlWindow.h"
+#include "platform/backend/WindowBackend.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UI.h"
 #include "support/EngineFixture.h"

@@ -1,12 +1,12 @@
-#include "platform/sdl/FontFiles.h"
+#include "platform/host/desktop/FontFiles.h"
 
 #include <sys/stat.h>
 
-#ifdef OVERTAKE_HAVE_FONTCONFIG
+#ifdef ENGINE_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 #endif
 
-namespace eng::sdl {
+namespace eng::desktop {
 namespace {
 
 bool IsFile(const std::string& path) {
@@ -14,7 +14,7 @@ bool IsFile(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-#ifdef OVERTAKE_HAVE_FONTCONFIG
+#ifdef ENGINE_HAVE_FONTCONFIG
 // fontconfig answers with its best substitute when the family is missing; only a real
 // DejaVu Sans is taken, so the look does not change from machine to machine.
 std::string AskFontconfig(bool bold) {
@@ -49,7 +49,7 @@ std::string FindFontFile(bool bold) {
     std::string debian = bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
                               : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     if (IsFile(debian)) return debian;
-#ifdef OVERTAKE_HAVE_FONTCONFIG
+#ifdef ENGINE_HAVE_FONTCONFIG
     std::string viaConfig = AskFontconfig(bold);
     if (!viaConfig.empty()) return viaConfig;
 #endif
@@ -58,4 +58,4 @@ std::string FindFontFile(bool bold) {
     return {};
 }
 
-}  // namespace eng::sdl
+}  // namespace eng::desktop

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace eng::sdl {
+namespace app {
 
-constexpr int kIconSize = 64;
+// eng::EngineConfig::kIconSize square.
 std::vector<std::uint8_t> DrawAppIcon();
 
-}  // namespace eng::sdl
+}  // namespace app

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/app/Reachability.h"
+#include "platform/host/desktop/NetworkInterfaces.h"
 
 using namespace eng;
 

@@ -1,4 +1,4 @@
-#include "platform/app/Reachability.h"
+#include "platform/host/desktop/NetworkInterfaces.h"
 
 #include <fcntl.h>
 #include <net/if.h>

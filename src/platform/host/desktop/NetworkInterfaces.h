@@ -1,10 +1,11 @@
 #pragma once
+#include "platform/EngineInternal.h"
 // Network reachability from the interfaces the system reports, the way a phone answers it:
 // a local network when a non-loopback interface is up and running, the carrier's data network
 // when only modem-style interfaces are (wwan, rmnet, ppp, usb tethering...), else none.
 #include <cstddef>
 
-#include "platform/app/Application.h"
+#include "platform/host/Host.h"
 
 namespace eng {
 

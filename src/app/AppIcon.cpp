@@ -1,12 +1,14 @@
-#include "platform/sdl/AppIcon.h"
+#include "app/AppIcon.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace eng::sdl {
+#include "platform/core/Engine.h"
+
+namespace app {
 
 std::vector<std::uint8_t> DrawAppIcon() {
-    const int n = kIconSize;
+    const int n = eng::EngineConfig::kIconSize;
     std::vector<std::uint8_t> px(static_cast<std::size_t>(n) * n * 4);
     auto put = [&](int x, int y, float r, float g, float b, float a = 1.f) {
         std::uint8_t* p = &px[(static_cast<std::size_t>(y) * n + x) * 4];
@@ -61,4 +63,4 @@ std::vector<std::uint8_t> DrawAppIcon() {
     return px;
 }
 
-}  // namespace eng::sdl
+}  // namespace app

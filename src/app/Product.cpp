@@ -1,0 +1,19 @@
+#include "app/Product.h"
+
+#include "app/AppIcon.h"
+
+namespace app {
+
+const eng::ProductNames& Product() {
+    static const eng::ProductNames names{"Overtake", "overtake", "OVERTAKE_"};
+    return names;
+}
+
+eng::EngineConfig ProductConfig() {
+    eng::EngineConfig config;
+    config.product = Product();
+    config.iconRgba = DrawAppIcon();
+    return config;
+}
+
+}  // namespace app

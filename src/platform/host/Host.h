@@ -1,0 +1,76 @@
+#pragma once
+// The host: everything the operating system (or the browser) gives the game, behind one
+// interface. The app picks a host beside the backend and hands both to the engine
+// (Engine::SetHost, Engine::SetBackend); nothing else in the engine reaches the system.
+//
+// Implementations: DesktopHost (Linux), TestHost (headless tests: records what it was asked,
+// answers what a test sets), the web host. A new platform is one new host; no other engine
+// file changes.
+//
+// Every call comes from the game thread. A host whose system calls back from its own threads
+// (a browser, a phone's activity) hands those calls to the engine through Lifecycle::Post,
+// which may be called from any thread.
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+class Engine;
+
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
+// One haptic pulse of a kind, as a phone's feedback generator offers them.
+enum class HapticKind { Selection, Success, Warning, Failure, MediumImpact, SoftImpact };
+
+// What the application's window or tab went through. The engine delivers them in the input
+// phase of the frame after they happened (Lifecycle, platform/app/Lifecycle.h).
+enum class LifecycleEvent { FocusLost, FocusGained, Hidden, Shown };
+
+// Names a product gives the engine; the engine itself names nothing (see EngineConfig).
+struct ProductNames {
+    std::string title;        // the window or tab title
+    std::string dataDirName;  // the folder of the player's files in the per-user data directory
+    std::string envPrefix;    // prefix of the environment settings, e.g. "GAME_" (GAME_ADS_APP_ID)
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+    // For the log ("desktop", "test", "web").
+    virtual const char* name() const = 0;
+
+    // Called once per frame in the input phase, after the backend's events: a host posts the
+    // lifecycle events its system reported (Lifecycle::Post) and does its own housekeeping.
+    virtual void BeginFrame(Engine& /*engine*/) {}
+
+    // Opens `url` in the player's browser. The engine has checked it is a plain http or https
+    // address; a host starts no shell. False, with the reason in `why`, when nothing opened.
+    virtual bool OpenAddress(const std::string& url, std::string& why) = 0;
+
+    // The network as the system reports it. Asked at most about once a second.
+    virtual NetworkReachability Reachability() = 0;
+
+    // The per-user directory for the player's files, `dirName` inside the platform's data
+    // directory. Empty, with the reason in `why`, when the platform gives none.
+    virtual std::string DefaultDataDirectory(std::string_view dirName, std::string& why) = 0;
+    // Creates `dir` if needed (owner-only) and proves a file can be written there. False,
+    // with the reason in `why`, when the game could not keep the player's files there.
+    virtual bool PrepareDataDirectory(const std::string& dir, std::string& why) = 0;
+    // Makes what was written to the data directory survive the app being closed. The engine
+    // calls it after every committed preferences change. A no-op where files are on a disk.
+    virtual void MakeDurable() {}
+
+    // A haptic pulse for a real device where there is one. The engine records every pulse;
+    // whether the player wants them is the game's setting, checked before it asks.
+    virtual void Vibrate(HapticKind /*kind*/) {}
+
+    // The UI font file (a regular or a bold face); empty when there is none.
+    virtual std::string FontFile(bool bold) = 0;
+    // The directory read-only assets come from (ends without '/'); empty when the game has none.
+    virtual std::string AssetDirectory() = 0;
+
+    // Keeps the screen from dimming or locking while on (the game's never-sleep setting).
+    virtual void KeepScreenAwake(bool /*on*/) {}
+};
+
+}  // namespace eng

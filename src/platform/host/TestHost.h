@@ -1,0 +1,59 @@
+#pragma once
+// The headless test host: records what the engine asked of it and answers what a test set.
+// Every engine that was handed no host runs on one of its own, so a test that does not care
+// about the system never touches it (no browser, no network probe, no files outside its own
+// data directory).
+//
+// In use:
+//   eng::TestHost host;
+//   engine.SetHost(&host);
+//   host.reachability = eng::NetworkReachability::NotReachable;
+//   host.PostLifecycle(eng::LifecycleEvent::FocusLost);  // delivered in the next frame
+//   ... host.openedAddresses, host.pulses, host.durableCalls ...
+#include <string>
+#include <vector>
+
+#include "platform/host/Host.h"
+
+namespace eng {
+
+class TestHost : public Host {
+public:
+    TestHost();
+
+    const char* name() const override { return "test"; }
+    void BeginFrame(Engine& engine) override;
+    bool OpenAddress(const std::string& url, std::string& why) override;
+    NetworkReachability Reachability() override;
+    std::string DefaultDataDirectory(std::string_view dirName, std::string& why) override;
+    bool PrepareDataDirectory(const std::string& dir, std::string& why) override;
+    void MakeDurable() override { ++durableCalls; }
+    void Vibrate(HapticKind kind) override { pulses.push_back(kind); }
+    std::string FontFile(bool bold) override;
+    std::string AssetDirectory() override { return assetDirectory; }
+    void KeepScreenAwake(bool on) override;
+
+    // Posted to the engine in the input phase of the next frame, in order.
+    void PostLifecycle(LifecycleEvent e) { pendingLifecycle.push_back(e); }
+
+    // Answers.
+    NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    bool opensAddresses = true;        // false: OpenAddress fails with `openFailure`
+    std::string openFailure = "the test host opens nothing";
+    std::string dataRoot;              // DefaultDataDirectory gives dataRoot/dirName; empty: none
+    bool dataDirectoryWritable = true;
+    std::string fontRegular;           // empty: the system's DejaVu Sans when it is there
+    std::string fontBold;
+    std::string assetDirectory;
+
+    // Records.
+    std::vector<std::string> openedAddresses;
+    int reachabilityQueries = 0;
+    int durableCalls = 0;
+    std::vector<HapticKind> pulses;
+    bool screenKeptAwake = false;
+    std::vector<bool> keepAwakeCalls;
+    std::vector<LifecycleEvent> pendingLifecycle;
+};
+
+}  // namespace eng
