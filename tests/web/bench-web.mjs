@@ -1,0 +1,221 @@
+// `make bench-web`: run scene 3 of the web build in headless Chromium at a desktop's 1280x720 and
+// a phone's 800x360 CSS pixels at pixel ratio 2, quality 0 and 2, frames as fast as they come;
+// then the window build's own render benchmark at 1280x720 on the same two cores, and the ratio.
+// Also the time from navigation to the first game frame (first visit and warm cache) and what
+// the first visit downloads, compressed as a static host sends it.
+import { mkdtempSync, rmSync, writeFileSync, chmodSync, existsSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { CHROMIUM, launch, sleep, waitFor } from './lib/browser.mjs';
+import { runNativeBench } from './lib/native.mjs';
+import { StaticServer } from './lib/server.mjs';
+
+const ROOT = fileURLToPath(new URL('../..', import.meta.url));
+const WEB = process.env.WEB_DIR || join(ROOT, 'build', 'web');
+const NATIVE = process.env.NATIVE_BIN || join(ROOT, 'build', 'release', 'overtake');
+const SECONDS = Number(process.env.BENCH_SECONDS || 10);
+const WARM_UP_SECONDS = 2;
+const CORES = '0,1';
+const SCENE = 3;
+
+const GOALS = { ratio: 0.5, firstFrameWarmMs: 1500, firstVisitBytes: 3 * 1024 * 1024 };
+
+const SIZES = [
+  { name: '1280x720', width: 1280, height: 720, dpr: 1, mobile: false },
+  { name: '800x360 x2', width: 800, height: 360, dpr: 2, mobile: true },
+];
+const QUALITIES = [0, 2];
+
+// Frame times as the page sees them: the interval between animation frames, with the browser's
+// frame-rate cap lifted, so a frame costs what the game and the compositor make it cost. The
+// first draw call into WebGL marks the first game frame (the loading bar is plain page).
+const PROBE = `(() => {
+  const probe = { firstDrawMs: null, intervals: [], recording: false };
+  window.__benchProbe = probe;
+  const proto = window.WebGL2RenderingContext && WebGL2RenderingContext.prototype;
+  if (proto) {
+    const names = ['drawArrays', 'drawElements', 'drawArraysInstanced', 'drawElementsInstanced', 'drawRangeElements'];
+    const originals = {};
+    for (const n of names) {
+      if (!proto[n]) continue;
+      originals[n] = proto[n];
+      proto[n] = function (...args) {
+        if (probe.firstDrawMs === null) {
+          probe.firstDrawMs = performance.now();
+          for (const k of Object.keys(originals)) proto[k] = originals[k];
+        }
+        return originals[n].apply(this, args);
+      };
+    }
+  }
+  let last = null;
+  const tick = (now) => {
+    if (probe.recording && last !== null) probe.intervals.push(now - last);
+    last = now;
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+})();`;
+
+function pinnedBrowser(dir) {
+  const wrapper = join(dir, 'chromium-on-cores');
+  writeFileSync(wrapper, `#!/bin/sh\nexec taskset -c ${CORES} ${CHROMIUM} "$@"\n`);
+  chmodSync(wrapper, 0o755);
+  return wrapper;
+}
+
+function figures(intervals, seconds) {
+  const sorted = [...intervals].sort((a, b) => a - b);
+  const pick = (q) => sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * q))];
+  return {
+    frames: sorted.length,
+    fps: sorted.length / seconds,
+    medianMs: sorted.length ? pick(0.5) : NaN,
+    p99Ms: sorted.length ? pick(0.99) : NaN,
+  };
+}
+
+async function firstGameFrame(page) {
+  return waitFor('the first game frame', () => page.evaluate(() => window.__benchProbe && window.__benchProbe.firstDrawMs),
+    { timeoutMs: 90000, everyMs: 50 });
+}
+
+async function measure(page) {
+  await sleep(WARM_UP_SECONDS * 1000);
+  await page.evaluate(() => { window.__benchProbe.intervals = []; window.__benchProbe.recording = true; });
+  const t0 = Date.now();
+  await sleep(SECONDS * 1000);
+  const probe = await page.evaluate(() => {
+    window.__benchProbe.recording = false;
+    return window.__benchProbe.intervals;
+  });
+  return figures(probe, (Date.now() - t0) / 1000);
+}
+
+function url(origin, quality) {
+  return `${origin}/?scene=${SCENE}&quality=${quality}&bench=1`;
+}
+
+async function openBrowser(profile, size, executable, uncapped) {
+  const { browser, page } = await launch({
+    profile, width: size.width, height: size.height, dpr: size.dpr, mobile: size.mobile, touch: size.mobile,
+    executable, extraArgs: uncapped ? ['--disable-frame-rate-limit', '--disable-gpu-vsync'] : [],
+  });
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e.message || e)));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  await page.evaluateOnNewDocument(PROBE);
+  return { browser, page, errors };
+}
+
+async function benchSize(server, size, executable, work) {
+  const profile = mkdtempSync(join(work, 'profile-'));
+  const rows = [];
+  const errors = [];
+  try {
+    // Loading as a player meets it, at the browser's own frame pacing. The first visit has
+    // nothing cached: everything it downloads is counted, the service worker's copies included,
+    // until the worker is ready. The second visit finds the cache warm.
+    const b = await openBrowser(profile, size, executable, false);
+    let coldMs, warmMs, download;
+    try {
+      server.resetCounts();
+      await b.page.goto(url(server.origin, QUALITIES[0]), { waitUntil: 'load', timeout: 90000 });
+      coldMs = await firstGameFrame(b.page);
+      await b.page.evaluate(() => ('serviceWorker' in navigator ? navigator.serviceWorker.ready.then(() => true) : false));
+      await sleep(1000);
+      download = { bytes: server.bytesSent(), files: server.requests.filter((r) => r.status === 200).length,
+        list: server.requests.map((r) => ({ ...r })) };
+      await b.page.goto(url(server.origin, QUALITIES[0]), { waitUntil: 'load', timeout: 90000 });
+      warmMs = await firstGameFrame(b.page);
+    } finally {
+      errors.push(...b.errors);
+      await b.browser.close();
+    }
+    // Frame rate with the cap lifted. A browser of its own per run: with the cap lifted,
+    // Chromium is slow to start a second document in the same browser.
+    for (const quality of QUALITIES) {
+      const m = await openBrowser(profile, size, executable, true);
+      try {
+        await m.page.goto(url(server.origin, quality), { waitUntil: 'load', timeout: 90000 });
+        await firstGameFrame(m.page);
+        rows.push({ size: size.name, quality, ...(await measure(m.page)),
+          coldMs: quality === QUALITIES[0] ? coldMs : null, warmMs: quality === QUALITIES[0] ? warmMs : null });
+      } finally {
+        errors.push(...m.errors);
+        await m.browser.close();
+      }
+    }
+    return { rows, download, errors };
+  } finally {
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+const fmt = (v, d = 1) => (v === null || v === undefined || Number.isNaN(v) ? '-' : v.toFixed(d));
+const pad = (s, n) => String(s).padEnd(n);
+const padl = (s, n) => String(s).padStart(n);
+
+async function main() {
+  if (!existsSync(join(WEB, 'index.html'))) throw new Error(`no web build at ${WEB}: make web builds it`);
+  if (!existsSync(NATIVE)) throw new Error(`no window build at ${NATIVE}: make build builds it`);
+  const work = mkdtempSync(join(tmpdir(), 'bench-web-'));
+  const executable = pinnedBrowser(work);
+  const server = await new StaticServer(WEB).start();
+  const results = [];
+  let download = null;
+  const errors = [];
+  try {
+    for (const size of SIZES) {
+      const r = await benchSize(server, size, executable, work);
+      results.push(...r.rows);
+      if (!download) download = r.download;
+      errors.push(...r.errors);
+    }
+  } finally {
+    await server.close();
+    rmSync(work, { recursive: true, force: true });
+  }
+  const native = await runNativeBench({ binary: NATIVE, seconds: SECONDS, cores: CORES, scene: SCENE });
+
+  const lines = [];
+  lines.push(`web benchmark: run scene ${SCENE}, headless Chromium with SwiftShader WebGL2, cores ${CORES}, ${SECONDS} s per phase`);
+  lines.push(`${pad('build', 22)}${padl('quality', 8)}${padl('frames', 8)}${padl('fps', 8)}${padl('median ms', 11)}${padl('p99 ms', 9)}` +
+    `${padl('1st frame', 11)}${padl('warm', 8)}${padl('web/native', 12)}`);
+  for (const r of results) {
+    const n = native.phases[`quality ${r.quality}`];
+    const ratio = r.size === '1280x720' && n ? r.fps / n.fps : null;
+    lines.push(`${pad(`web ${r.size}`, 22)}${padl(r.quality, 8)}${padl(r.frames, 8)}${padl(fmt(r.fps), 8)}` +
+      `${padl(fmt(r.medianMs, 2), 11)}${padl(fmt(r.p99Ms, 2), 9)}${padl(r.coldMs === null ? '' : `${fmt(r.coldMs, 0)} ms`, 11)}` +
+      `${padl(r.warmMs === null ? '' : `${fmt(r.warmMs, 0)} ms`, 8)}${padl(ratio === null ? '' : fmt(ratio, 2), 12)}`);
+  }
+  for (const q of QUALITIES) {
+    const n = native.phases[`quality ${q}`];
+    if (!n) continue;
+    lines.push(`${pad('native 1280x720', 22)}${padl(q, 8)}${padl(n.frames, 8)}${padl(fmt(n.fps), 8)}${padl(fmt(n.medianMs, 2), 11)}` +
+      `${padl(fmt(n.p99Ms, 2), 9)}${padl(native.firstFrameMs === null ? '' : `${native.firstFrameMs} ms`, 11)}`);
+  }
+  const mb = (b) => (b / 1024 / 1024).toFixed(2);
+  lines.push(`first visit downloads ${download.files} files, ${download.bytes} bytes (${mb(download.bytes)} MB) as sent, gzip where the browser asks`);
+  const biggest = [...download.list].filter((r) => r.bytes > 0).sort((a, b) => b.bytes - a.bytes).slice(0, 6);
+  lines.push(`  largest: ${biggest.map((r) => `${r.path} ${(r.bytes / 1024).toFixed(0)} KB`).join(', ')}`);
+
+  const verdicts = [];
+  for (const r of results.filter((x) => x.size === '1280x720')) {
+    const n = native.phases[`quality ${r.quality}`];
+    if (n) verdicts.push([`web fps >= ${GOALS.ratio} x native at quality ${r.quality}`, r.fps >= GOALS.ratio * n.fps]);
+  }
+  const warmWorst = Math.max(...results.filter((r) => r.warmMs !== null).map((r) => r.warmMs));
+  verdicts.push([`first game frame <= ${GOALS.firstFrameWarmMs} ms from a warm cache (worst ${fmt(warmWorst, 0)} ms)`, warmWorst <= GOALS.firstFrameWarmMs]);
+  verdicts.push([`first visit <= ${mb(GOALS.firstVisitBytes)} MB compressed`, download.bytes <= GOALS.firstVisitBytes]);
+  for (const [what, met] of verdicts) lines.push(`goal ${met ? 'met    ' : 'MISSED '} ${what}`);
+  if (errors.length) lines.push(`page errors: ${errors.slice(0, 5).join(' | ')}`);
+  console.log(lines.join('\n'));
+}
+
+main().catch((e) => {
+  console.error(`bench-web: ${e.stack || e}`);
+  process.exit(1);
+});

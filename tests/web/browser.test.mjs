@@ -1,0 +1,225 @@
+// The web build in a real browser: headless Chromium with software WebGL2 loads build/web/ from a
+// static server on 127.0.0.1 and a player's fingers go through the privacy gate, the garage and
+// a run. Screens are judged by their pixels, the game's state through the page's test hook.
+// The steps build on each other, as one player's session does; screenshots land in
+// build/web-test/ for a person to look at.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { existsSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { launch, sleep, waitFor, watchConsole } from './lib/browser.mjs';
+import { component, findObject, profile, sceneDump, sceneName, Shots, waitForPicture, waitForScene } from './lib/game.mjs';
+import { controlPoint, controlRect } from './lib/layout.mjs';
+import { centreX, difference, judgeChosenTab, judgeGoButton, judgeRun, RUN } from './lib/pixels.mjs';
+import { StaticServer } from './lib/server.mjs';
+import { Fingers } from './lib/touch.mjs';
+
+const ROOT = fileURLToPath(new URL('../..', import.meta.url));
+const WEB = process.env.WEB_DIR || join(ROOT, 'build', 'web');
+const OUT = process.env.WEB_TEST_OUT || join(ROOT, 'build', 'web-test');
+const VIEWPORT = { width: 1280, height: 720 };
+const STEP = { timeout: 240000 };
+
+const shots = new Shots(OUT);
+const profileDir = join(OUT, 'profile');
+let server = null;
+let session = null;  // { browser, page, seen, fingers }
+const consoleLog = [];
+
+async function open({ offline = false } = {}) {
+  const { browser, page } = await launch({ profile: profileDir, ...VIEWPORT, touch: true });
+  const seen = watchConsole(page);
+  if (offline) await page.setOfflineMode(true);
+  session = { browser, page, seen, fingers: await Fingers.of(page) };
+  await page.bringToFront();
+  await page.goto(`${server.origin}/`, { waitUntil: 'load', timeout: 60000 });
+  return session;
+}
+
+async function close() {
+  if (!session) return;
+  consoleLog.push(...session.seen.lines.map((l) => `${l.type}: ${l.text}`), '---- browser closed ----');
+  const { browser } = session;
+  session = null;
+  await browser.close();
+}
+
+// Faults of the page: console errors, uncaught exceptions, failed requests and the game's own
+// error lines, wherever its log reaches the console.
+function faults(seen) {
+  const game = seen.lines.filter((l) => /^ERROR: /m.test(l.text)).map((l) => `game: ${l.text}`);
+  return [...seen.errors, ...game];
+}
+
+const tap = (name) => session.fingers.tap(controlPoint(name, VIEWPORT));
+const goButton = (name) => (img) => judgeGoButton(img, controlRect(name, VIEWPORT), VIEWPORT);
+const muscleChosen = (img) => judgeChosenTab(img, controlRect('muscleTab', VIEWPORT), controlRect('classicTab', VIEWPORT), VIEWPORT);
+const both = (...judges) => (img) => {
+  const all = judges.map((j) => j(img));
+  return { ok: all.every((f) => f.ok), figures: all };
+};
+
+// Every start asks for the age; the garage's own privacy popup comes only until it is accepted.
+async function throughGate(page, shot) {
+  await waitForScene(page, 'Boot');
+  await waitForPicture(page, shots, shot, goButton('bootAccept'));
+  await tap('bootAccept');
+  await waitForScene(page, 'MainMenu');
+}
+
+async function carX() {
+  const car = component(await sceneDump(session.page), 'CarController');
+  assert.ok(car, 'a run has a car controller');
+  return car.x;
+}
+
+// Where the car sits across the road on the screen: the car's paint against the asphalt's middle.
+function carAcrossRoad(img) {
+  const car = centreX(img, 'car', RUN.carBox);
+  const road = centreX(img, 'asphalt', [0, 0.55, 1, 0.7]);
+  return car === null || road === null ? null : car - road;
+}
+
+async function holdFingers(points, ms) {
+  let id = 1;
+  for (const p of points) await session.fingers.press(id++, controlPoint(p, VIEWPORT));
+  await sleep(ms);
+  await session.fingers.liftAll();
+}
+
+before(async () => {
+  assert.ok(existsSync(join(WEB, 'index.html')), `no web build at ${WEB}: make web builds it`);
+  rmSync(profileDir, { recursive: true, force: true });
+  mkdirSync(OUT, { recursive: true });
+  server = await new StaticServer(WEB).start();
+});
+
+after(async () => {
+  await close().catch(() => {});
+  if (server) await server.close();
+  writeFileSync(join(OUT, 'console.txt'), `${consoleLog.join('\n')}\n`);
+});
+
+let saved = null;  // the profile as the game held it before the browser went away
+
+test('the first visit opens on the privacy gate, which a tap accepts', STEP, async () => {
+  const { page } = await open();
+  await throughGate(page, '1-privacy-gate');
+});
+
+test('the garage shows START, takes a car choice by touch and starts a run', STEP, async () => {
+  const { page } = session;
+  await waitForPicture(page, shots, '2-garage-privacy', goButton('garageAccept'));
+  await tap('garageAccept');
+  await waitForPicture(page, shots, '3-garage', goButton('start'));
+  const before = await profile(page);
+  await tap('muscleTab');
+  await waitFor('the muscle car chosen', async () => (await profile(page)).catID === 1);
+  await waitForPicture(page, shots, '3-garage-muscle', muscleChosen, 10000);
+  await tap('start');
+  await waitFor('a run scene', async () => /^Level/.test((await sceneName(page)) || ''), { timeoutMs: 60000 });
+  const now = await profile(page);
+  assert.equal(now.totalFuelCount, before.totalFuelCount - 1, 'a run spends one unit of fuel');
+});
+
+test('a run shows sky above, road below and the car in the lower middle, and steers by touch', STEP, async () => {
+  const { page } = session;
+  const first = await waitForPicture(page, shots, '4-run', judgeRun, 90000);
+  assert.ok(first.ok);
+  // Let the start settle: the car eases into its lane after the run's opening.
+  await sleep(1500);
+  let shot = await shots.take(page);
+  const x0 = await carX(), across0 = carAcrossRoad(shot);
+
+  await holdFingers(['steerRight'], 900);
+  shot = await shots.take(page, '5-run-steered-right');
+  const x1 = await carX(), across1 = carAcrossRoad(shot);
+  assert.ok(x1 > x0 + 0.5, `holding the right button moves the car right (x ${x0} -> ${x1})`);
+  assert.ok(across0 !== null && across1 !== null && across1 > across0 + 0.02,
+    `the screen shows the car further right on the road (${across0} -> ${across1})`);
+
+  // Two fingers at once, as on a phone: steer left while braking.
+  await holdFingers(['steerLeft', 'brake'], 900);
+  shot = await shots.take(page, '6-run-steered-left-braking');
+  const x2 = await carX();
+  assert.ok(x2 < x1 - 0.5, `the left button steers while the brake is held (x ${x1} -> ${x2})`);
+  assert.deepEqual(faults(session.seen), [], 'no errors on the way');
+});
+
+test('a hidden page pauses the run, and it stays paused until the player resumes', STEP, async () => {
+  const { page, browser } = session;
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await waitFor('the page hidden', async () => (await page.evaluate(() => document.visibilityState)) === 'hidden');
+  await sleep(1500);
+  await page.bringToFront();
+  await waitFor('the page shown', async () => (await page.evaluate(() => document.visibilityState)) === 'visible');
+  await other.close();
+  await waitForPicture(page, shots, '7-paused-after-hidden', goButton('resume'), 20000);
+  const panel = findObject(await sceneDump(page), 'PausePanel');
+  assert.ok(panel && panel.activeInHierarchy, 'the pause panel is up');
+
+  // Paused: the road behind the panel stands still.
+  const a = await shots.take(page);
+  const xa = await carX();
+  await sleep(1000);
+  const b = await shots.take(page);
+  assert.ok(difference(a, b) < 1.5, `the paused screen does not move (difference ${difference(a, b)})`);
+  assert.equal(await carX(), xa);
+
+  await tap('resume');
+  await waitFor('the pause panel gone', async () => {
+    const p = findObject(await sceneDump(page), 'PausePanel');
+    return p && !p.activeInHierarchy;
+  });
+  await waitForPicture(page, shots, '8-run-resumed', judgeRun, 20000);
+  const c = await shots.take(page);
+  await sleep(700);
+  const d = await shots.take(page);
+  assert.ok(difference(c, d, [0, 0.3, 1, 1]) > 1.5, 'the resumed run moves again');
+});
+
+test('the console shows no errors', async () => {
+  assert.deepEqual(faults(session.seen), []);
+});
+
+function savedPart(p) {
+  return { gems: p.totalGemCount, level: p.playerLevel, category: p.catID, car: p.carID, fuel: p.totalFuelCount };
+}
+
+test('the save survives a reload and closing the browser', STEP, async () => {
+  saved = savedPart(await profile(session.page));
+  assert.equal(saved.category, 1, 'the muscle car is the chosen one');
+
+  // A reload: past the age question the garage comes without its privacy popup, showing the
+  // same player with the muscle car chosen.
+  await session.page.reload({ waitUntil: 'load' });
+  await throughGate(session.page, '9-gate-after-reload');
+  await waitForPicture(session.page, shots, '9-garage-after-reload', both(goButton('start'), muscleChosen));
+  assert.deepEqual(savedPart(await profile(session.page)), saved);
+  assert.deepEqual(faults(session.seen), []);
+
+  // The browser closed and opened again on the same profile.
+  await close();
+  const { page, seen } = await open();
+  await throughGate(page, '10-gate-after-restart');
+  await waitForPicture(page, shots, '10-garage-after-restart', both(goButton('start'), muscleChosen));
+  assert.deepEqual(savedPart(await profile(page)), saved);
+  assert.deepEqual(faults(seen), []);
+});
+
+test('a second visit with the network off plays', STEP, async () => {
+  await close();
+  await server.close();  // nothing answers on the address any more
+  const { page, seen } = await open({ offline: true });
+  assert.equal(await page.evaluate(() => navigator.onLine), false, 'the browser knows it is offline');
+  await throughGate(page, '11-offline-gate');
+  await waitForPicture(page, shots, '11-offline-garage', both(goButton('start'), muscleChosen));
+  assert.deepEqual(savedPart(await profile(page)), saved);
+  await tap('start');
+  await waitFor('a run scene', async () => /^Level/.test((await sceneName(page)) || ''), { timeoutMs: 60000 });
+  await waitForPicture(page, shots, '12-offline-run', judgeRun, 90000);
+  assert.deepEqual(faults(seen), []);
+});

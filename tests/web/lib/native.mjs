@@ -1,0 +1,36 @@
+// The window build's own render benchmark (`overtake --bench-render`) under Xvfb, on the same two
+// cores the browser gets, read back into figures for the side-by-side table.
+import { spawn } from 'node:child_process';
+
+export function runNativeBench({ binary, seconds, cores = '0,1', threads = 2, scene = 3 }) {
+  const args = ['-c', cores, 'xvfb-run', '-a', '-s', '-screen 0 1280x720x24',
+    'env', `LP_NUM_THREADS=${threads}`, 'SDL_AUDIODRIVER=dummy',
+    binary, '--bench-render', '--seconds', String(seconds), '--scene', String(scene)];
+  return new Promise((resolve, reject) => {
+    const child = spawn('taskset', args, { stdio: ['ignore', 'pipe', 'pipe'] });
+    let out = '', err = '';
+    child.stdout.on('data', (d) => { out += d; });
+    child.stderr.on('data', (d) => { err += d; });
+    child.on('error', reject);
+    child.on('close', (code) => {
+      if (code !== 0) {
+        reject(new Error(`the native benchmark exited with ${code}: ${err.trim() || out.trim()}`));
+        return;
+      }
+      resolve({ text: out, ...parseNativeBench(out) });
+    });
+  });
+}
+
+// "quality 0   141   46.9   19.87   27.80   7182   61" lines, and the startup line.
+export function parseNativeBench(text) {
+  const phases = {};
+  for (const line of text.split('\n')) {
+    const m = line.match(/^(quality \d+|clear and swap)\s+(\d+)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)\s+(\d+)\s+(\d+)/);
+    if (m) {
+      phases[m[1]] = { frames: +m[2], fps: +m[3], medianMs: +m[4], p99Ms: +m[5], triangles: +m[6], draws: +m[7] };
+    }
+  }
+  const start = text.match(/first presented frame: (\d+) ms/);
+  return { phases, firstFrameMs: start ? +start[1] : null };
+}
