@@ -1,8 +1,22 @@
 #pragma once
-// Where the scenes of the boot flow sit in the build's scene list. LoadingScreenManager::LoadScene(n)
-// always ends in index n + 1, so callers pass one less than the scene they want.
+// The build's scene list, the one place that says which scene sits at which index:
+// scenes/SceneList.cpp builds the list from it, and every caller of LoadScene names an index
+// from here. LoadingScreenManager::LoadScene(n) always ends in index n + 1, so callers pass one
+// less than the scene they want.
+#include <array>
+#include <string_view>
+
 namespace scene_index {
 inline constexpr int kBoot = 0;
 inline constexpr int kGarage = 1;
 inline constexpr int kLoading = 2;
+// The run scenes follow the loading scene to the end of the list.
+inline constexpr int kFirstRun = 3;
+inline constexpr int kRunScenes = 3;
+inline constexpr int kCount = kFirstRun + kRunScenes;
+
+inline constexpr std::array<std::string_view, kCount> kNames = {"Boot", "MainMenu", "Loading",
+                                                               "Level1", "Level2", "Level3"};
+
+inline constexpr bool IsRunScene(int index) { return index >= kFirstRun && index < kCount; }
 }  // namespace scene_index

@@ -1,5 +1,5 @@
 #pragma once
-// What the garage scene (build index 1) holds as the scene editor set it: every value the garage
+// What the garage scene (scene_index::kGarage) holds as the scene editor set it: every value the garage
 // controller and the turntable take from the scene, named here and nowhere else. The layout of
 // the panels lives with their builder (GaragePanels.cpp).
 #include <array>
@@ -9,9 +9,6 @@
 #include "platform/render/Render.h"
 
 namespace scenes::garage_settings {
-
-inline constexpr int kSceneIndex = 1;
-inline constexpr std::string_view kSceneName = "MainMenu";
 
 // The privacy popup's two links.
 inline constexpr std::string_view kPrivacyURL = "https://overtake-game.example/privacy";

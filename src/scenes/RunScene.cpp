@@ -9,6 +9,7 @@
 #include "platform/render/Render.h"
 #include "run/CarController.h"
 #include "run/GameController.h"
+#include "run/RunTags.h"
 #include "run/WindStreaks.h"
 #include "scenes/CarTemplates.h"
 #include "scenes/ProfileObject.h"
@@ -51,7 +52,7 @@ CarController* BuildPlayerCar(eng::World& w, GameController& gc) {
     const content::SoundClips& sounds = content::Sounds();
 
     eng::SceneObject* root = w.CreateObject("PlayerCar");
-    root->tag = "Player";
+    root->tag = run_tags::kPlayer;
     auto* car = root->AddComponent<CarController>();
     auto* engine = root->AddComponent<eng::AudioSource>();
     engine->clip = &sounds.engineHum;
@@ -159,8 +160,8 @@ void BuildRunScene(eng::World& world, int sceneIndex) {
     gc->curruntGemCount = rs::kStartGems;
     gc->curruntOvertakeCount = rs::kStartOvertakes;
     gc->quarvelShashka = rs::kStartBonusGems;
-    gc->opensWithTargetPanel = rs::OpensWithTargetPanel(sceneIndex);
-    gc->firstRunScene = rs::kFirstRunScene;
+    gc->opensWithTargetPanel = rs::RunScene(sceneIndex).opensWithTargetPanel;
+    gc->firstRunScene = scene_index::kFirstRun;
     const CarTemplates& cars = Cars();
     std::vector<const eng::Template*>* arrays[4] = {&gc->car1, &gc->car2, &gc->car3, &gc->car4};
     for (int c = 0; c < 4; ++c)

@@ -6,17 +6,31 @@
 #include <array>
 #include <string_view>
 
+#include "boot/SceneIndex.h"
 #include "platform/core/Math.h"
+#include "scenes/TrackTemplates.h"
 
 namespace scenes::run_settings {
 
-// The run scenes of the build list and their names.
-inline constexpr int kFirstRunScene = 3;
-inline constexpr std::array<std::string_view, 3> kSceneNames = {"Level1", "Level2", "Level3"};
-
+// What tells the run scenes of the build list apart, one row each from scene_index::kFirstRun.
 // The first two tracks open on the mission target for 2.8 s; the third goes straight into the
-// game, as the run was designed.
-inline constexpr bool OpensWithTargetPanel(int sceneIndex) { return sceneIndex == 3 || sceneIndex == 4; }
+// game, as the run was designed. Road 0 is the road of a first run; road 1 is dealt in half of
+// the later runs.
+struct RunSceneRow {
+    bool opensWithTargetPanel;
+    RoadId road0;
+    RoadId road1;
+};
+inline constexpr std::array<RunSceneRow, scene_index::kRunScenes> kRunScenes = {{
+    {true, RoadId::Highway, RoadId::Desert},
+    {true, RoadId::Forest, RoadId::Desert},
+    {false, RoadId::City, RoadId::Highway},
+}};
+// The row of a run scene; an index outside the run scenes (a test's own scene) reads the first.
+inline constexpr const RunSceneRow& RunScene(int sceneIndex) {
+    return scene_index::IsRunScene(sceneIndex) ? kRunScenes[static_cast<std::size_t>(sceneIndex - scene_index::kFirstRun)]
+                                               : kRunScenes[0];
+}
 
 // Curved world: the amounts the bends start from (both shrink first), and where ahead of the
 // camera the bend begins.

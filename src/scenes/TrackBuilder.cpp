@@ -13,6 +13,7 @@
 #include "run/ManualTrail.h"
 #include "run/OffLimitCheck.h"
 #include "run/RunTags.h"
+#include "scenes/RunSceneSettings.h"
 #include "scenes/TrackSettings.h"
 #include "scenes/TrackTemplates.h"
 
@@ -24,20 +25,6 @@ namespace ts = track_settings;
 using eng::Color;
 using eng::Vec2;
 using eng::Vec3;
-
-// Kind 0 is the road of a first run; kind 1 is dealt in half of the later runs.
-struct SceneRoads {
-    RoadId kind0;
-    RoadId kind1;
-};
-
-SceneRoads RoadsFor(int sceneIndex) {
-    switch (sceneIndex) {
-        case 4: return {RoadId::Forest, RoadId::Desert};
-        case 5: return {RoadId::City, RoadId::Highway};
-        default: return {RoadId::Highway, RoadId::Desert};
-    }
-}
 
 PatchItems Kind(const TrackLibrary& lib, RoadId id) {
     PatchItems item;
@@ -138,10 +125,10 @@ eng::SceneObject* OffRoadWarning(eng::World& world, eng::SceneObject& panel, Car
 
 Level_Generator* BuildTrack(eng::World& world, const TrackSlots& slots) {
     const TrackLibrary& lib = Track();
-    const SceneRoads roads = RoadsFor(slots.sceneIndex);
+    const run_settings::RunSceneRow& roads = run_settings::RunScene(slots.sceneIndex);
 
     auto* gen = slots.runController->AddComponent<Level_Generator>();
-    gen->pItems = {Kind(lib, roads.kind0), Kind(lib, roads.kind1)};
+    gen->pItems = {Kind(lib, roads.road0), Kind(lib, roads.road1)};
     gen->patchesParent = Root(world, "Patches", ts::patchesParentPosition);
     gen->moveSpeed = ts::moveSpeed;
     gen->hurdlesParent = Root(world, "Hurdles", ts::hurdlesParentPosition);
@@ -150,7 +137,7 @@ Level_Generator* BuildTrack(eng::World& world, const TrackSlots& slots) {
     gen->hurdleDestroy_Offset = ts::hurdleDestroy_Offset;
     gen->hurdleWait = ts::hurdleWait;
     // The sky of the first road kind until the road is built.
-    eng::RenderSettings::SetSkybox(&lib.Sky(roads.kind0));
+    eng::RenderSettings::SetSkybox(&lib.Sky(roads.road0));
 
     if (CarController* car = slots.car) {
         car->horizontalClamp = ts::horizontalClamp;
