@@ -58,82 +58,67 @@ void Boxy(LowPolyBuilder& b, const TrafficDims& d, Color paint, Color band, floa
 
 }  // namespace
 
-TrafficDims DimsOf(TrafficKind kind) {
-    switch (kind) {
-        case TrafficKind::Saloon: return {1.85f, 1.45f, 4.6f};
-        case TrafficKind::Hatchback: return {1.75f, 1.5f, 3.9f};
-        case TrafficKind::Van: return {2.f, 2.4f, 5.2f};
-        case TrafficKind::Truck: return {2.5f, 3.6f, 10.f};
-        case TrafficKind::Bus: return {2.55f, 3.2f, 11.f};
-        case TrafficKind::Taxi: return {1.85f, 1.45f, 4.6f};
-        case TrafficKind::Pickup: return {1.95f, 1.8f, 5.3f};
-    }
-    return {2.f, 1.5f, 4.5f};
+namespace traffic_bodies {
+
+void Saloon(LowPolyBuilder& b, const TrafficDims& d) { Car(b, d, Rgb(0.72f, 0.12f, 0.12f), 2.4f, -0.2f, 0.35f); }
+
+void Hatchback(LowPolyBuilder& b, const TrafficDims& d) { Car(b, d, Rgb(0.15f, 0.35f, 0.75f), 2.3f, -0.55f, 0.3f); }
+
+void Taxi(LowPolyBuilder& b, const TrafficDims& d) {
+    Car(b, d, Rgb(0.98f, 0.78f, 0.1f), 2.4f, -0.2f, 0.35f);
+    b.Box({0.f, d.height + 0.14f, -0.3f}, {0.7f, 0.22f, 0.3f}, Rgb(0.98f, 0.98f, 0.95f));  // roof sign
+    b.Box({0.f, 0.7f, 0.f}, {d.width + 0.02f, 0.12f, 2.6f}, kTrim);                       // door stripe
 }
 
-const char* NameOf(TrafficKind kind) {
-    switch (kind) {
-        case TrafficKind::Saloon: return "Saloon";
-        case TrafficKind::Hatchback: return "Hatchback";
-        case TrafficKind::Van: return "Van";
-        case TrafficKind::Truck: return "Truck";
-        case TrafficKind::Bus: return "Bus";
-        case TrafficKind::Taxi: return "Taxi";
-        case TrafficKind::Pickup: return "Pickup";
-    }
-    return "Traffic";
+void Van(LowPolyBuilder& b, const TrafficDims& d) { Boxy(b, d, Rgb(0.92f, 0.92f, 0.9f), Rgb(0.2f, 0.45f, 0.55f), 0.9f); }
+
+void Bus(LowPolyBuilder& b, const TrafficDims& d) { Boxy(b, d, Rgb(0.16f, 0.55f, 0.35f), kGlass, 0.2f); }
+
+void Truck(LowPolyBuilder& b, const TrafficDims& d) {
+    // Cab at the front, box trailer behind it, a gap between them.
+    const float cabLen = 2.4f, boxLen = d.length - cabLen - 0.3f;
+    const float cabZ = d.length * 0.5f - cabLen * 0.5f;
+    b.TaperedBox({0.f, 1.45f, cabZ}, {d.width - 0.1f, 2.2f, cabLen}, {0.1f, 0.35f, 0.f}, Rgb(0.95f, 0.45f, 0.1f));
+    b.Box({0.f, 2.0f, cabZ + cabLen * 0.5f - 0.1f}, {d.width - 0.5f, 0.7f, 0.06f}, kGlass);
+    b.Box({0.f, 2.2f, -d.length * 0.5f + boxLen * 0.5f}, {d.width, 2.8f, boxLen}, Rgb(0.78f, 0.8f, 0.83f));
+    b.Box({0.f, 0.6f, 0.f}, {0.8f, 0.3f, d.length - 1.f}, kTrim);  // chassis
+    Lights(b, d.width * 0.5f, 0.75f, d.length * 0.5f, -d.length * 0.5f);
+    Wheels(b, d.width * 0.5f - 0.2f, 0.5f, d.length * 0.5f - 1.2f, -d.length * 0.5f + 1.1f);
+    for (float side : {-1.f, 1.f})
+        b.CylinderX({side * (d.width * 0.5f - 0.2f), 0.5f, -d.length * 0.5f + 2.2f}, 0.5f, 0.3f, kWheelSides, kTyre,
+                    kHub);
 }
+
+void Pickup(LowPolyBuilder& b, const TrafficDims& d) {
+    const Color paint = Rgb(0.25f, 0.42f, 0.2f);
+    const float hullH = 0.75f;
+    b.TaperedBox({0.f, 0.35f + hullH * 0.5f, 0.f}, {d.width, hullH, d.length}, {0.05f, 0.3f, 0.f}, paint);
+    b.TaperedBox({0.f, 1.45f, 0.9f}, {d.width - 0.12f, 0.7f, 1.9f}, {0.15f, 0.4f, 0.1f}, kGlass);
+    b.Box({0.f, 1.83f, 0.8f}, {d.width - 0.45f, 0.06f, 1.3f}, paint);
+    for (float side : {-1.f, 1.f})  // bed walls
+        b.Box({side * (d.width * 0.5f - 0.06f), 1.3f, -1.3f}, {0.12f, 0.4f, 2.6f}, paint);
+    Lights(b, d.width * 0.5f, 0.95f, d.length * 0.5f, -d.length * 0.5f);
+    Wheels(b, d.width * 0.5f - 0.12f, 0.4f, d.length * 0.32f, -d.length * 0.32f);
+}
+
+}  // namespace traffic_bodies
+
+namespace {
+// An index outside the table (bad data) reads the first row rather than past the end.
+const TrafficKindRow& Row(TrafficKind kind) {
+    return kTraffic[kind >= 0 && kind < kTrafficKinds ? static_cast<std::size_t>(kind) : 0];
+}
+}  // namespace
+
+TrafficDims DimsOf(TrafficKind kind) { return Row(kind).dims; }
+
+const char* NameOf(TrafficKind kind) { return Row(kind).name; }
 
 void BuildTrafficCar(TrafficKind kind, eng::Mesh& out) {
-    out.name = std::string("traffic.") + NameOf(kind);
+    const TrafficKindRow& row = Row(kind);
+    out.name = std::string("traffic.") + row.name;
     LowPolyBuilder b(out);
-    const TrafficDims d = DimsOf(kind);
-    switch (kind) {
-        case TrafficKind::Saloon:
-            Car(b, d, Rgb(0.72f, 0.12f, 0.12f), 2.4f, -0.2f, 0.35f);
-            break;
-        case TrafficKind::Hatchback:
-            Car(b, d, Rgb(0.15f, 0.35f, 0.75f), 2.3f, -0.55f, 0.3f);
-            break;
-        case TrafficKind::Taxi:
-            Car(b, d, Rgb(0.98f, 0.78f, 0.1f), 2.4f, -0.2f, 0.35f);
-            b.Box({0.f, d.height + 0.14f, -0.3f}, {0.7f, 0.22f, 0.3f}, Rgb(0.98f, 0.98f, 0.95f));  // roof sign
-            b.Box({0.f, 0.7f, 0.f}, {d.width + 0.02f, 0.12f, 2.6f}, kTrim);                       // door stripe
-            break;
-        case TrafficKind::Van:
-            Boxy(b, d, Rgb(0.92f, 0.92f, 0.9f), Rgb(0.2f, 0.45f, 0.55f), 0.9f);
-            break;
-        case TrafficKind::Bus:
-            Boxy(b, d, Rgb(0.16f, 0.55f, 0.35f), kGlass, 0.2f);
-            break;
-        case TrafficKind::Truck: {
-            // Cab at the front, box trailer behind it, a gap between them.
-            const float cabLen = 2.4f, boxLen = d.length - cabLen - 0.3f;
-            const float cabZ = d.length * 0.5f - cabLen * 0.5f;
-            b.TaperedBox({0.f, 1.45f, cabZ}, {d.width - 0.1f, 2.2f, cabLen}, {0.1f, 0.35f, 0.f}, Rgb(0.95f, 0.45f, 0.1f));
-            b.Box({0.f, 2.0f, cabZ + cabLen * 0.5f - 0.1f}, {d.width - 0.5f, 0.7f, 0.06f}, kGlass);
-            b.Box({0.f, 2.2f, -d.length * 0.5f + boxLen * 0.5f}, {d.width, 2.8f, boxLen}, Rgb(0.78f, 0.8f, 0.83f));
-            b.Box({0.f, 0.6f, 0.f}, {0.8f, 0.3f, d.length - 1.f}, kTrim);  // chassis
-            Lights(b, d.width * 0.5f, 0.75f, d.length * 0.5f, -d.length * 0.5f);
-            Wheels(b, d.width * 0.5f - 0.2f, 0.5f, d.length * 0.5f - 1.2f, -d.length * 0.5f + 1.1f);
-            for (float side : {-1.f, 1.f})
-                b.CylinderX({side * (d.width * 0.5f - 0.2f), 0.5f, -d.length * 0.5f + 2.2f}, 0.5f, 0.3f, kWheelSides,
-                            kTyre, kHub);
-            break;
-        }
-        case TrafficKind::Pickup: {
-            const Color paint = Rgb(0.25f, 0.42f, 0.2f);
-            const float hullH = 0.75f;
-            b.TaperedBox({0.f, 0.35f + hullH * 0.5f, 0.f}, {d.width, hullH, d.length}, {0.05f, 0.3f, 0.f}, paint);
-            b.TaperedBox({0.f, 1.45f, 0.9f}, {d.width - 0.12f, 0.7f, 1.9f}, {0.15f, 0.4f, 0.1f}, kGlass);
-            b.Box({0.f, 1.83f, 0.8f}, {d.width - 0.45f, 0.06f, 1.3f}, paint);
-            for (float side : {-1.f, 1.f})  // bed walls
-                b.Box({side * (d.width * 0.5f - 0.06f), 1.3f, -1.3f}, {0.12f, 0.4f, 2.6f}, paint);
-            Lights(b, d.width * 0.5f, 0.95f, d.length * 0.5f, -d.length * 0.5f);
-            Wheels(b, d.width * 0.5f - 0.12f, 0.4f, d.length * 0.32f, -d.length * 0.32f);
-            break;
-        }
-    }
+    row.body(b, row.dims);
     b.Finish();
 }
 
