@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
 
 #include "support/RunBinary.h"
 #include "support/TempDir.h"
@@ -53,7 +54,16 @@ TEST_F(ScriptedRun, ZonesThenGemsWinTheFirstRunAndSaveTheNextLevel) {
     auto saved = RunOvertake({"--data-dir", data(), "prefs", "get", "QuarvelStudio.kvq"});
     ASSERT_EQ(saved.exitCode, 0) << saved.err;
     EXPECT_NE(saved.out.find("\"playerLevel_SR\":2"), std::string::npos) << saved.out;
-    EXPECT_EQ(saved.out.find("\"totalGemCount_SR\":100,"), std::string::npos) << "the run's gems are banked";
+    // The run's gems as its last counter line before the win gave them, banked on a new
+    // player's 100.
+    const std::size_t win = text.find(kWinLine);
+    const std::string gemsTag = " | gems: ";
+    const std::size_t last = text.rfind(gemsTag, win);
+    ASSERT_NE(last, std::string::npos) << "no gem counter line before the win";
+    const int runGems = std::stoi(text.substr(last + gemsTag.size()));
+    EXPECT_GT(runGems, 0);
+    EXPECT_NE(saved.out.find("\"totalGemCount_SR\":" + std::to_string(100 + runGems) + ","), std::string::npos)
+        << "the run's " << runGems << " gems are banked: " << saved.out;
 }
 
 TEST_F(ScriptedRun, SittingInTheTrafficFailsThroughTheArmour) {

@@ -57,13 +57,20 @@ TEST_F(RunPowerUpTest, ATurtleDuringAParachuteRestartsTheTimerAtHalfSpeed) {
     EXPECT_FALSE(gc->isSBActive);
     EXPECT_EQ(TimerSounds(), 2);
 
-    // A click with nothing left does nothing.
+    // A click with nothing left does nothing: no count below zero, no restarted timer, no
+    // second slow-down and no timer sound.
+    Seconds(1.0);
+    const float timerBefore = gc->steadyTimmer;
+    ASSERT_NEAR(timerBefore, 4.f, 0.05f);
     gc->turtleBtn->interactable = true;
     gc->turtleBtn->Click();
-    EXPECT_EQ(gc->steadyTimmer, 5.f);
+    EXPECT_EQ(profile->totalTurtleCount, 0);
+    EXPECT_EQ(gc->steadyTimmer, timerBefore);
+    EXPECT_FLOAT_EQ(speed(), normal * 0.5f);
+    EXPECT_EQ(TimerSounds(), 2);
     gc->turtleBtn->interactable = false;
 
-    Seconds(4.9);
+    Seconds(3.9);
     EXPECT_TRUE(gc->isSteadyBarActive);
     Seconds(0.2);
     EXPECT_FALSE(gc->isSteadyBarActive);
