@@ -10,7 +10,8 @@ namespace {
 const eng::StaticReset resetInstance([] { AdsManager::instance = nullptr; });
 
 
-// The SDK is started 5 s after the manager's scene starts and given its placements 2 s later.
+// The SDK starts with the manager; 5 s later "LoadAds" runs, and 2 s after that the two
+// placements are handed over and start loading.
 constexpr float kLoadAdsSeconds = 5.f;
 constexpr float kAppOpenSeconds = 2.f;
 constexpr float kNoAdSeconds = 2.f;

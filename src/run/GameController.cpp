@@ -50,7 +50,7 @@ void GameController::Start() {
     comunication* p = Profile();
     const int missionGems = p ? p->missionGems : 0;
 
-    // 1-5: mission text, publish, scene, track, car.
+    // Show the mission, publish this run as the live one, and find the scene, track and car.
     if (targetMission_Gems) targetMission_Gems->SetText(numtext::Num(missionGems));
     ins = this;
     curruntSceneID = eng::Engine::Current().scenes().activeSceneIndex();
@@ -61,20 +61,21 @@ void GameController::Start() {
     }
     carControllerParent = carScr ? carScr->object() : nullptr;
 
-    // 6: the controls of the steering mode.
+    // Only the controls of the player's steering mode show.
     const bool tilt = p && p->isTiltControl;
     Show(controlBtnTilt, tilt);
     Show(controlBtnLeft, !tilt);
     Show(controlBtnRight, !tilt);
     Show(controlBtnBrake, !tilt);
 
-    // 7: the mission target panel.
+    // The first two tracks open on the mission target (time stands still behind it).
     if (opensWithTargetPanel) {
         ChangeScreens("target");
         eng::Log::Info("------+++++++++++++++++++++++-----" + numtext::Num(eng::Time::timeScale));
     }
 
-    // 8-9: the power-up panel, only when there is something to use.
+    // The power-up panel shows only when the player owns something to use; its counts are
+    // written once, here.
     const int parachutes = p ? p->totalParachuteCount : 0;
     const int turtles = p ? p->totalTurtleCount : 0;
     if (steadyBtnPanel && (parachutes != 0 || turtles != 0)) {
@@ -101,11 +102,12 @@ void GameController::Start() {
         eng::Log::Warning("Power-up count labels not found (no power-up panel in this run); counts not shown");
     }
 
-    // 10-11: the car, then the running game.
+    // Place the chosen car, then start the game screen (time runs).
     LoadMyCar(p ? p->catID : 0, p ? p->carID : 0);
     ChangeScreens("game");
 
-    // 12-13: mission total and armour.
+    // What the mission adds up to (a mission without overtakes hides their counter), and the
+    // armour each hit takes.
     const int missionOvertakes = p ? p->missionOvertakes : 0;
     if (missionOvertakes <= 0) {
         totalCollectableItems = static_cast<float>(missionGems);
@@ -117,7 +119,7 @@ void GameController::Start() {
     if (armourhBar) armourhBar->SetFill(1.f);
     armourStrength = (curruntArmour - (p ? p->missionArmour : 0.f)) / 3.f;
 
-    // 14-16: music, fade-in from the loading picture, the wind.
+    // Run music, the fade-in from the loading screen's picture, and the wind effect.
     if (SoundManager* s = Sound()) s->PlayMusic(false);
     fBr = 1.f;
     if (fader) {
