@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/Product.h"
+#include "autopilot/Autopilot.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/host/desktop/DesktopHost.h"
 #include "platform/core/Engine.h"
@@ -99,6 +100,7 @@ int GameRun::Run() {
         // A script that does not load ends the run before the first scene is built.
         bool scripted = options_.script.empty() || engine.Get<eng::InputScript>().Load(options_.script);
         engine.scenes().SetBuildList(std::move(sceneList));
+        if (scripted && options_.autopilot) engine.Get<autopilot::Autopilot>().Engage(cfg.seed);
         if (scripted) engine.scenes().LoadImmediately(options_.scene);
         std::int64_t frames = scripted ? engine.Run(options_.frames, options_.seconds) : 0;
         code = engine.exitCode();

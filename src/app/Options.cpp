@@ -21,7 +21,8 @@ template <class T> bool ParseNumber(const std::string& s, T& out) {
 const char* UsageText() {
     return "usage: overtake [--headless] [--frames N] [--seconds S] [--seed N] [--data-dir DIR] [--log FILE]\n"
            "                [--scene N] [--now TIME] [--script FILE] [--dump-scene FILE]\n"
-           "                [--screenshot FILE --screenshot-at SECONDS] [--test-scene] [--bench-render] [--help]\n"
+           "                [--screenshot FILE --screenshot-at SECONDS] [--test-scene] [--bench-render] [--autopilot]\n"
+           "                [--help]\n"
            "       overtake prefs list | get KEY | set KEY int|float|string VALUE | delete KEY\n";
 }
 
@@ -45,6 +46,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.testScene = true;
         } else if (a == "--bench-render") {
             o.benchRender = true;
+        } else if (a == "--autopilot") {
+            o.autopilot = true;
         } else if (a == "--frames") {
             if (!(v = value(i, "--frames")) || !ParseNumber(v, o.frames) || o.frames < 0) {
                 if (error.empty()) error = "--frames takes a whole number of frames";

@@ -11,6 +11,7 @@ struct Options {
     bool headless = false;
     bool testScene = false;    // the renderer's own test scene in place of the chosen one
     bool benchRender = false;  // the render benchmark instead of a game run
+    bool autopilot = false;    // the seeded player bot plays
     std::int64_t frames = 0;   // 0: no limit
     double seconds = 0.0;      // unscaled; 0: no limit
     std::optional<std::uint64_t> seed;
