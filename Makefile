@@ -6,9 +6,12 @@ PACKAGES := build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsd
             fonts-dejavu-core libgl1-mesa-dev libglm-dev nlohmann-json3-dev libsqlite3-dev \
             libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth chromium
 
+# The soak, the kill checks and the fuzz runner are scripts.
+PACKAGES += python3
+
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps build build-debug play test bench clean
+.PHONY: deps build build-debug build-fuzz play test bench fuzz soak clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -34,6 +37,25 @@ play: build
 
 test: build-debug
 	ctest --preset debug-asan -j $(JOBS)
+	python3 tools/soak.py --seconds 300 --no-memory-check
+
+# libFuzzer targets (clang): `make fuzz SECONDS=N` runs each for N seconds from its corpus.
+SECONDS ?= 60
+FUZZ_PACKAGES := clang libclang-rt-14-dev
+build-fuzz: deps
+	@$(MAKE) --no-print-directory deps PACKAGES="$(FUZZ_PACKAGES)"
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+
+fuzz: build-fuzz
+	tools/fuzz.sh $(SECONDS)
+
+# `make soak SECONDS=N`: the autopilot plays N seconds of game time on the sanitizer build,
+# then the game is killed a few hundred times while it saves.
+SOAK_SECONDS ?= $(if $(filter command line,$(origin SECONDS)),$(SECONDS),1200)
+soak: build-debug
+	python3 tools/soak.py --seconds $(SOAK_SECONDS)
+	OVERTAKE_KILLS=300 ./build/debug-asan/overtake_tests --gtest_filter='KillTest.*'
 
 bench: build
 	./build/release/overtake_bench

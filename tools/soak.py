@@ -1,0 +1,162 @@
+#!/usr/bin/env python3
+"""The soak: the autopilot plays the sanitizer build headless for SECONDS of game time.
+
+Checks that no sanitizer spoke, that resident memory after the warm-up grew by less than the
+allowed share, and that the save record is sound at the end (the store passes SQLite's
+integrity check, the game itself reads the record back, and its values are in range).
+Prints what it measured; exit status 1 when a check fails.
+
+  tools/soak.py --seconds 1200                    the soak of `make soak`
+  tools/soak.py --seconds 300 --no-memory-check   the short one of `make test`
+"""
+import argparse
+import json
+import os
+import re
+import sqlite3
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SANITIZER_WORDS = re.compile(r"AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|runtime error:|SUMMARY: ")
+SAVE_KEY = "QuarvelStudio.kvq"
+LOOP_LINE = "INFO: lvl Number"  # a run asked for from the garage
+
+
+def rss_kb(pid):
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            for line in f:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+    except OSError:
+        return None
+    return None
+
+
+def count_lines(path, prefix):
+    try:
+        with open(path, errors="replace") as f:
+            return sum(1 for line in f if line.startswith(prefix))
+    except OSError:
+        return 0
+
+
+def check_record(binary, data_dir, problems):
+    store = os.path.join(data_dir, "prefs.sqlite3")
+    db = sqlite3.connect(store)
+    integrity = db.execute("PRAGMA integrity_check").fetchone()[0]
+    row = db.execute("SELECT type, value FROM prefs WHERE key = ?", (SAVE_KEY,)).fetchone()
+    db.close()
+    if integrity != "ok":
+        problems.append(f"the store fails its integrity check: {integrity}")
+    if row is None:
+        problems.append("no save record at the end")
+        return None
+    if row[0] != "string":
+        problems.append(f"the save record is stored as {row[0]}")
+    got = subprocess.run([binary, "--data-dir", data_dir, "prefs", "get", SAVE_KEY], capture_output=True, text=True)
+    if got.returncode != 0:
+        problems.append(f"the game cannot read its own record back: {got.stderr.strip()}")
+        return None
+    try:
+        record = json.loads(got.stdout)
+    except ValueError as e:
+        problems.append(f"the save record is not JSON: {e}")
+        return None
+    ranges = {"playerLevel_SR": (1, 10**6), "totalGemCount_SR": (0, 2**31 - 1), "totalFuelCount_SR": (0, 10**6),
+              "totalTurtleCount_SR": (0, 10**6), "totalParachuteCount_SR": (0, 10**6), "qualityLevel_SR": (0, 5),
+              "masterVolume_SR": (0, 1), "catagoryID_SR": (0, 4), "carIndex_SR": (0, 11)}
+    for key, (lo, hi) in ranges.items():
+        v = record.get(key)
+        if not isinstance(v, (int, float)) or not lo <= v <= hi:
+            problems.append(f"the save record's {key} is {v!r}, outside {lo}..{hi}")
+    return record
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--seconds", type=float, default=1200, help="game time to play")
+    ap.add_argument("--binary", default=os.path.join(ROOT, "build/debug-asan/overtake"))
+    ap.add_argument("--seed", default="1")
+    ap.add_argument("--warm-up", type=float, default=0.25, help="share of the play before memory is compared")
+    ap.add_argument("--max-growth", type=float, default=1.0, help="allowed growth after the warm-up, in percent")
+    ap.add_argument("--no-memory-check", action="store_true", help="report memory, do not judge it (short soaks)")
+    ap.add_argument("--keep", help="keep the data directory and log here")
+    args = ap.parse_args()
+
+    work = args.keep or tempfile.mkdtemp(prefix="overtake-soak-")
+    os.makedirs(work, exist_ok=True)
+    data_dir, log = os.path.join(work, "data"), os.path.join(work, "soak.log")
+    err_path = os.path.join(work, "stderr")
+    env = dict(os.environ)
+    # A small quarantine: use-after-free is still caught on recent frees, and resident memory
+    # settles within the warm-up instead of filling a quarter of a gigabyte first.
+    env.setdefault("ASAN_OPTIONS", "quarantine_size_mb=16:halt_on_error=1:detect_leaks=1")
+    env.setdefault("UBSAN_OPTIONS", "halt_on_error=1:print_stacktrace=1")
+    env.setdefault("SDL_AUDIODRIVER", "dummy")
+    cmd = [args.binary, "--headless", "--autopilot", "--seed", args.seed, "--seconds", str(args.seconds),
+           "--data-dir", data_dir, "--log", log]
+    print("soak:", " ".join(cmd), flush=True)
+    started = time.monotonic()
+    samples = []  # (wall seconds, loops, rss kB)
+    with open(err_path, "w") as err:
+        proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=err, env=env)
+        while proc.poll() is None:
+            kb = rss_kb(proc.pid)
+            if kb:
+                samples.append((time.monotonic() - started, count_lines(log, LOOP_LINE), kb))
+            time.sleep(0.5)
+    wall = time.monotonic() - started
+    problems = []
+    if proc.returncode != 0:
+        problems.append(f"the game exited with {proc.returncode}")
+    with open(err_path, errors="replace") as f:
+        spoke = [line.rstrip() for line in f if SANITIZER_WORDS.search(line)]
+    if spoke:
+        problems.append("a sanitizer spoke: " + " | ".join(spoke[:5]))
+    loops = count_lines(log, LOOP_LINE)
+    wins = count_lines(log, "INFO: Winner New Level: ")
+    if loops < 2:
+        problems.append(f"only {loops} runs were started")
+
+    growth = per_loop = None
+    if len(samples) >= 8:
+        n = len(samples)
+        warm = samples[int(n * args.warm_up):]
+        head = [s[2] for s in warm[: max(3, len(warm) // 10)]]
+        tail = [s[2] for s in warm[-max(3, len(warm) // 10):]]
+        base, end = statistics.median(head), statistics.median(tail)
+        growth = (end - base) * 100.0 / base
+        loops_in = warm[-1][1] - warm[0][1]
+        per_loop = (end - base) * 1024.0 / loops_in if loops_in > 0 else None
+        peak = max(s[2] for s in samples)
+        print(f"soak: resident memory after warm-up {base / 1024:.1f} MB, at the end {end / 1024:.1f} MB "
+              f"({growth:+.2f} %), peak {peak / 1024:.1f} MB; "
+              + (f"{per_loop:+.0f} bytes per garage-run-garage loop" if per_loop is not None else "no loops measured"))
+        if not args.no_memory_check and growth >= args.max_growth:
+            problems.append(f"resident memory grew {growth:.2f} % after the warm-up (allowed {args.max_growth} %)")
+    elif not args.no_memory_check:
+        problems.append("too short to judge memory")
+
+    record = check_record(args.binary, data_dir, problems)
+    if record:
+        print(f"soak: save record sound: level {record.get('playerLevel_SR')}, gems {record.get('totalGemCount_SR')}, "
+              f"fuel {record.get('totalFuelCount_SR')}")
+    print(f"soak: {args.seconds:.0f} s of game time in {wall:.0f} s, {loops} runs started, {wins} won")
+    for p in problems:
+        print("soak: FAILED:", p)
+    if problems:
+        print(f"soak: log and data kept in {work}")
+        return 1
+    if not args.keep:
+        subprocess.run(["rm", "-rf", work])
+    print("soak: passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
