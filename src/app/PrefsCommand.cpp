@@ -3,8 +3,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "app/App.h"
+#include "app/Product.h"
 #include "platform/host/desktop/DesktopHost.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/text/NumberText.h"
@@ -40,6 +43,26 @@ std::string ValueText(const eng::PrefsStore::Value& v) {
         case eng::PrefsStore::Type::String: return v.s;
     }
     return {};
+}
+
+// The directory a read command looks in: the one asked for or the per-user default, made by
+// nobody. A directory that is not there holds no preferences; a file in its place is an error.
+bool ReadableDataDir(eng::Host& host, const std::string& requested, std::string& dir) {
+    std::string error;
+    dir = requested.empty() ? host.DefaultDataDirectory(Product().dataDirName, error) : requested;
+    if (dir.empty()) {
+        std::fprintf(stderr, "overtake: no data directory for the game: %s (pass --data-dir DIR)\n", error.c_str());
+        return false;
+    }
+    std::error_code ec;
+    auto status = std::filesystem::status(dir, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return true;
+    if (ec || status.type() != std::filesystem::file_type::directory) {
+        std::fprintf(stderr, "overtake: data directory %s cannot be used: %s\n", dir.c_str(),
+                     ec ? ec.message().c_str() : "it is not a directory");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -84,11 +107,22 @@ int RunPrefsCommand(const Options& options) {
         }
     }
 
+    // Reading opens the store read-only: it neither makes a store nor moves a damaged one
+    // aside (that is the game's to do, with its log), so looking changes nothing.
+    const bool reading = verb == "list" || verb == "get";
     std::string dataDir;
     eng::DesktopHost host;
-    if (!ResolveDataDir(host, options.dataDir, dataDir)) return kExitUnwritable;
-    eng::PrefsStore store(dataDir);
-    if (store.inMemory()) {
+    if (reading) {
+        if (!ReadableDataDir(host, options.dataDir, dataDir)) return kExitUnwritable;
+    } else if (!ResolveDataDir(host, options.dataDir, dataDir)) {
+        return kExitUnwritable;
+    }
+    eng::PrefsStore store(dataDir, reading ? eng::PrefsStore::Access::ReadOnly : eng::PrefsStore::Access::ReadWrite);
+    if (reading && !store.readError().empty()) {
+        std::fprintf(stderr, "overtake: %s\n", store.readError().c_str());
+        return kExitUnwritable;
+    }
+    if (!reading && store.inMemory()) {
         std::fprintf(stderr, "overtake: the preferences file in %s cannot be opened\n", dataDir.c_str());
         return kExitUnwritable;
     }

@@ -1,5 +1,10 @@
 #include "profile/comunication.h"
 
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <vector>
+
 #include "audio/SoundManager.h"
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
@@ -65,19 +70,101 @@ void comunication::Start() {
     }
 }
 
+namespace {
+
+// What a loaded value may be; the record holds what a hostile or older file put there. Counts
+// stop at zero, a level at one (level 0 has no mission), the quality at the levels there are.
+struct IntRange {
+    const char* member;
+    int GameData::*field;
+    int min, max;
+};
+constexpr int kMaxInt = std::numeric_limits<int>::max();
+const IntRange kIntRanges[] = {
+    {"playerLevel_SR", &GameData::playerLevel_SR, 1, kMaxInt},
+    {"qualityLevel_SR", &GameData::qualityLevel_SR, 0, eng::QualitySettings::kLevels - 1},
+    {"totalParachuteCount_SR", &GameData::totalParachuteCount_SR, 0, kMaxInt},
+    {"totalTurtleCount_SR", &GameData::totalTurtleCount_SR, 0, kMaxInt},
+    {"totalGemCount_SR", &GameData::totalGemCount_SR, 0, kMaxInt},
+    {"totalFuelCount_SR", &GameData::totalFuelCount_SR, 0, kMaxInt},
+};
+constexpr float kMinVolume = 0.f, kMaxVolume = 1.f;
+
+void ClampIntoRange(GameData& data) {
+    for (const IntRange& r : kIntRanges) {
+        int& v = data.*r.field;
+        const int clamped = std::clamp(v, r.min, r.max);
+        if (clamped == v) continue;
+        eng::Log::Warning(std::string("The save record's ") + r.member + " is " + numtext::Num(v) +
+                          ", outside " + numtext::Num(r.min) + " to " + numtext::Num(r.max) + "; it loads as " +
+                          numtext::Num(clamped));
+        v = clamped;
+    }
+    const float volume = std::clamp(data.masterVolume_SR, kMinVolume, kMaxVolume);
+    if (volume != data.masterVolume_SR) {
+        eng::Log::Warning("The save record's masterVolume_SR is " + numtext::Num(data.masterVolume_SR) +
+                          ", outside 0 to 1; it loads as " + numtext::Num(volume));
+        data.masterVolume_SR = volume;
+    }
+}
+
+}  // namespace
+
+GameData comunication::Record() const {
+    GameData data;
+    data.rewardAdTimeDate_SR = rewardAdTimeDate;
+    data.lastPlayTimeDate_SR = lastPlayTimeDate;
+    data.playerLevel_SR = playerLevel;
+    data.qualityLevel_SR = qualityLevel;
+    data.totalArmour_SR = totalArmour;
+    data.totalParachuteCount_SR = totalParachuteCount;
+    data.totalTurtleCount_SR = totalTurtleCount;
+    data.totalGemCount_SR = totalGemCount;
+    data.totalFuelCount_SR = totalFuelCount;
+    data.carIndex_SR = carID;
+    data.catagoryID_SR = catID;
+    data.masterVolume_SR = MasterVolume;
+    data.isVibration_SR = isVibration;
+    data.isTiltControl_SR = isTiltControl;
+    data.unlockChecks_SR = unlockChecks;
+    return data;
+}
+
 void comunication::Load() {
+    // A row that is there but not held as text (another tool wrote it as a number or a blob)
+    // is a record that cannot be read, not a missing one: it must not be replaced unkept.
+    std::optional<eng::PrefEntry> row = eng::Prefs::Row(fileName);
+    if (!row) {
+        eng::Log::Info("no data file found yet!");
+        return;
+    }
+    // HasKey holds for a row whose value is stored in the form its type names.
+    if (row->type != "string" || !eng::Prefs::HasKey(fileName)) {
+        eng::Log::Warning("The save record \"" + fileName + "\" is stored as " + eng::Log::Quote(row->type) +
+                          " data, not as text; the profile runs on its own values and the record is kept "
+                          "aside at the next save");
+        keepAside_ = true;
+        return;
+    }
     std::string text = eng::Prefs::GetString(fileName, "");
     if (text.empty()) {
         eng::Log::Info("no data file found yet!");
         return;
     }
-    GameData data;
+    // Members the record lacks, or holds in a form that does not read, keep the profile's own
+    // (configured) values: one odd member must not cost the player the rest.
+    GameData data = Record();
+    std::vector<std::string> problems;
     std::string error;
-    if (!eng::Json::FromJson(text, data, error)) {
+    if (!eng::Json::FromJsonByMember(text, data, problems, error)) {
         eng::Log::Error(error);
-        unreadableRecord_ = std::move(text);
+        keepAside_ = true;
         return;
     }
+    for (const std::string& problem : problems) eng::Log::Warning(problem + "; the profile keeps its own value");
+    // The text as it was holds what the dropped members said; it is kept aside too.
+    if (!problems.empty()) keepAside_ = true;
+    ClampIntoRange(data);
     catID = data.catagoryID_SR;
     carID = data.carIndex_SR;
     playerLevel = data.playerLevel_SR;
@@ -95,28 +182,26 @@ void comunication::Load() {
     rewardAdTimeDate = std::move(data.rewardAdTimeDate_SR);
 }
 
+// The first free key of "QuarvelStudio.kvq.unreadable", "...unreadable-2", "...unreadable-3":
+// a copy kept by an earlier start is never replaced by a later one.
+std::string comunication::AsideKey() {
+    std::string key(profile_keys::kUnreadableRecord);
+    for (int n = 2; eng::Prefs::Row(key); ++n) key = std::string(profile_keys::kUnreadableRecord) + "-" + numtext::Num(n);
+    return key;
+}
+
 void comunication::Save() {
-    GameData data;
-    data.rewardAdTimeDate_SR = rewardAdTimeDate;
-    data.lastPlayTimeDate_SR = lastPlayTimeDate;
-    data.playerLevel_SR = playerLevel;
-    data.qualityLevel_SR = qualityLevel;
-    data.totalArmour_SR = totalArmour;
-    data.totalParachuteCount_SR = totalParachuteCount;
-    data.totalTurtleCount_SR = totalTurtleCount;
-    data.totalGemCount_SR = totalGemCount;
-    data.totalFuelCount_SR = totalFuelCount;
-    data.carIndex_SR = carID;
-    data.catagoryID_SR = catID;
-    data.masterVolume_SR = MasterVolume;
-    data.isVibration_SR = isVibration;
-    data.isTiltControl_SR = isTiltControl;
-    data.unlockChecks_SR = unlockChecks;
-    if (!unreadableRecord_.empty()) {
-        eng::Prefs::SetString(profile_keys::kUnreadableRecord, unreadableRecord_);
-        eng::Log::Warning("The save record could not be read; its old text is kept under \"" +
-                          std::string(profile_keys::kUnreadableRecord) + "\"");
-        unreadableRecord_.clear();
+    GameData data = Record();
+    if (keepAside_) {
+        const std::string aside = AsideKey();
+        if (!eng::Prefs::CopyRow(fileName, aside) && eng::Prefs::Row(fileName)) {
+            // Better no save than one that destroys the only copy; the next save tries again.
+            eng::Log::Error("The save record that could not be read cannot be kept under \"" + aside +
+                            "\"; it is not replaced");
+            return;
+        }
+        eng::Log::Warning("The save record did not read in full; it is kept as it was under \"" + aside + "\"");
+        keepAside_ = false;
     }
     eng::Prefs::SetString(fileName, eng::Json::ToJson(data));
 }

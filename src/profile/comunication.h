@@ -9,13 +9,15 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Scenes.h"
+#include "profile/GameData.h"
 
 class SoundManager;
 
 namespace profile_keys {
 inline constexpr std::string_view kSaveRecord = "QuarvelStudio.kvq";
 // A record that could not be read is kept here before the next save replaces it, so the
-// player's progress can still be recovered by hand. Nothing in the game reads it.
+// player's progress can still be recovered by hand; a later one goes to "...unreadable-2" and
+// on, never over an earlier copy. Nothing in the game reads them.
 inline constexpr std::string_view kUnreadableRecord = "QuarvelStudio.kvq.unreadable";
 }  // namespace profile_keys
 
@@ -67,6 +69,10 @@ private:
     void Load();
     void OnSceneLoaded(const std::string& sceneName, eng::LoadSceneMode mode);
 
-    // Text of a record that failed to load, kept aside by the next Save (see kUnreadableRecord).
-    std::string unreadableRecord_;
+    GameData Record() const;
+    static std::string AsideKey();
+
+    // The stored record did not read (wholly or in part): the next Save first copies it, as it
+    // is stored, to a key of its own (see kUnreadableRecord).
+    bool keepAside_ = false;
 };

@@ -147,6 +147,31 @@ TEST_F(Cli, PrefsBadUsageIsExitTwoAndChangesNothing) {
     EXPECT_EQ(list.out, "");
 }
 
+TEST_F(Cli, PrefsReadCommandsLeaveAMissingOrDamagedStoreAlone) {
+    for (const std::vector<std::string>& read : {std::vector<std::string>{"prefs", "list"},
+                                                 std::vector<std::string>{"prefs", "get", "gems"}}) {
+        SCOPED_TRACE(read[1]);
+        std::string data = dir / ("data-" + read[1]);
+        auto args = read;
+        args.insert(args.end(), {"--data-dir", data});
+        // Nothing there: nothing to show, and nothing made.
+        auto empty = RunOvertake(args);
+        EXPECT_EQ(empty.exitCode, read[1] == "list" ? 0 : 1) << empty.err;
+        EXPECT_EQ(empty.out, "");
+        EXPECT_FALSE(std::filesystem::exists(data + "/prefs.sqlite3"));
+
+        std::filesystem::create_directories(data);
+        const std::string junk = "a damaged store" + std::string(5000, '!');
+        std::ofstream(data + "/prefs.sqlite3", std::ios::binary) << junk;
+        auto damaged = RunOvertake(args);
+        EXPECT_EQ(damaged.exitCode, 3);
+        EXPECT_NE(damaged.err.find(data + "/prefs.sqlite3"), std::string::npos) << damaged.err;
+        EXPECT_EQ(ReadFile(data + "/prefs.sqlite3"), junk);
+        for (const auto& entry : std::filesystem::directory_iterator(data))
+            EXPECT_EQ(entry.path().filename(), "prefs.sqlite3");
+    }
+}
+
 TEST_F(Cli, DumpSceneWritesTheActiveScene) {
     std::string dump = dir / "scene.json";
     auto r = RunOvertake({"--headless", "--frames", "3", "--scene", "1", "--data-dir", data(), "--dump-scene", dump});

@@ -177,13 +177,13 @@ TEST_F(ProfileStartTest, AnUnreadableRecordIsKeptAsideAndTheProfileRunsOnItsValu
     EXPECT_EQ(q->totalGemCount, 120);
 }
 
-TEST_F(ProfileStartTest, ARecordOfTheWrongKindIsRefusedWhole) {
+TEST_F(ProfileStartTest, AMemberOfTheWrongKindCostsOnlyThatMember) {
     Prefs::SetString("QuarvelStudio.kvq", R"({"playerLevel_SR":9,"totalGemCount_SR":"lots"})");
     comunication* p = MakeProfile();
     Frames(1);
-    EXPECT_GE(log.CountLevel(LogLevel::Error), 1);
-    EXPECT_EQ(p->playerLevel, 1);  // no member is taken from a record that did not read
-    EXPECT_EQ(p->totalGemCount, 100);
+    EXPECT_EQ(log.CountLevel(LogLevel::Warning), 1);
+    EXPECT_EQ(p->playerLevel, 9);
+    EXPECT_EQ(p->totalGemCount, 100);  // the configured value
 }
 
 TEST_F(ProfileStartTest, ARecordWithoutTheUnlockMapLoads) {

@@ -93,12 +93,14 @@ std::optional<int> KeyAsInt(const std::string& key) {
     return v;
 }
 
-// Two passes over the record: the first only checks, the second assigns. A record is thus
-// either read completely or left exactly as it was.
+// Strict reading makes two passes over the record: the first only checks, the second assigns,
+// so a record is either read completely or left exactly as it was. Reading by member makes one
+// pass that assigns every good member and notes every bad one.
 class Reader final : public RecordFields {
 public:
-    Reader(const json& in, bool assign) : in_(in), assign_(assign) {}
-    std::string error;
+    enum class Mode { Check, Assign, ByMember };
+    Reader(const json& in, Mode mode) : in_(in), assign_(mode != Mode::Check), byMember_(mode == Mode::ByMember) {}
+    std::vector<std::string> problems;
 
     void Field(const char* name, int& v) override {
         const json* j = Member(name);
@@ -144,17 +146,18 @@ public:
 
 private:
     const json* Member(const char* name) {
-        if (!error.empty()) return nullptr;
+        if (!byMember_ && !problems.empty()) return nullptr;
         auto it = in_.find(name);
         return it == in_.end() ? nullptr : &*it;
     }
     void Fail(const char* name, const char* wanted, const json& got) {
         std::string shown = Dump(got);
         if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
-        error = std::string("JSON record: member '") + name + "' must be " + wanted + ", not " + shown;
+        problems.push_back(std::string("JSON record: member '") + name + "' must be " + wanted + ", not " + shown);
     }
     const json& in_;
     bool assign_;
+    bool byMember_;
 };
 
 }  // namespace
@@ -165,7 +168,9 @@ std::string Json::ToJson(JsonRecord& record) {
     return Dump(w.out);
 }
 
-bool Json::FromJson(std::string_view text, JsonRecord& record, std::string& error) {
+namespace {
+
+bool ParseObject(std::string_view text, json& doc, std::string& error) {
     // The parser would stop at a NUL byte and ignore what follows; JSON never holds one raw.
     if (text.find('\0') != std::string_view::npos) {
         error = "JSON record: the text holds a NUL byte";
@@ -175,25 +180,43 @@ bool Json::FromJson(std::string_view text, JsonRecord& record, std::string& erro
         error = "JSON record: nested deeper than " + std::to_string(kMaxDepth) + " levels";
         return false;
     }
-    json doc;
     try {
         doc = json::parse(text.begin(), text.end());
     } catch (const json::exception& e) {
-        error = std::string("JSON record: ") + e.what();
+        // The parser's message quotes the text it stopped in, which may be megabytes long.
+        error = "JSON record: " + Log::Clip(e.what());
         return false;
     }
     if (!doc.is_object()) {
         error = "JSON record: the text is not a JSON object";
         return false;
     }
-    Reader check(doc, false);
+    return true;
+}
+
+}  // namespace
+
+bool Json::FromJson(std::string_view text, JsonRecord& record, std::string& error) {
+    json doc;
+    if (!ParseObject(text, doc, error)) return false;
+    Reader check(doc, Reader::Mode::Check);
     record.Describe(check);
-    if (!check.error.empty()) {
-        error = check.error;
+    if (!check.problems.empty()) {
+        error = check.problems.front();
         return false;
     }
-    Reader assign(doc, true);
+    Reader assign(doc, Reader::Mode::Assign);
     record.Describe(assign);
+    return true;
+}
+
+bool Json::FromJsonByMember(std::string_view text, JsonRecord& record, std::vector<std::string>& problems,
+                            std::string& error) {
+    json doc;
+    if (!ParseObject(text, doc, error)) return false;
+    Reader reader(doc, Reader::Mode::ByMember);
+    record.Describe(reader);
+    problems.insert(problems.end(), reader.problems.begin(), reader.problems.end());
     return true;
 }
 

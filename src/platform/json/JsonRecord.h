@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace eng {
 
@@ -31,6 +32,11 @@ std::string ToJson(JsonRecord& record);
 // false with the message in `error` and leaves every member as it was. Members missing from the
 // text keep their values.
 bool FromJson(std::string_view text, JsonRecord& record, std::string& error);
+// Reads member by member: each member of the right kind is assigned; one of the wrong kind or
+// shape keeps its value and adds one line naming it to `problems`. Missing members keep their
+// values. False (with `error`, nothing assigned) only when the text is not one JSON object.
+bool FromJsonByMember(std::string_view text, JsonRecord& record, std::vector<std::string>& problems,
+                      std::string& error);
 // The JSON writer for key-value records and plain strings.
 std::string MapToJson(const std::map<std::string, std::string>& map);
 std::string StringToJson(std::string_view text);

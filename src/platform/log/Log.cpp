@@ -39,6 +39,27 @@ std::string Log::FormatLine(LogLevel level, std::string_view text) {
     return line;
 }
 
+namespace {
+
+// Where a cut after at most `limit` bytes keeps UTF-8 sequences whole.
+std::size_t CutAt(std::string_view text, std::size_t limit) {
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return cut;
+}
+
+std::string Excerpt(std::string_view text, bool quoted) {
+    const char* q = quoted ? "'" : "";
+    if (text.size() <= Log::kQuoteLimit) return q + std::string(text) + q;
+    return q + std::string(text.substr(0, CutAt(text, Log::kQuoteLimit))) + "..." + q + " (" +
+           std::to_string(text.size()) + " bytes)";
+}
+
+}  // namespace
+
+std::string Log::Quote(std::string_view text) { return Excerpt(text, true); }
+std::string Log::Clip(std::string_view text) { return Excerpt(text, false); }
+
 void Log::Write(LogLevel level, std::string_view text) {
     Sinks& s = sinks();
     if (s.toStderr || s.file) {

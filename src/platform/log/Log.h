@@ -1,6 +1,7 @@
 #pragma once
 // The engine log. Three sinks: stderr, a file (one entry per line, "INFO: text", with a newline
 // inside a text written as the two characters \n) and an in-memory capture for tests.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,14 @@ void CloseFile();
 void SetStderr(bool on);
 // "INFO: text" with newlines escaped: the line the file sink writes.
 std::string FormatLine(LogLevel level, std::string_view text);
+
+// Outside input in a log line is shown only in part, so a hostile file or argument cannot fill
+// the log: at most kQuoteLimit bytes of it (cut at a character boundary), then its length.
+inline constexpr std::size_t kQuoteLimit = 200;
+// 'text', or 'first 200 bytes...' (10485760 bytes).
+std::string Quote(std::string_view text);
+// The same without the quotes, for a message that already carries input (a parser's error).
+std::string Clip(std::string_view text);
 }  // namespace Log
 
 // Collects every entry written while it lives (nested captures each see everything).

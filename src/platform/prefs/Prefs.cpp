@@ -30,6 +30,9 @@ std::string Prefs::GetString(std::string_view key, std::string_view defaultValue
     return std::move(v->s);
 }
 
+std::optional<PrefEntry> Prefs::Row(std::string_view key) { return store().Row(key); }
+bool Prefs::CopyRow(std::string_view from, std::string_view to) { return store().CopyRow(from, to); }
+
 void Prefs::SetInt(std::string_view key, int value) { store().SetInt(key, value); }
 void Prefs::SetFloat(std::string_view key, float value) { store().SetFloat(key, value); }
 void Prefs::SetString(std::string_view key, std::string_view value) { store().SetString(key, value); }

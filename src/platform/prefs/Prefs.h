@@ -2,6 +2,7 @@
 // The preferences store: integers, floats and texts by key, in one SQLite file `prefs.sqlite3`
 // in the data directory (an in-memory store when the engine has no data directory).
 // A value read as another type than it was stored gives the caller's default.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,11 @@ namespace Prefs {
 int GetInt(std::string_view key, int defaultValue = 0);
 float GetFloat(std::string_view key, float defaultValue = 0.f);
 std::string GetString(std::string_view key, std::string_view defaultValue = {});
+// The entry under `key` as stored, whatever its type: for telling a missing key from one held in
+// another form than asked for (the getters give the default for both).
+std::optional<PrefEntry> Row(std::string_view key);
+// Copies an entry to a new key exactly as stored; never replaces an entry already under `to`.
+bool CopyRow(std::string_view from, std::string_view to);
 void SetInt(std::string_view key, int value);
 void SetFloat(std::string_view key, float value);
 void SetString(std::string_view key, std::string_view value);

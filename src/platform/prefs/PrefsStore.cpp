@@ -2,9 +2,13 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -73,6 +77,49 @@ std::optional<PrefsStore::Type> ParseType(std::string_view t) {
     return std::nullopt;
 }
 
+// A store from before the game made it private, or one another tool made, may be readable by
+// others; the save record is the player's alone. The owner keeps the bits it had.
+void MakePrivate(const std::string& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 077) == 0) return;
+    const mode_t mode = st.st_mode & 0600;
+    if (::chmod(file.c_str(), mode) == 0) {
+        char was[8], now[8];
+        std::snprintf(was, sizeof was, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+        std::snprintf(now, sizeof now, "%04o", static_cast<unsigned>(mode));
+        Log::Info("Preferences file " + file + " was open to other users (mode " + was + "); it is now " + now);
+    } else {
+        Log::Warning("Preferences file " + file + " is open to other users and its mode cannot be changed: " +
+                     std::strerror(errno));
+    }
+}
+
+bool HasPrefsTable(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1, &st,
+                           nullptr) != SQLITE_OK)
+        return false;
+    bool found = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    return found;
+}
+
+// A row as `prefs list` shows it: the value in the form its type names where it is stored so,
+// else the stored text (or a blob's bytes) as it is.
+PrefEntry EntryFromRow(sqlite3_stmt* st, int typeCol, int valueCol) {
+    PrefEntry e;
+    e.type = ColumnText(st, typeCol);
+    auto type = ParseType(e.type);
+    if (type == PrefsStore::Type::Int && sqlite3_column_type(st, valueCol) == SQLITE_INTEGER)
+        e.value = NumberText::Num(static_cast<long long>(sqlite3_column_int64(st, valueCol)));
+    else if (type == PrefsStore::Type::Float && sqlite3_column_type(st, valueCol) != SQLITE_TEXT &&
+             sqlite3_column_type(st, valueCol) != SQLITE_BLOB)
+        e.value = NumberText::Num(static_cast<float>(sqlite3_column_double(st, valueCol)));
+    else
+        e.value = ColumnText(st, valueCol);
+    return e;
+}
+
 // "prefs.sqlite3.corrupt-20250307T210500Z", with -2, -3 ... when that name is taken.
 std::string AsideName(const std::string& file) {
     std::string stamp = Clock::UtcNow().ToIso8601();
@@ -90,7 +137,7 @@ std::string AsideName(const std::string& file) {
 
 PrefsStore::PrefsStore(Engine& engine) : dataDir_(engine.config().dataDir), engine_(&engine) {}
 
-PrefsStore::PrefsStore(std::string dataDir) : dataDir_(std::move(dataDir)) {}
+PrefsStore::PrefsStore(std::string dataDir, Access access) : dataDir_(std::move(dataDir)), access_(access) {}
 
 PrefsStore::~PrefsStore() { Close(); }
 
@@ -104,7 +151,7 @@ const char* PrefsStore::TypeName(Type t) {
 }
 
 void PrefsStore::Close() {
-    for (sqlite3_stmt** st : {&get_, &put_, &del_, &list_}) {
+    for (sqlite3_stmt** st : {&get_, &put_, &del_, &list_, &copy_}) {
         sqlite3_finalize(*st);
         *st = nullptr;
     }
@@ -115,13 +162,16 @@ void PrefsStore::Close() {
 bool PrefsStore::TryOpen(const std::string& file, int& code, std::string& error) {
     Close();
     const bool memory = file == ":memory:";
-    if (!memory) {
+    const bool readOnly = access_ == Access::ReadOnly;
+    if (!memory && !readOnly) {
         // Created by hand so that the file (and the -wal/-shm files SQLite gives the same mode)
         // is readable by the player alone.
         int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) ::close(fd);
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) MakePrivate(file + suffix);
     }
-    code = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    code = sqlite3_open_v2(file.c_str(), &db_,
+                           readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code != SQLITE_OK) {
         error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
         return false;
@@ -129,9 +179,14 @@ bool PrefsStore::TryOpen(const std::string& file, int& code, std::string& error)
     sqlite3_extended_result_codes(db_, 0);
     sqlite3_busy_timeout(db_, 2000);
     if (!QuickCheck(db_, code, error)) return false;
-    if (!memory && !Exec(db_, "PRAGMA journal_mode=WAL", code, error)) return false;
-    if (!Exec(db_, "PRAGMA synchronous=FULL", code, error)) return false;
-    if (!Exec(db_, kSchema, code, error)) return false;
+    if (readOnly) {
+        // An empty file (a store that was never written) has no table yet: nothing to read.
+        if (!HasPrefsTable(db_)) return true;
+    } else {
+        if (!memory && !Exec(db_, "PRAGMA journal_mode=WAL", code, error)) return false;
+        if (!Exec(db_, "PRAGMA synchronous=FULL", code, error)) return false;
+        if (!Exec(db_, kSchema, code, error)) return false;
+    }
     struct {
         sqlite3_stmt** st;
         const char* sql;
@@ -141,6 +196,7 @@ bool PrefsStore::TryOpen(const std::string& file, int& code, std::string& error)
                 "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
         {&del_, "DELETE FROM prefs WHERE key = ?1"},
         {&list_, "SELECT key, type, value FROM prefs ORDER BY key"},
+        {&copy_, "INSERT INTO prefs(key, type, value) SELECT ?2, type, value FROM prefs WHERE key = ?1"},
     };
     for (auto& s : statements) {
         code = sqlite3_prepare_v2(db_, s.sql, -1, s.st, nullptr);
@@ -162,9 +218,32 @@ void PrefsStore::OpenInMemory() {
     }
 }
 
+void PrefsStore::OpenReadOnly() {
+    std::string file = (fs::path(dataDir_) / kFileName).string();
+    std::error_code ec;
+    auto status = fs::status(file, ec);
+    if (status.type() == fs::file_type::not_found) return;  // no store yet: nothing to read
+    int code = 0;
+    std::string error;
+    if (ec) {
+        error = ec.message();
+    } else if (status.type() != fs::file_type::regular) {
+        error = "it is not a regular file";
+    } else if (TryOpen(file, code, error)) {
+        path_ = file;
+        return;
+    }
+    Close();
+    readError_ = "Preferences file " + file + " cannot be read (" + error + "); it is left as it is";
+}
+
 void PrefsStore::Open() {
     if (opened_) return;
     opened_ = true;
+    if (access_ == Access::ReadOnly) {
+        if (!dataDir_.empty()) OpenReadOnly();
+        return;
+    }
     if (dataDir_.empty()) {
         OpenInMemory();
         return;
@@ -218,6 +297,11 @@ bool PrefsStore::inMemory() {
     return path_.empty();
 }
 
+const std::string& PrefsStore::readError() {
+    Open();
+    return readError_;
+}
+
 std::optional<PrefsStore::Value> PrefsStore::Get(std::string_view key) {
     Open();
     if (!get_) return std::nullopt;
@@ -248,6 +332,37 @@ std::optional<PrefsStore::Value> PrefsStore::Get(std::string_view key) {
     sqlite3_reset(get_);
     sqlite3_clear_bindings(get_);
     return result;
+}
+
+std::optional<PrefEntry> PrefsStore::Row(std::string_view key) {
+    Open();
+    if (!get_) return std::nullopt;
+    sqlite3_reset(get_);
+    BindKey(get_, 1, key);
+    std::optional<PrefEntry> result;
+    if (sqlite3_step(get_) == SQLITE_ROW) {
+        result = EntryFromRow(get_, 0, 1);
+        result->key = std::string(key);
+    }
+    sqlite3_reset(get_);
+    sqlite3_clear_bindings(get_);
+    return result;
+}
+
+bool PrefsStore::CopyRow(std::string_view from, std::string_view to) {
+    Open();
+    if (!copy_) return false;
+    sqlite3_reset(copy_);
+    BindKey(copy_, 1, from);
+    BindKey(copy_, 2, to);
+    int code = sqlite3_step(copy_);
+    bool copied = code == SQLITE_DONE && sqlite3_changes(db_) > 0;
+    sqlite3_reset(copy_);
+    sqlite3_clear_bindings(copy_);
+    // A taken key is the caller's to avoid; any other failure is the store's.
+    if (code != SQLITE_DONE && code != SQLITE_CONSTRAINT) ReportWriteFailure(to);
+    if (copied) Committed();
+    return copied;
 }
 
 void PrefsStore::ReportWriteFailure(std::string_view key) {
@@ -336,16 +451,8 @@ std::vector<PrefEntry> PrefsStore::List() {
     if (!list_) return out;
     sqlite3_reset(list_);
     while (sqlite3_step(list_) == SQLITE_ROW) {
-        PrefEntry e;
+        PrefEntry e = EntryFromRow(list_, 1, 2);
         e.key = ColumnText(list_, 0);
-        e.type = ColumnText(list_, 1);
-        auto type = ParseType(e.type);
-        if (type == Type::Int && sqlite3_column_type(list_, 2) == SQLITE_INTEGER)
-            e.value = NumberText::Num(static_cast<long long>(sqlite3_column_int64(list_, 2)));
-        else if (type == Type::Float && sqlite3_column_type(list_, 2) != SQLITE_TEXT)
-            e.value = NumberText::Num(static_cast<float>(sqlite3_column_double(list_, 2)));
-        else
-            e.value = ColumnText(list_, 2);
         out.push_back(std::move(e));
     }
     sqlite3_reset(list_);

@@ -8,6 +8,10 @@
 //
 // A file that is not a readable database is moved aside to prefs.sqlite3.corrupt-<UTC time>
 // (with its -wal and -shm companions) and the game starts with an empty store; nothing is deleted.
+// An existing file that others may read is made the owner's alone (0600) when it is opened.
+//
+// A read-only store (the `prefs list` and `prefs get` commands) never creates, moves or changes
+// the file: a missing file reads as an empty store, a damaged one is reported and left alone.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,14 +38,22 @@ public:
         std::string s;
     };
 
+    enum class Access { ReadWrite, ReadOnly };
+
     explicit PrefsStore(Engine& engine);
     // A store on an explicit directory (empty: in memory), outside the engine's lifetime rules.
-    explicit PrefsStore(std::string dataDir);
+    explicit PrefsStore(std::string dataDir, Access access = Access::ReadWrite);
     ~PrefsStore() override;
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
 
     std::optional<Value> Get(std::string_view key);
+    // The row under `key` whatever its type and storage, the value as text (a blob as its bytes):
+    // for telling "not there" from "there, but not in the form asked for".
+    std::optional<PrefEntry> Row(std::string_view key);
+    // Copies the row under `from` to the new key `to` as it is stored, type and storage kept.
+    // False when `from` is missing, `to` is already taken (it is never replaced) or the write fails.
+    bool CopyRow(std::string_view from, std::string_view to);
     // False (and one log line) when the value could not be stored.
     bool SetInt(std::string_view key, std::int64_t value);
     bool SetFloat(std::string_view key, double value);
@@ -53,6 +65,8 @@ public:
     // Where the store lives; empty while it is in memory.
     const std::string& path();
     bool inMemory();
+    // Read-only store: why the file could not be read; empty when it could or is not there.
+    const std::string& readError();
 
     static const char* TypeName(Type t);
 
@@ -60,6 +74,7 @@ private:
     void Open();
     bool TryOpen(const std::string& file, int& sqliteCode, std::string& error);
     void OpenInMemory();
+    void OpenReadOnly();
     void Close();
     bool Put(std::string_view key, Type type, const Value& v);
     void ReportWriteFailure(std::string_view key);
@@ -67,8 +82,10 @@ private:
     void Committed();
 
     std::string dataDir_;
+    Access access_ = Access::ReadWrite;
     std::string path_;
     Engine* engine_ = nullptr;
+    std::string readError_;
     bool opened_ = false;
     bool writeFailureLogged_ = false;
     sqlite3* db_ = nullptr;
@@ -76,6 +93,7 @@ private:
     sqlite3_stmt* put_ = nullptr;
     sqlite3_stmt* del_ = nullptr;
     sqlite3_stmt* list_ = nullptr;
+    sqlite3_stmt* copy_ = nullptr;
 };
 
 }  // namespace eng

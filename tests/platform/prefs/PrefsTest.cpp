@@ -168,4 +168,109 @@ TEST_F(PrefsTest, DamagedPagesAreTreatedAsUnreadable) {
     EXPECT_TRUE(log.ContainsPrefix("Preferences file " + file() + " is not a readable database"));
 }
 
+TEST_F(PrefsTest, AnExistingFileOpenToOthersIsMadeTheOwnersAlone) {
+    const struct {
+        mode_t before, after;
+    } cases[] = {{0644, 0600}, {0666, 0600}, {0604, 0600}, {0640, 0600}, {0444, 0400}, {0600, 0600}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.before));
+        Restart(dir.path());
+        Prefs::SetInt("k", 1);
+        engine.reset();
+        ASSERT_EQ(::chmod(file().c_str(), c.before), 0);
+        log.Clear();
+        Restart(dir.path());
+        EXPECT_EQ(Prefs::GetInt("k"), 1);
+        struct stat st {};
+        ASSERT_EQ(::stat(file().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.after);
+        EXPECT_EQ(log.CountLevel(LogLevel::Info), c.before == c.after ? 0 : 1);
+        engine.reset();
+        ::chmod(file().c_str(), 0600);
+    }
+}
+
+TEST_F(PrefsTest, RowTellsAMissingKeyFromOneStoredInAnotherForm) {
+    Restart(dir.path());
+    Prefs::SetString("text", "{\"a\":1}");
+    Prefs::SetInt("number", 7);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "INSERT INTO prefs VALUES('blob', 'string', CAST('{\"b\":2}' AS BLOB));"
+                               "INSERT INTO prefs VALUES('odd', 'json', 'x')",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    EXPECT_FALSE(Prefs::Row("missing"));
+    EXPECT_EQ(Prefs::GetString("blob", "def"), "def");  // the getters cannot tell these apart
+    const struct {
+        const char* key;
+        const char* type;
+        const char* value;
+    } rows[] = {{"text", "string", "{\"a\":1}"}, {"number", "int", "7"}, {"blob", "string", "{\"b\":2}"},
+                {"odd", "json", "x"}};
+    for (const auto& r : rows) {
+        auto row = Prefs::Row(r.key);
+        ASSERT_TRUE(row) << r.key;
+        EXPECT_EQ(row->key, r.key);
+        EXPECT_EQ(row->type, r.type);
+        EXPECT_EQ(row->value, r.value);
+    }
+    // A copy is the row as stored, and never replaces a taken key.
+    EXPECT_TRUE(Prefs::CopyRow("blob", "blob.copy"));
+    EXPECT_TRUE(Prefs::CopyRow("number", "number.copy"));
+    EXPECT_EQ(Prefs::GetInt("number.copy"), 7);
+    EXPECT_EQ(Prefs::GetString("blob.copy", "def"), "def");
+    EXPECT_EQ(Prefs::Row("blob.copy")->value, "{\"b\":2}");
+    EXPECT_FALSE(Prefs::CopyRow("text", "number"));
+    EXPECT_EQ(Prefs::GetInt("number"), 7);
+    EXPECT_FALSE(Prefs::CopyRow("missing", "elsewhere"));
+    EXPECT_FALSE(Prefs::Row("elsewhere"));
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+}
+
+TEST_F(PrefsTest, AReadOnlyStoreNeverCreatesMovesOrChangesTheFile) {
+    {
+        // No file: an empty store, and still no file.
+        PrefsStore store(dir.path(), PrefsStore::Access::ReadOnly);
+        EXPECT_FALSE(store.Get("k"));
+        EXPECT_TRUE(store.List().empty());
+        EXPECT_TRUE(store.readError().empty());
+    }
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+    {
+        std::ofstream(file(), std::ios::binary);  // an empty file: a store never written
+        PrefsStore store(dir.path(), PrefsStore::Access::ReadOnly);
+        EXPECT_TRUE(store.List().empty());
+        EXPECT_TRUE(store.readError().empty());
+    }
+    EXPECT_EQ(fs::file_size(file()), 0u);
+    {
+        PrefsStore writer(dir.path());
+        writer.SetInt("gems", 5);
+    }
+    {
+        PrefsStore store(dir.path(), PrefsStore::Access::ReadOnly);
+        ASSERT_TRUE(store.Get("gems"));
+        EXPECT_EQ(store.Get("gems")->i, 5);
+        EXPECT_EQ(store.List().size(), 1u);
+    }
+    // A damaged file is reported and left exactly where and as it is.
+    const std::string junk = "not a database" + std::string(4096, 'x');
+    fs::remove(file());
+    std::ofstream(file(), std::ios::binary) << junk;
+    {
+        PrefsStore store(dir.path(), PrefsStore::Access::ReadOnly);
+        EXPECT_TRUE(store.List().empty());
+        EXPECT_NE(store.readError().find(file()), std::string::npos) << store.readError();
+    }
+    std::ifstream in(file(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), junk);
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
+}
+
 }  // namespace

@@ -1,0 +1,266 @@
+// How the profile reads a save record that is not what Save wrote: stored in another form,
+// missing members, members of the wrong kind, values out of range. Whatever it meets, the
+// player's progress is loaded where it can be and never replaced without a kept copy.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/log/Log.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsStore.h"
+#include "profile/ProfileFixture.h"
+
+using namespace eng;
+
+namespace {
+
+// A level-50 player with 12,345 gems, member by member as Save writes them.
+const std::vector<std::pair<std::string, std::string>> kMembers = {
+    {"rewardAdTimeDate_SR", R"("3/7/2025 9:05:00 PM")"},
+    {"lastPlayTimeDate_SR", R"("3/8/2025 10:00:00 AM")"},
+    {"playerLevel_SR", "50"},
+    {"qualityLevel_SR", "2"},
+    {"totalArmour_SR", "0.5"},
+    {"totalParachuteCount_SR", "3"},
+    {"totalTurtleCount_SR", "4"},
+    {"totalGemCount_SR", "12345"},
+    {"totalFuelCount_SR", "7"},
+    {"carIndex_SR", "2"},
+    {"catagoryID_SR", "1"},
+    {"masterVolume_SR", "0.25"},
+    {"isVibration_SR", "false"},
+    {"isTiltControl_SR", "true"},
+    {"unlockChecks_SR", R"({"1":2})"},
+};
+
+// The record with one member given another value, or left out when `value` is empty.
+std::string RecordWith(const std::string& member = "", const std::string& value = "-") {
+    std::string text = "{";
+    for (const auto& [name, v] : kMembers) {
+        if (name == member && value.empty()) continue;
+        if (text.size() > 1) text += ",";
+        text += "\"" + name + "\":" + (name == member ? value : v);
+    }
+    return text + "}";
+}
+
+class ProfileRecordTest : public testing_support::ProfileTest {
+protected:
+    std::string file() const { return dir / PrefsStore::kFileName; }
+
+    // Runs SQL on the store beside the engine, as another tool would.
+    void Sql(const std::string& sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(db);
+    }
+    // The type, SQLite storage class and value bytes of a row.
+    std::string RowAsStored(const std::string& key) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(file().c_str(), &db) != SQLITE_OK) return "?";
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT type, typeof(value), CAST(value AS BLOB) FROM prefs WHERE key = ?1", -1, &st,
+                           nullptr);
+        sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        std::string out = "(none)";
+        if (sqlite3_step(st) == SQLITE_ROW) {
+            auto text = [&](int c) {
+                const void* p = sqlite3_column_blob(st, c);
+                return p ? std::string(static_cast<const char*>(p), static_cast<std::size_t>(sqlite3_column_bytes(st, c)))
+                         : std::string();
+            };
+            out = text(0) + "|" + text(1) + "|" + text(2);
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return out;
+    }
+    // A new process on an empty store.
+    void Fresh() {
+        Restart();
+        for (const PrefEntry& e : Prefs::List()) Prefs::DeleteKey(e.key);
+        log.Clear();
+    }
+    int Warnings() const { return log.CountLevel(LogLevel::Warning); }
+    int WarningsNaming(const std::string& part) const {
+        int n = 0;
+        for (const LogEntry& e : log.entries())
+            if (e.level == LogLevel::Warning && e.text.find(part) != std::string::npos) ++n;
+        return n;
+    }
+};
+
+TEST_F(ProfileRecordTest, ARecordNotStoredAsTextIsKeptAsideAndNeverOverwritten) {
+    const struct {
+        const char* what;
+        const char* sql;
+    } cases[] = {
+        {"the value as a blob", "UPDATE prefs SET value = CAST(value AS BLOB) WHERE key = 'QuarvelStudio.kvq'"},
+        {"tagged int", "UPDATE prefs SET type = 'int' WHERE key = 'QuarvelStudio.kvq'"},
+        {"tagged json", "UPDATE prefs SET type = 'json' WHERE key = 'QuarvelStudio.kvq'"},
+        {"a number in an int row", "UPDATE prefs SET type = 'int', value = 12345 WHERE key = 'QuarvelStudio.kvq'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        Prefs::SetString("QuarvelStudio.kvq", RecordWith());
+        Sql(c.sql);
+        const std::string stored = RowAsStored("QuarvelStudio.kvq");
+        log.Clear();
+
+        comunication* p = MakeProfile();
+        Frames(1);
+        EXPECT_EQ(log.Count("no data file found yet!"), 0);
+        EXPECT_EQ(WarningsNaming("QuarvelStudio.kvq"), 1);
+        EXPECT_EQ(p->playerLevel, 1);  // the configured values, not a half-read record
+        EXPECT_EQ(p->totalGemCount, 100);
+
+        p->totalGemCount = 200;
+        p->Save();
+        EXPECT_EQ(RowAsStored("QuarvelStudio.kvq.unreadable"), stored) << "kept exactly as it was stored";
+        EXPECT_EQ(WarningsNaming("QuarvelStudio.kvq.unreadable"), 1);
+        p->Save();
+        EXPECT_EQ(RowAsStored("QuarvelStudio.kvq.unreadable"), stored);
+        EXPECT_EQ(RowAsStored("QuarvelStudio.kvq.unreadable-2"), "(none)") << "one copy per record";
+
+        Restart();
+        comunication* q = MakeProfile();
+        Frames(1);
+        EXPECT_EQ(q->totalGemCount, 200);  // the new record reads
+    }
+}
+
+TEST_F(ProfileRecordTest, EveryUnreadableRecordGetsItsOwnKeptCopy) {
+    const std::vector<std::string> bad = {"{\"playerLevel_SR\":9,", "[1,2,3]", "not json at all"};
+    for (const std::string& text : bad) {
+        Restart();
+        Prefs::SetString("QuarvelStudio.kvq", text);
+        comunication* p = MakeProfile();
+        Frames(1);
+        p->Save();
+    }
+    EXPECT_EQ(Prefs::GetString("QuarvelStudio.kvq.unreadable"), bad[0]);
+    EXPECT_EQ(Prefs::GetString("QuarvelStudio.kvq.unreadable-2"), bad[1]);
+    EXPECT_EQ(Prefs::GetString("QuarvelStudio.kvq.unreadable-3"), bad[2]);
+    EXPECT_FALSE(Prefs::HasKey("QuarvelStudio.kvq.unreadable-4"));
+}
+
+TEST_F(ProfileRecordTest, AMemberOfTheWrongKindKeepsItsValueAndTheRestLoads) {
+    // Each case breaks one member of a level-50 record; the profile is configured as level 1,
+    // 100 gems, 11 fuel, volume 1, vibration on.
+    const struct {
+        const char* member;
+        const char* bad;
+        std::function<bool(const comunication&)> kept;
+    } cases[] = {
+        {"unlockChecks_SR", R"({"x":1})", [](const comunication& p) { return p.unlockChecks.empty(); }},
+        {"unlockChecks_SR", R"([1,2])", [](const comunication& p) { return p.unlockChecks.empty(); }},
+        {"totalGemCount_SR", R"("lots")", [](const comunication& p) { return p.totalGemCount == 100; }},
+        {"totalGemCount_SR", "1e12", [](const comunication& p) { return p.totalGemCount == 100; }},
+        {"isVibration_SR", "1", [](const comunication& p) { return p.isVibration; }},
+        {"masterVolume_SR", R"("loud")", [](const comunication& p) { return p.MasterVolume == 1.f; }},
+        {"masterVolume_SR", "1e300", [](const comunication& p) { return p.MasterVolume == 1.f; }},
+        {"lastPlayTimeDate_SR", "20250307", [](const comunication& p) { return p.lastPlayTimeDate == "1/1/2024 12:00:00 AM"; }},
+        {"playerLevel_SR", "null", [](const comunication& p) { return p.playerLevel == 1; }},
+        {"totalFuelCount_SR", "{}", [](const comunication& p) { return p.totalFuelCount == 11; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + " = " + c.bad);
+        Fresh();
+        const std::string text = RecordWith(c.member, c.bad);
+        Prefs::SetString("QuarvelStudio.kvq", text);
+
+        comunication* p = MakeProfile();
+        Frames(1);
+        EXPECT_TRUE(c.kept(*p));
+        EXPECT_EQ(Warnings(), 1);
+        EXPECT_EQ(WarningsNaming(std::string("'") + c.member + "'"), 1);
+        EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+        // Everything else is the player's.
+        if (std::string(c.member) != "playerLevel_SR") EXPECT_EQ(p->playerLevel, 50);
+        if (std::string(c.member) != "totalGemCount_SR") EXPECT_EQ(p->totalGemCount, 12345);
+        EXPECT_EQ(p->totalTurtleCount, 4);
+        EXPECT_TRUE(p->isTiltControl);
+        EXPECT_EQ(p->rewardAdTimeDate, "3/7/2025 9:05:00 PM");
+
+        // The text as it was is kept before the first save replaces it.
+        p->Save();
+        EXPECT_EQ(Prefs::GetString("QuarvelStudio.kvq.unreadable"), text);
+    }
+}
+
+TEST_F(ProfileRecordTest, AMissingMemberKeepsTheConfiguredValue) {
+    const struct {
+        const char* member;
+        std::function<bool(const comunication&)> kept;
+    } cases[] = {
+        {"playerLevel_SR", [](const comunication& p) { return p.playerLevel == 1; }},
+        {"totalGemCount_SR", [](const comunication& p) { return p.totalGemCount == 100; }},
+        {"totalFuelCount_SR", [](const comunication& p) { return p.totalFuelCount == 11; }},
+        {"qualityLevel_SR", [](const comunication& p) { return p.qualityLevel == 1; }},
+        {"masterVolume_SR", [](const comunication& p) { return p.MasterVolume == 1.f; }},
+        {"isVibration_SR", [](const comunication& p) { return p.isVibration; }},
+        {"lastPlayTimeDate_SR", [](const comunication& p) { return p.lastPlayTimeDate == "1/1/2024 12:00:00 AM"; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.member);
+        Fresh();
+        Prefs::SetString("QuarvelStudio.kvq", RecordWith(c.member, ""));
+
+        comunication* p = MakeProfile();
+        Frames(1);
+        EXPECT_TRUE(c.kept(*p));
+        EXPECT_EQ(log.CountLevel(LogLevel::Warning) + log.CountLevel(LogLevel::Error), 0);
+        if (std::string(c.member) != "totalGemCount_SR") EXPECT_EQ(p->totalGemCount, 12345);
+        if (std::string(c.member) != "playerLevel_SR") EXPECT_EQ(p->playerLevel, 50);
+    }
+}
+
+TEST_F(ProfileRecordTest, ValuesOutOfRangeAreClampedWithOneWarningEach) {
+    const struct {
+        const char* member;
+        const char* value;
+        std::function<bool(const comunication&)> loaded;
+    } cases[] = {
+        {"totalGemCount_SR", "-5", [](const comunication& p) { return p.totalGemCount == 0; }},
+        {"totalFuelCount_SR", "-1", [](const comunication& p) { return p.totalFuelCount == 0; }},
+        {"totalParachuteCount_SR", "-2147483648", [](const comunication& p) { return p.totalParachuteCount == 0; }},
+        {"totalTurtleCount_SR", "-3", [](const comunication& p) { return p.totalTurtleCount == 0; }},
+        {"playerLevel_SR", "-3", [](const comunication& p) { return p.playerLevel == 1; }},
+        {"playerLevel_SR", "0", [](const comunication& p) { return p.playerLevel == 1; }},
+        {"qualityLevel_SR", "99", [](const comunication& p) { return p.qualityLevel == 2; }},
+        {"qualityLevel_SR", "-1", [](const comunication& p) { return p.qualityLevel == 0; }},
+        {"masterVolume_SR", "3e38", [](const comunication& p) { return p.MasterVolume == 1.f; }},
+        {"masterVolume_SR", "-5", [](const comunication& p) { return p.MasterVolume == 0.f; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + " = " + c.value);
+        Fresh();
+        Prefs::SetString("QuarvelStudio.kvq", RecordWith(c.member, c.value));
+
+        comunication* p = MakeProfile();
+        Frames(1);
+        EXPECT_TRUE(c.loaded(*p));
+        EXPECT_EQ(Warnings(), 1);
+        EXPECT_EQ(WarningsNaming(c.member), 1);
+        if (std::string(c.member) != "totalGemCount_SR") EXPECT_EQ(p->totalGemCount, 12345);
+    }
+    // A record inside every range loads without a word.
+    Fresh();
+    Prefs::SetString("QuarvelStudio.kvq", RecordWith());
+    comunication* p = MakeProfile();
+    Frames(1);
+    EXPECT_EQ(log.CountLevel(LogLevel::Warning) + log.CountLevel(LogLevel::Error), 0);
+    EXPECT_EQ(p->playerLevel, 50);
+    EXPECT_EQ(p->qualityLevel, 2);
+    EXPECT_EQ(p->MasterVolume, 0.25f);
+}
+
+}  // namespace
