@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,9 +29,17 @@ struct Phase {
     int quality;  // -1: clear and swap only
 };
 
+// CPU seconds of every thread of the process (the game's and the rasteriser's). On a shared
+// machine frame times swing with the neighbours' load; the CPU a frame costs hardly does.
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 struct Figures {
     int frames = 0;
-    double seconds = 0.0, medianMs = 0.0, p99Ms = 0.0;
+    double seconds = 0.0, medianMs = 0.0, p99Ms = 0.0, cpuMs = 0.0;
     int triangles = 0, drawCalls = 0;
 };
 
@@ -46,10 +56,11 @@ Figures Measure(eng::Engine& engine, eng::sdl::WindowBackend& window, const Phas
     for (double t = 0.0; t < kWarmUpSeconds && !engine.quitRequested();) t += frame();
     times.clear();
     Figures f;
-    double start = eng::sdl::SteadySeconds();
+    double start = eng::sdl::SteadySeconds(), cpuStart = ProcessCpuSeconds();
     while (eng::sdl::SteadySeconds() - start < seconds && !engine.quitRequested()) times.push_back(frame());
     f.seconds = eng::sdl::SteadySeconds() - start;
     f.frames = static_cast<int>(times.size());
+    if (f.frames > 0) f.cpuMs = (ProcessCpuSeconds() - cpuStart) * 1000.0 / f.frames;
     if (!times.empty()) {
         std::sort(times.begin(), times.end());
         f.medianMs = times[times.size() / 2] * 1000.0;
@@ -82,6 +93,14 @@ int RunRenderBench(const Options& options) {
     eng::Engine engine(cfg);
     engine.SetHost(&host);
     eng::sdl::WindowOptions w;
+    // A phone's wider screen is measured with OVERTAKE_BENCH_SIZE=1600x720.
+    if (const char* size = std::getenv("OVERTAKE_BENCH_SIZE")) {
+        int bw = 0, bh = 0;
+        if (std::sscanf(size, "%dx%d", &bw, &bh) != 2 || bw < 64 || bh < 64 || bw > 8192 || bh > 8192)
+            return UsageError(std::string("OVERTAKE_BENCH_SIZE must be WIDTHxHEIGHT, not ") + size);
+        w.width = bw;
+        w.height = bh;
+    }
     w.paced = false;
     w.vsync = false;
     w.openAudio = false;
@@ -98,8 +117,8 @@ int RunRenderBench(const Options& options) {
     engine.scenes().SetBuildList(std::move(list));
     engine.scenes().LoadImmediately(scene);
     engine.Frame(window->NextFrameSeconds());
-    std::printf("render benchmark: scene %d at 1280x720, LP_NUM_THREADS=%s, %.0f s per phase\n", scene,
-                std::getenv("LP_NUM_THREADS"), phaseSeconds);
+    std::printf("render benchmark: scene %d at %dx%d, LP_NUM_THREADS=%s, %.0f s per phase\n", scene, w.width,
+                w.height, std::getenv("LP_NUM_THREADS"), phaseSeconds);
     std::printf("startup to the first presented frame: %.0f ms (window and scene)\n",
                 (window->firstPresentSeconds() - w.startSeconds) * 1000.0);
     std::printf("%-16s %8s %8s %11s %9s %10s %6s\n", "phase", "frames", "fps", "median ms", "p99 ms", "triangles", "draws");
@@ -107,12 +126,17 @@ int RunRenderBench(const Options& options) {
     const Phase phases[] = {{"quality 0", 0}, {"quality 2", 2}, {"clear and swap", -1}};
     std::vector<double> times;
     times.reserve(100000);
-    for (const Phase& p : phases) {
+    double cpuMs[std::size(phases)] = {};
+    for (std::size_t i = 0; i < std::size(phases); ++i) {
+        const Phase& p = phases[i];
         Figures f = Measure(engine, *window, p, phaseSeconds, times);
         std::printf("%-16s %8d %8.1f %11.2f %9.2f %10d %6d\n", p.name, f.frames, f.frames / std::max(1e-9, f.seconds),
                     f.medianMs, f.p99Ms, f.triangles, f.drawCalls);
         std::fflush(stdout);
+        cpuMs[i] = f.cpuMs;
     }
+    std::printf("cpu per frame, all threads: quality 0 %.2f ms, quality 2 %.2f ms, clear and swap %.2f ms\n", cpuMs[0],
+                cpuMs[1], cpuMs[2]);
     engine.SetBackend(nullptr);
     return kExitOk;
 }

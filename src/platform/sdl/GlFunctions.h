@@ -66,6 +66,7 @@
     X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                                   \
     X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                                         \
     X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)                         \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                               \
     X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)                           \
     X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                                       \
     X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)                                 \

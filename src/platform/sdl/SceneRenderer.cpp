@@ -84,6 +84,7 @@ void Set3(GLint loc, Color c) { gl::Uniform3f(loc, c.r, c.g, c.b); }
 
 bool SceneRenderer::Init(GlslTarget target) {
     if (!lit_.Build("lit", target, kLitVertex, kLitFragment, kLitAttributes)) return false;
+    if (!target_.Init(target)) return false;
     uModel_ = lit_.Uniform("uModel");
     uViewProj_ = lit_.Uniform("uViewProj");
     uEye_ = lit_.Uniform("uEye");
@@ -212,10 +213,10 @@ void SceneRenderer::BuildSky(const SkyMaterial& sky, const RenderQuality& q) {
         }
 }
 
-void SceneRenderer::DrawMeshes(Engine& engine, const RenderQuality& q) {
-    // Gather what is in view with its depth: opaque meshes draw nearest first, so the depth
-    // test spares the pixels hidden behind them (the rasteriser's dearest work); see-through
-    // tints after, farthest first, blended, without writing depth.
+std::size_t SceneRenderer::GatherMeshes(Engine& engine, const RenderQuality& q) {
+    // What is in view with its depth: opaque meshes draw nearest first, so the depth test spares
+    // the pixels hidden behind them (the rasteriser's dearest work); see-through tints after,
+    // farthest first, blended, without writing depth.
     visible_.clear();
     for (MeshRenderer* mr : engine.Get<RenderSettings>().meshRenderers()) {
         if (!mr->mesh || mr->mesh->indices.empty()) continue;
@@ -237,14 +238,14 @@ void SceneRenderer::DrawMeshes(Engine& engine, const RenderQuality& q) {
         if (a.seeThrough != b.seeThrough) return !a.seeThrough;
         return a.seeThrough ? a.depth > b.depth : a.depth < b.depth;
     });
-    bool blending = false;
-    for (const Visible& v : visible_) {
-        if (v.seeThrough && !blending) {
-            gl::Enable(GL_BLEND);
-            gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            gl::DepthMask(GL_FALSE);
-            blending = true;
-        }
+    std::size_t opaque = 0;
+    while (opaque < visible_.size() && !visible_[opaque].seeThrough) ++opaque;
+    return opaque;
+}
+
+void SceneRenderer::DrawMeshes(std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+        const Visible& v = visible_[i];
         const GpuMesh& g = meshes_.Get(*v.renderer->mesh);
         if (g.indexCount == 0) continue;
         const Color& col = v.renderer->color;
@@ -256,8 +257,6 @@ void SceneRenderer::DrawMeshes(Engine& engine, const RenderQuality& q) {
         ++drawCalls_;
         triangles_ += g.indexCount / 3;
     }
-    gl::DepthMask(GL_TRUE);
-    gl::Disable(GL_BLEND);
 }
 
 void SceneRenderer::PushQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n, Color col) {
@@ -325,8 +324,9 @@ void SceneRenderer::Draw(Engine& engine, int width, int height, const RenderQual
     drawCalls_ = triangles_ = 0;
     int w = std::max(1, static_cast<int>(std::lround(width * q.resolutionScale)));
     int h = std::max(1, static_cast<int>(std::lround(height * q.resolutionScale)));
-    // At full size without multisampling the window's own framebuffer serves: no copy.
-    bool offscreen = (w != width || h != height || q.msaaSamples > 0) && target_.Begin(w, h, q.msaaSamples);
+    // The window has no depth buffer of its own (see SdlWindow), so the 3D pass always draws off
+    // screen, at full size too; only if the driver refuses that does it draw straight to the window.
+    bool offscreen = target_.Begin(w, h, q.msaaSamples);
     if (!offscreen) {
         gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
         gl::Viewport(0, 0, width, height);
@@ -368,22 +368,35 @@ void SceneRenderer::Draw(Engine& engine, int width, int height, const RenderQual
     Set3(uAmbient_, sky.ambient);
     Set3(uFogColor_, sky.fog);
 
-    // The sky: unlit, unfogged, unbent, behind everything. It is drawn in the meshes' own depth
-    // state (it lies at the back of the depth range): a software rasteriser compiles its shaders
-    // per state, and one state fewer is tens of milliseconds off the first frame.
-    gl::Enable(GL_DEPTH_TEST);
-    gl::DepthFunc(GL_LEQUAL);
-    gl::DepthMask(GL_TRUE);
-    gl::Uniform2f(uFog_, 1e9f, 2e9f);
-    gl::Uniform1f(uBends_, 0.f);
-    DrawDynamic(0, skyCount, 1.f, false);
-
     // A shorter view pulls the fog in with it, so the far end fades rather than pops.
     fogEnd_ = std::min(sky.fogEnd, q.drawDistance * 0.98f);
     fogStart_ = std::min(sky.fogStart, fogEnd_ * 0.6f);
+    const std::size_t opaque = GatherMeshes(engine, q);
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::DepthMask(GL_TRUE);
     gl::Uniform2f(uFog_, fogStart_, fogEnd_);
     gl::Uniform1f(uEmissive_, 0.f);
-    DrawMeshes(engine, q);
+    DrawMeshes(0, opaque);
+
+    // The sky: unlit, unfogged, unbent, at the back of the depth range. It comes after the opaque
+    // meshes so that the depth test turns away the pixels they already cover (the ground hides
+    // half the screen), and in the meshes' own depth state: a software rasteriser compiles its
+    // shaders per state, and one state fewer is tens of milliseconds off the first frame.
+    gl::BindVertexArray(dynVao_);
+    gl::Uniform2f(uFog_, 1e9f, 2e9f);
+    DrawDynamic(0, skyCount, 1.f, false);
+
+    gl::Uniform2f(uFog_, fogStart_, fogEnd_);
+    gl::Uniform1f(uEmissive_, 0.f);
+    if (opaque < visible_.size()) {
+        gl::Enable(GL_BLEND);
+        gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        gl::DepthMask(GL_FALSE);
+        DrawMeshes(opaque, visible_.size());
+        gl::DepthMask(GL_TRUE);
+        gl::Disable(GL_BLEND);
+    }
 
     if (ribbonCount + particleCount > 0) {
         gl::BindVertexArray(dynVao_);

@@ -56,7 +56,9 @@ private:
 
     void SetupCamera(Engine& engine, float aspect, const RenderQuality& q);
     void BuildSky(const SkyMaterial& sky, const RenderQuality& q);
-    void DrawMeshes(Engine& engine, const RenderQuality& q);
+    // Fills visible_ (opaque first); returns how many are opaque.
+    std::size_t GatherMeshes(Engine& engine, const RenderQuality& q);
+    void DrawMeshes(std::size_t begin, std::size_t end);
     void BuildRibbons(Engine& engine);
     void BuildParticles(Engine& engine, const RenderQuality& q);
     void DrawDynamic(GLint first, GLsizei count, float emissive, bool bends);
