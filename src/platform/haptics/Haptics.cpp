@@ -14,10 +14,16 @@ const char* HapticKindName(HapticKind k) {
     return "?";
 }
 
+void HapticsSystem::Record(HapticKind kind) {
+    if (pulses.size() == kKept) pulses.erase(pulses.begin(), pulses.begin() + kKept / 2);
+    pulses.push_back(kind);
+    ++total;
+}
+
 void Haptics::Pulse(HapticKind kind) {
     if (!Engine::HasCurrent()) return;
     Engine& engine = Engine::Current();
-    engine.Get<HapticsSystem>().pulses.push_back(kind);
+    engine.Get<HapticsSystem>().Record(kind);
     engine.host().Vibrate(kind);
 }
 

@@ -3,6 +3,8 @@
 // makes a real device feel it where there is one (logging nothing per pulse). Pulses with no
 // engine running are dropped. Whether the player wants them is the game's setting: it asks
 // only while vibration is on.
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -15,10 +17,16 @@ struct Haptics {
     static void Pulse(HapticKind kind);
 };
 
+// The record keeps the latest pulses only, so a long run holds a fixed amount: once it is full
+// the older half goes (a shift inside the reserved storage, no allocation).
 class HapticsSystem : public Service {
 public:
-    explicit HapticsSystem(Engine&) { pulses.reserve(256); }
-    std::vector<HapticKind> pulses;  // every pulse so far, in order
+    static constexpr std::size_t kKept = 256;
+    explicit HapticsSystem(Engine&) { pulses.reserve(kKept); }
+    void Record(HapticKind kind);
+
+    std::vector<HapticKind> pulses;  // the latest pulses, oldest first
+    std::int64_t total = 0;          // every pulse since the engine started
 };
 
 }  // namespace eng

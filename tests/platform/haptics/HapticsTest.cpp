@@ -18,6 +18,18 @@ TEST_F(HapticsTest, PulsesAreRecordedInOrderAndLogNothing) {
     EXPECT_STREQ(HapticKindName(HapticKind::MediumImpact), "medium impact");
 }
 
+TEST_F(HapticsTest, ALongRunKeepsOnlyTheLatestPulsesInFixedStorage) {
+    HapticsSystem& h = engine->Get<HapticsSystem>();
+    const std::size_t capacity = h.pulses.capacity();
+    const int n = 10'000;
+    for (int i = 0; i < n; ++i) Haptics::Pulse(i == n - 1 ? HapticKind::Failure : HapticKind::Selection);
+    EXPECT_EQ(h.total, n);
+    EXPECT_LE(h.pulses.size(), HapticsSystem::kKept);
+    EXPECT_GE(h.pulses.size(), HapticsSystem::kKept / 2);
+    EXPECT_EQ(h.pulses.back(), HapticKind::Failure) << "the newest pulse is kept";
+    EXPECT_EQ(h.pulses.capacity(), capacity) << "the record never grew its storage";
+}
+
 TEST(HapticsNoEngineTest, APulseWithNoEngineIsDropped) {
     ASSERT_FALSE(Engine::HasCurrent());
     Haptics::Pulse(HapticKind::Success);  // must not crash or assert
