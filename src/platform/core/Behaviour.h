@@ -11,6 +11,7 @@ namespace eng {
 class SceneObject;
 class Transform;
 class Collider;
+class Wiring;
 
 // What a component shows to tools (the scene dump, tests): its visible state as named values.
 class Inspector {
@@ -43,6 +44,9 @@ public:
     virtual void OnTriggerExit(Collider& /*other*/) {}
     // Visible state for the scene dump; the default shows nothing.
     virtual void Inspect(Inspector& /*out*/) const {}
+    // The references the scene must have given this behaviour (Wiring.h); checked once, when
+    // the objects it was built with wake.
+    virtual void CheckWiring(Wiring& /*w*/) const {}
 
     SceneObject* object() const { return object_; }
     Transform* transform() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Wiring.h"
 #include "platform/log/Log.h"
 
 namespace eng {
@@ -96,6 +97,14 @@ void World::EndBuild() {
     if (--buildDepth_ > 0) return;
     std::vector<SceneObject*> batch;
     batch.swap(pending_);
+    // Everything a scene or template build made is wired by now: check it before it wakes.
+    for (SceneObject* obj : batch) {
+        if (obj->dead_) continue;
+        for (const auto& b : obj->components_) {
+            Wiring w(*b, wiringFatal_);
+            b->CheckWiring(w);
+        }
+    }
     for (SceneObject* obj : batch) {
         if (obj->dead_) continue;
         obj->pendingLifecycle_ = false;

@@ -57,6 +57,8 @@ public:
     void BeginBuild();
     void EndBuild();
     bool building() const { return buildDepth_ > 0; }
+    // Whether a wiring mistake (Wiring.h) stops the program: on in debug builds, else logged.
+    void SetWiringFatal(bool on) { wiringFatal_ = on; }
 
     // Frame phases (Engine.h lists their order).
     void RunStarts();
@@ -101,6 +103,11 @@ private:
     Scheduler scheduler_;
     std::uint64_t nextId_ = 1;
     int buildDepth_ = 0;
+#ifdef NDEBUG
+    bool wiringFatal_ = false;
+#else
+    bool wiringFatal_ = true;
+#endif
     bool needsSweep_ = false;
 };
 
