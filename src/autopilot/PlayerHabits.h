@@ -54,7 +54,8 @@ inline constexpr Habit kHabits[] = {
     {"GameController.ChangeScreens(game)", 100.f},
     {"GameController.ChangeScreens(replay)", 50.f},
     {"GameController.ChangeScreens(garage)", 40.f},
-    {"GameController.ChangeScreens(pause)", 0.05f},
+    // A pause now and then, and from it, now and then, back to the garage: a long run bores.
+    {"GameController.ChangeScreens(pause)", 0.15f},
     {"GameController.Btn_CameraSwith", 0.1f},
     {"GameController.Btn_Steady", 0.05f},
 };
