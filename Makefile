@@ -57,8 +57,12 @@ soak: build-debug
 	python3 tools/soak.py --seconds $(SOAK_SECONDS)
 	OVERTAKE_KILLS=300 ./build/debug-asan/overtake_tests --gtest_filter='KillTest.*'
 
+# One table of every performance figure, also written to docs/performance.md. The floor beside
+# the game's window figures is a bare SDL2 + GL program that only clears and swaps.
 bench: build
-	./build/release/overtake_bench
+	@mkdir -p build/bench
+	cc -O2 tools/minimal-gl.c -o build/bench/minimal-gl $$(pkg-config --cflags --libs sdl2) -lGL
+	python3 tools/bench_table.py
 
 clean:
 	rm -rf build

@@ -111,6 +111,9 @@ def main():
                 samples.append((time.monotonic() - started, count_lines(log, LOOP_LINE), kb))
             time.sleep(0.5)
     wall = time.monotonic() - started
+    with open(os.path.join(work, "memory.csv"), "w") as f:
+        f.write("wall_s,runs_started,rss_kb\n")
+        f.writelines(f"{t:.1f},{n},{kb}\n" for t, n, kb in samples)
     problems = []
     if proc.returncode != 0:
         problems.append(f"the game exited with {proc.returncode}")
