@@ -19,7 +19,7 @@ bool Usable(float v, float max) { return std::isfinite(v) && v >= 0.f && v <= ma
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::QuietLog();
     fuzz::WriteFile(fuzz::ScratchDir() / "ads.json", fuzz::AsText(data, size));
-    eng::AdConfig config = eng::ReadAdConfig(fuzz::ScratchDir().string(), &NoEnvironment);
+    eng::AdConfig config = eng::ReadAdConfig(fuzz::ScratchDir().string(), &NoEnvironment, "FUZZ_");
 
     const eng::AdSimulation& s = config.simulation;
     const float kAnyTime = 3.4e38f;

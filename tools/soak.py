@@ -93,9 +93,11 @@ def main():
     data_dir, log = os.path.join(work, "data"), os.path.join(work, "soak.log")
     err_path = os.path.join(work, "stderr")
     env = dict(os.environ)
-    # A small quarantine: use-after-free is still caught on recent frees, and resident memory
-    # settles within the warm-up instead of filling a quarter of a gigabyte first.
-    env.setdefault("ASAN_OPTIONS", "quarantine_size_mb=16:halt_on_error=1:detect_leaks=1")
+    # The address sanitizer holds freed memory back (its quarantine) to catch use after free;
+    # resident memory grows until the quarantine is full (16 MB took some 50 loops, 256 MB
+    # would take hours). A small one still catches use of what was freed lately, and fills
+    # within the warm-up, so what grows after it is the game's.
+    env.setdefault("ASAN_OPTIONS", "quarantine_size_mb=1:halt_on_error=1:detect_leaks=1")
     env.setdefault("UBSAN_OPTIONS", "halt_on_error=1:print_stacktrace=1")
     env.setdefault("SDL_AUDIODRIVER", "dummy")
     cmd = [args.binary, "--headless", "--autopilot", "--seed", args.seed, "--seconds", str(args.seconds),
