@@ -39,7 +39,8 @@ using eng::Vec4;
 class WindowInput : public testing_support::EngineTest {
 protected:
     void SetUp() override {
-        if (!x_.ok()) GTEST_SKIP() << "Xvfb could not start here; the window cannot be tested";
+        if (x_.missing()) GTEST_SKIP() << "No Xvfb here; the window cannot be tested";
+        ASSERT_TRUE(x_.ok()) << x_.error();
         setenv("DISPLAY", x_.display().c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
         eng::sdl::WindowOptions w;

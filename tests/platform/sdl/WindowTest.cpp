@@ -105,7 +105,8 @@ protected:
 
 TEST_F(Window, RunSceneScreenshotShowsSkyRoadAndCar) {
     testing_support::Xvfb x;
-    if (!x.ok()) GTEST_SKIP() << "Xvfb could not start here; the window cannot be tested";
+    if (x.missing()) GTEST_SKIP() << "No Xvfb here; the window cannot be tested";
+    ASSERT_TRUE(x.ok()) << x.error();
     std::string shot = dir / "run.png";
     auto r = RunScene(x.display(), shot);
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -118,7 +119,8 @@ TEST_F(Window, RunSceneScreenshotShowsSkyRoadAndCar) {
 
 TEST_F(Window, GlesShadersDrawTheSameScene) {
     testing_support::Xvfb x;
-    if (!x.ok()) GTEST_SKIP() << "Xvfb could not start here; the window cannot be tested";
+    if (x.missing()) GTEST_SKIP() << "No Xvfb here; the window cannot be tested";
+    ASSERT_TRUE(x.ok()) << x.error();
     std::string shot = dir / "es.png";
     auto r = RunScene(x.display(), shot, {"OVERTAKE_GLES=1"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
