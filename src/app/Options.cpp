@@ -1,9 +1,11 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "platform/clock/DateTime.h"
+#include "platform/log/Log.h"
 
 namespace app {
 namespace {
@@ -49,13 +51,16 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         } else if (a == "--autopilot") {
             o.autopilot = true;
         } else if (a == "--frames") {
-            if (!(v = value(i, "--frames")) || !ParseNumber(v, o.frames) || o.frames < 0) {
-                if (error.empty()) error = "--frames takes a whole number of frames";
+            // 0 would read as "no limit" (what leaving the option out means), never as a limit.
+            if (!(v = value(i, "--frames")) || !ParseNumber(v, o.frames) || o.frames < 1) {
+                if (error.empty()) error = "--frames takes a whole number of frames, 1 or more";
                 return std::nullopt;
             }
         } else if (a == "--seconds") {
-            if (!(v = value(i, "--seconds")) || !ParseNumber(v, o.seconds) || o.seconds < 0) {
-                if (error.empty()) error = "--seconds takes a number of seconds";
+            // NaN and infinity would never be reached; 0 would mean no limit.
+            if (!(v = value(i, "--seconds")) || !ParseNumber(v, o.seconds) || !std::isfinite(o.seconds) ||
+                o.seconds <= 0) {
+                if (error.empty()) error = "--seconds takes a number of seconds above 0";
                 return std::nullopt;
             }
         } else if (a == "--seed") {
@@ -71,7 +76,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
         } else if (a == "--screenshot-at") {
-            if (!(v = value(i, "--screenshot-at")) || !ParseNumber(v, o.screenshotAt) || o.screenshotAt < 0) {
+            if (!(v = value(i, "--screenshot-at")) || !ParseNumber(v, o.screenshotAt) || !std::isfinite(o.screenshotAt) ||
+                o.screenshotAt < 0) {
                 if (error.empty()) error = "--screenshot-at takes a number of seconds";
                 return std::nullopt;
             }
@@ -86,7 +92,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             else if (a == "--log") o.logFile = v;
             else if (a == "--now") {
                 if (!eng::DateTime::ParseIso8601(v)) {
-                    error = "--now takes an ISO 8601 time such as 2025-03-07T21:05:00Z, not '" + std::string(v) + "'";
+                    error = "--now takes an ISO 8601 time such as 2025-03-07T21:05:00Z, not " + eng::Log::Quote(v);
                     return std::nullopt;
                 }
                 o.now = v;
@@ -98,7 +104,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             // Everything after it is a word, also when it starts with a dash.
             for (++i; i < argc; ++i) o.command.push_back(argv[i]);
         } else if (a.size() > 1 && a[0] == '-' && !(a[1] >= '0' && a[1] <= '9') && a[1] != '.') {
-            error = "unknown option " + a;
+            error = "unknown option " + eng::Log::Quote(a);
             return std::nullopt;
         } else {
             o.command.push_back(a);

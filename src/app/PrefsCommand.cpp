@@ -9,6 +9,7 @@
 #include "app/App.h"
 #include "app/Product.h"
 #include "platform/host/desktop/DesktopHost.h"
+#include "platform/log/Log.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/text/NumberText.h"
 
@@ -78,7 +79,7 @@ int RunPrefsCommand(const Options& options) {
     if (!shapeOk) {
         if (verb.empty()) return UsageError("prefs needs list, get, set or delete");
         if (verb != "list" && verb != "get" && verb != "set" && verb != "delete")
-            return UsageError("unknown prefs command " + verb);
+            return UsageError("unknown prefs command " + eng::Log::Quote(verb));
         return UsageError("wrong number of words for prefs " + verb);
     }
     if ((verb == "get" || verb == "set" || verb == "delete") && arg(0).empty())
@@ -91,19 +92,19 @@ int RunPrefsCommand(const Options& options) {
         const std::string& text = arg(2);
         if (type == "int") {
             int i = 0;
-            if (!ParseWhole(text, i)) return UsageError("'" + text + "' is not a 32-bit whole number");
+            if (!ParseWhole(text, i)) return UsageError(eng::Log::Quote(text) + " is not a 32-bit whole number");
             value.type = eng::PrefsStore::Type::Int;
             value.i = i;
         } else if (type == "float") {
             float f = 0.f;
-            if (!ParseWhole(text, f) || !std::isfinite(f)) return UsageError("'" + text + "' is not a finite number");
+            if (!ParseWhole(text, f) || !std::isfinite(f)) return UsageError(eng::Log::Quote(text) + " is not a finite number");
             value.type = eng::PrefsStore::Type::Float;
             value.f = f;
         } else if (type == "string") {
             value.type = eng::PrefsStore::Type::String;
             value.s = text;
         } else {
-            return UsageError("the type of a preference is int, float or string, not '" + type + "'");
+            return UsageError("the type of a preference is int, float or string, not " + eng::Log::Quote(type));
         }
     }
 
@@ -135,7 +136,7 @@ int RunPrefsCommand(const Options& options) {
     if (verb == "get") {
         auto v = store.Get(arg(0));
         if (!v) {
-            std::fprintf(stderr, "overtake: no preference '%s'\n", arg(0).c_str());
+            std::fprintf(stderr, "overtake: no preference %s\n", eng::Log::Quote(arg(0)).c_str());
             return 1;
         }
         std::string text = ValueText(*v);
@@ -145,7 +146,7 @@ int RunPrefsCommand(const Options& options) {
     }
     if (verb == "delete") {
         if (!store.Delete(arg(0))) {
-            std::fprintf(stderr, "overtake: no preference '%s'\n", arg(0).c_str());
+            std::fprintf(stderr, "overtake: no preference %s\n", eng::Log::Quote(arg(0)).c_str());
             return 1;
         }
         return kExitOk;

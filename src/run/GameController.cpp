@@ -12,6 +12,9 @@
 
 namespace {
 const eng::StaticReset resetIns([] { GameController::ins = nullptr; });
+// A build without the power-up panel meets it at every run start; saying so once is enough.
+bool powerUpLabelsReported = false;
+const eng::StaticReset resetPowerUpLabelsReported([] { powerUpLabelsReported = false; });
 
 
 constexpr float kStartHurdleSpacing = 60.f;
@@ -98,7 +101,8 @@ void GameController::Start() {
     if (parachuteCountTxt && turtleCountTxt) {
         parachuteCountTxt->SetText("x" + numtext::Num(parachutes));
         turtleCountTxt->SetText("x" + numtext::Num(turtles));
-    } else {
+    } else if (!powerUpLabelsReported) {
+        powerUpLabelsReported = true;
         eng::Log::Warning("Power-up count labels not found (no power-up panel in this run); counts not shown");
     }
 

@@ -45,6 +45,35 @@ TEST_F(Cli, BadOptionsAreUsageErrors) {
     EXPECT_NE(help.out.find("usage: overtake"), std::string::npos);
 }
 
+TEST_F(Cli, LimitsThatNeverEndOrMeanNoLimitAreRefused) {
+    // Each comes with a second limit, so that a build that took it would still stop.
+    const std::vector<std::vector<std::string>> bad = {
+        {"--seconds", "nan", "--frames", "1"},      {"--seconds", "inf", "--frames", "1"},
+        {"--seconds", "infinity", "--frames", "1"}, {"--seconds", "-inf", "--frames", "1"},
+        {"--seconds", "0", "--frames", "1"},        {"--frames", "0", "--seconds", "1"},
+        {"--screenshot-at", "nan", "--frames", "1"},
+    };
+    for (auto args : bad) {
+        const std::string shown = args[0] + " " + args[1];
+        args.insert(args.end(), {"--headless", "--data-dir", data()});
+        auto r = RunOvertake(args);
+        EXPECT_EQ(r.exitCode, 2) << shown;
+        EXPECT_NE(r.err.find("overtake: " + args[0] + " takes"), std::string::npos) << shown << "\n" << r.err;
+    }
+}
+
+TEST_F(Cli, ALongBadArgumentIsQuotedInPartWithItsLength) {
+    const std::string huge(100'000, 'x');
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--now", huge},
+                                                 std::vector<std::string>{"--" + huge},
+                                                 std::vector<std::string>{"prefs", "set", "k", "int", huge}}) {
+        auto r = RunOvertake(args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_LT(r.err.size(), 1000u) << args[0];
+        EXPECT_NE(r.err.find(" bytes)"), std::string::npos) << r.err.substr(0, 1000);
+    }
+}
+
 TEST_F(Cli, HeadlessRunWritesTheLogFileAndRepeatsWithTheSameSeed) {
     std::string log1 = dir / "one.log", log2 = dir / "two.log";
     auto a = RunOvertake({"--headless", "--frames", "600", "--seed", "1", "--data-dir", data(), "--log", log1});

@@ -263,4 +263,12 @@ TEST_F(ProfileRecordTest, ValuesOutOfRangeAreClampedWithOneWarningEach) {
     EXPECT_EQ(p->MasterVolume, 0.25f);
 }
 
+TEST_F(ProfileRecordTest, AHugeUnreadableRecordIsQuotedInPartInTheLog) {
+    Prefs::SetString("QuarvelStudio.kvq", "{\"playerLevel_SR\":\"" + std::string(10'000'000, 'A'));
+    MakeProfile();
+    Frames(1);
+    ASSERT_EQ(log.CountLevel(LogLevel::Error), 1);
+    for (const LogEntry& e : log.entries()) EXPECT_LT(e.text.size(), 1000u) << e.text.substr(0, 1000);
+}
+
 }  // namespace

@@ -134,6 +134,17 @@ TEST_F(RunStartTest, WithoutPowerUpsThePanelStaysHiddenAndOneWarningIsLogged) {
     EXPECT_FALSE(gc->steadyBtnPanel->activeSelf());
 }
 
+TEST_F(RunStartTest, MissingPowerUpLabelsAreReportedOnceNotAtEveryRun) {
+    Load(3);
+    Start();
+    for (int scene : {4, 5, 3, 3}) {
+        engine->scenes().LoadImmediately(scene);
+        Frames(2);
+        ASSERT_NE(GameController::ins, nullptr);
+    }
+    EXPECT_EQ(log.Count("Power-up count labels not found (no power-up panel in this run); counts not shown"), 1);
+}
+
 TEST_F(RunStartTest, WithPowerUpsThePanelShowsBothCounts) {
     Load(3)->totalParachuteCount = 2;
     Start();

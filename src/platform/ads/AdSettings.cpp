@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/text/TextFile.h"
 
 namespace eng {
 
@@ -74,16 +74,14 @@ void ReadFile(const std::string& dataDir, AdConfig& config, bool (&present)[std:
     std::filesystem::path path = std::filesystem::path(dataDir) / "ads.json";
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        config.problems.push_back("ads.json cannot be read");
+    std::string text, why;
+    if (!ReadRegularFile(path.string(), kMaxAdSettingsBytes, text, why)) {
+        config.problems.push_back(path.string() + " cannot be read: " + why);
         return;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     // The parser's own message quotes the text around the fault, which may be the key: only
     // the position is reported.
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         config.problems.push_back("ads.json is not a JSON object");
         return;

@@ -9,6 +9,7 @@
 //     "simulation": { "loadDelayMin": 1.5, "loadFailureChance": 0.1, ... } }
 // Environment, after the product's prefix (EngineConfig::product.envPrefix): ADS_APP_ID,
 //   ADS_APP_KEY, ADS_BANNER_ID, ADS_INTERSTITIAL_ID, ADS_REWARDED_ID.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,10 @@ struct AdConfig {
 
     bool ok() const { return problems.empty(); }
 };
+
+// ads.json is read only when it is a regular file of at most this size; a few hundred bytes
+// is all it needs.
+inline constexpr std::size_t kMaxAdSettingsBytes = 1024 * 1024;
 
 using EnvLookup = const char* (*)(const char* name);
 

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "platform/ads/AdSdk.h"
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
+#include "platform/text/TextFile.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UI.h"
 
@@ -21,6 +20,9 @@ std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
     return s;
 }
+
+// A word of the script in a message: in double quotes, and only in part when it is long.
+std::string Shown(std::string_view word) { return '"' + Log::Clip(word) + '"'; }
 
 // Splits off the first whitespace-separated word.
 std::string_view NextWord(std::string_view& s) {
@@ -100,22 +102,20 @@ void InputScript::Fail(int line, std::string_view text, std::string_view why) {
     msg += why;
     if (line > 0) {
         msg += ": ";
-        msg += text;
+        msg += Log::Clip(text);
     }
     Log::Error(msg);
     engine_.RequestQuit(kExitCode);
 }
 
 bool InputScript::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text, why;
+    if (!ReadRegularFile(path, kMaxBytes, text, why)) {
         name_ = path;
-        Fail(0, {}, "cannot be read");
+        Fail(0, {}, "cannot be read: " + why);
         return false;
     }
-    std::stringstream buf;
-    buf << in.rdbuf();
-    return LoadText(buf.str(), path);
+    return LoadText(text, path);
 }
 
 bool InputScript::LoadText(std::string_view text, std::string name) {
@@ -165,7 +165,7 @@ bool InputScript::ParseLine(std::string_view s, Event& e, std::string& why) cons
             if (label.empty()) {
                 why = "a control label (Class.Method or Class.Method(ARG)) is missing";
             } else {
-                why.assign(1, '"').append(label).append("\" is not a control label (Class.Method or Class.Method(ARG))");
+                why = Shown(label) + " is not a control label (Class.Method or Class.Method(ARG))";
             }
             return false;
         }
@@ -195,7 +195,7 @@ bool InputScript::ParseLine(std::string_view s, Event& e, std::string& why) cons
         e.action = Action::Key;
         e.key = KeyCodeFromName(name);
         if (e.key == KeyCode::None) {
-            why = "unknown key \"" + std::string(name) + "\"";
+            why = "unknown key " + Shown(name);
             return false;
         }
         if ((dir != "down" && dir != "up") || !s.empty()) {
@@ -210,7 +210,7 @@ bool InputScript::ParseLine(std::string_view s, Event& e, std::string& why) cons
         std::string_view value = NextWord(s);
         e.action = Action::Axis;
         if (name != InputSystem::kHorizontal) {
-            why = "unknown axis \"" + std::string(name) + "\" (only Horizontal)";
+            why = "unknown axis " + Shown(name) + " (only Horizontal)";
             return false;
         }
         if (!Number(value, e.x) || !s.empty() || e.x < -1.f || e.x > 1.f) {
@@ -252,7 +252,7 @@ bool InputScript::ParseLine(std::string_view s, Event& e, std::string& why) cons
         }
         return true;
     }
-    why = "unknown action \"" + std::string(action) + "\"";
+    why = "unknown action " + Shown(action);
     return false;
 }
 
@@ -276,8 +276,8 @@ bool InputScript::Run(const Event& e, std::string& why) {
     EventSystem& ui = engine_.Get<EventSystem>();
     InputSystem& input = engine_.Get<InputSystem>();
     auto missing = [&](bool unusable) {
-        why = unusable ? "the control bound to \"" + e.label + "\" is not usable now"
-                       : "no active control is bound to \"" + e.label + "\"";
+        why = unusable ? "the control bound to " + Shown(e.label) + " is not usable now"
+                       : "no active control is bound to " + Shown(e.label);
         LogActiveLabels(ui);
         return false;
     };

@@ -16,10 +16,13 @@
 // the script goes on. While an advert covers the screen, presses, slides and touches meant for
 // the game are noted and dropped.
 //
+// The file must be a regular file of at most kMaxBytes (4 MiB); anything else fails the same way.
+//
 // A label is `Class.Method`, or `Class.Method(ARG)` for a binding that passes an argument.
 // Every line is checked when the file loads; a bad line, or a label that no active control
 // carries when its time comes, is logged as an error naming the file, the line number and the
 // line, and the run ends with exit code 4.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +37,8 @@ class EventSystem;
 class InputScript : public Service {
 public:
     static constexpr int kExitCode = 4;
+    // A script file is read only when it is a regular file of at most this size.
+    static constexpr std::size_t kMaxBytes = 4 * 1024 * 1024;
 
     explicit InputScript(Engine& engine);
 

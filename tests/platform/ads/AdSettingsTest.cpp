@@ -3,12 +3,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 
 #include "platform/ads/AdSdk.h"
 #include "platform/ads/AdSettings.h"
 #include "support/EngineFixture.h"
+#include "support/HostileFiles.h"
+#include "support/TempDir.h"
 
 using namespace eng;
 
@@ -106,6 +109,39 @@ TEST_F(AdSettingsTest, ProblemsNameTheSettingAndNeverItsValue) {
         std::string line = AdsOffMessage(config);
         EXPECT_EQ(line.find("0123456789abcdef0123456789abcdef"), std::string::npos) << line;
     }
+}
+
+TEST_F(AdSettingsTest, OnlyARegularFileOfAtMostAMegabyteIsRead) {
+    testing_support::TempDir other;
+    testing_support::HostileFiles files(other);
+    const std::string ads = (dir / "ads.json").string();
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::string why;
+    } cases[] = {
+        {"a FIFO", [&] { std::filesystem::create_symlink(files.fifo, ads); }, "it is a FIFO, not a regular file"},
+        {"over a megabyte",
+         [&] { std::ofstream(ads) << std::string(kGoodFile).insert(1, std::string(kMaxAdSettingsBytes, ' ')); },
+         "it is larger than 1048576 bytes"},
+        {"a directory", [&] { std::filesystem::create_directory(ads); }, "it is a directory, not a regular file"},
+        {"an endless device", [&] { std::filesystem::create_symlink(files.endless, ads); },
+         "it is a character device, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(ads);
+        c.make();
+        AdConfig config = Read();
+        ASSERT_FALSE(config.ok());
+        EXPECT_TRUE(config.problems.front().starts_with(ads + " cannot be read: " + c.why)) << config.problems.front();
+    }
+    // At the cap it still reads.
+    std::filesystem::remove_all(ads);
+    std::string padded = kGoodFile;
+    padded.insert(1, std::string(kMaxAdSettingsBytes - padded.size(), ' '));
+    std::ofstream(ads) << padded;
+    EXPECT_TRUE(Read().ok());
 }
 
 TEST_F(AdSettingsTest, NoSettingsAtAllSayOneThing) {

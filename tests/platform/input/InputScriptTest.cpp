@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UI.h"
 #include "support/EngineFixture.h"
+#include "support/HostileFiles.h"
 #include "support/TempDir.h"
 
 using namespace eng;
@@ -112,6 +114,49 @@ TEST_F(InputScriptTest, BadLinesAreRefusedAtLoadNamingFileLineAndText) {
         EXPECT_EQ(engine->exitCode(), InputScript::kExitCode) << c.line;
         EXPECT_EQ(engine->Get<InputScript>().eventCount(), 0) << c.line;
     }
+}
+
+TEST_F(InputScriptTest, OnlyARegularFileWithinTheCapIsReadAndTheErrorSaysWhy) {
+    testing_support::TempDir dir;
+    testing_support::HostileFiles files(dir);
+    const std::string large = dir / "large.txt";
+    {
+        std::ofstream out(large);
+        const std::string comment = "# a comment line that adds nothing\n";
+        for (std::size_t n = 0; n <= InputScript::kMaxBytes; n += comment.size()) out << comment;
+    }
+    const struct {
+        std::string path;
+        std::string why;
+    } cases[] = {
+        {files.fifo, "it is a FIFO, not a regular file"},
+        {large, "it is larger than 4194304 bytes"},
+        {files.directory, "it is a directory, not a regular file"},
+        {dir / "missing.txt", "No such file or directory"},
+        {files.endless, "it is a character device, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        engine.reset();
+        engine = std::make_unique<Engine>();
+        log.Clear();
+        ASSERT_FALSE(script().Load(c.path)) << c.path;
+        EXPECT_TRUE(log.ContainsPrefix("input script " + c.path + ": cannot be read: " + c.why)) << c.path;
+        EXPECT_EQ(engine->exitCode(), InputScript::kExitCode);
+    }
+    // Just under the cap still reads.
+    std::filesystem::resize_file(large, InputScript::kMaxBytes - 100);
+    engine.reset();
+    engine = std::make_unique<Engine>();
+    EXPECT_TRUE(script().Load(large));
+}
+
+TEST_F(InputScriptTest, ALongBadLineIsQuotedInPartWithItsLength) {
+    const std::string line = "1 press " + std::string(1'000'000, 'x');
+    EXPECT_FALSE(script().LoadText(line + "\n", "long.txt"));
+    ASSERT_EQ(log.CountLevel(LogLevel::Error), 1);
+    const std::string& text = log.entries().back().text;
+    EXPECT_LT(text.size(), 1000u) << text.substr(0, 1000);
+    EXPECT_NE(text.find("(1000008 bytes)"), std::string::npos) << text;
 }
 
 TEST_F(InputScriptTest, AnUnknownOrUnusableLabelEndsTheRunWhenItsTimeComes) {
