@@ -25,22 +25,22 @@ DateTime Clock::UtcNow() {
     if (s.base) {
         // The epsilon keeps 60 frames of 1/60 s (which sum to 0.9999...) counting as one second.
         double elapsed = std::floor(Time::unscaledTime - s.setAtUnscaled + 1e-6);
-        return s.base->AddSeconds(static_cast<std::int64_t>(elapsed > 0.0 ? elapsed : 0.0));
+        return s.base->AddSeconds(static_cast<std::int64_t>(elapsed > 0.0 ? elapsed : 0.0)).Clamped();
     }
     auto now = std::chrono::system_clock::now();
     auto secs = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
-    return DateTime::FromUnix(static_cast<std::int64_t>(secs));
+    return DateTime::FromUnix(static_cast<std::int64_t>(secs)).Clamped();
 }
 
 void Clock::SetOverride(std::optional<DateTime> fixed) {
-    state().base = fixed;
+    state().base = fixed ? std::optional<DateTime>(fixed->Clamped()) : std::nullopt;
     state().setAtUnscaled = Time::unscaledTime;
 }
 
 bool Clock::overridden() { return state().base.has_value(); }
 
 void Clock::Advance(std::int64_t seconds) {
-    if (state().base) state().base = state().base->AddSeconds(seconds);
+    if (state().base) state().base = state().base->AddSeconds(seconds).Clamped();
 }
 
 }  // namespace eng

@@ -4,6 +4,9 @@
 // An override is the clock's reading at the moment it is set; from then on it advances with the
 // frame loop's unscaled time, so a scripted run sees the same dates on every run and a long run
 // still sees time pass (a reward that waits an hour comes due after an hour of frames).
+//
+// Readings stay within DateTime::Min() to Max(): a clock run past the last second of 9999
+// stands still there rather than give a date its texts cannot hold.
 #include <cstdint>
 #include <optional>
 

@@ -1,6 +1,8 @@
 #include "platform/clock/DateTime.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace eng {
 namespace {
@@ -115,8 +117,19 @@ DateTime DateTime::FromCivil(int year, int month, int day, int hour, int minute,
                     static_cast<std::int64_t>(hour) * 3600 + minute * 60 + second};
 }
 
+DateTime DateTime::Clamped() const {
+    return DateTime{std::clamp(unixSeconds, kMinUnixSeconds, kMaxUnixSeconds)};
+}
+
+DateTime DateTime::AddSeconds(std::int64_t s) const {
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(unixSeconds, s, &sum))
+        sum = s > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    return DateTime{sum};
+}
+
 std::string DateTime::ToEnUS() const {
-    Civil c = ToCivil(unixSeconds);
+    Civil c = ToCivil(Clamped().unixSeconds);
     unsigned h12 = c.hour % 12 == 0 ? 12 : c.hour % 12;
     char buf[64];
     std::snprintf(buf, sizeof buf, "%u/%u/%04lld %u:%02u:%02u %s", c.month, c.day, static_cast<long long>(c.year),
@@ -125,7 +138,7 @@ std::string DateTime::ToEnUS() const {
 }
 
 std::string DateTime::ToIso8601() const {
-    Civil c = ToCivil(unixSeconds);
+    Civil c = ToCivil(Clamped().unixSeconds);
     char buf[64];
     std::snprintf(buf, sizeof buf, "%04lld-%02u-%02uT%02u:%02u:%02uZ", static_cast<long long>(c.year), c.month, c.day,
                   c.hour, c.minute, c.second);

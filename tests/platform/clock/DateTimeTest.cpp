@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "platform/clock/Clock.h"
 #include "platform/clock/DateTime.h"
 #include "support/EngineFixture.h"
@@ -112,7 +115,60 @@ TEST(DateTime, Iso8601ReadsOffsetsAndWritesUtc) {
         EXPECT_FALSE(DateTime::ParseIso8601(bad)) << bad;
 }
 
+TEST(DateTime, EveryDateTheClockCanGiveReadsBackAsWritten) {
+    // The whole range in steps that are no whole number of minutes, hours or days, so that
+    // every second, minute, hour, half day, day of the month, month and leap day comes up.
+    const std::int64_t step = 11 * DateTime::kDay + 5 * DateTime::kHour + 7 * 60 + 13;
+    auto roundTrip = [](DateTime when) {
+        auto en = DateTime::ParseEnUS(when.ToEnUS());
+        auto iso = DateTime::ParseIso8601(when.ToIso8601());
+        return en && iso && *en == when && *iso == when;
+    };
+    std::int64_t failures = 0;
+    for (std::int64_t t = DateTime::kMinUnixSeconds; t <= DateTime::kMaxUnixSeconds; t += step)
+        if (!roundTrip(DateTime::FromUnix(t)) && ++failures < 5) ADD_FAILURE() << DateTime::FromUnix(t).ToIso8601();
+    for (std::int64_t s = 0; s < 2 * DateTime::kDay; s += 61) {
+        EXPECT_TRUE(roundTrip(DateTime::Min().AddSeconds(s))) << s;
+        EXPECT_TRUE(roundTrip(DateTime::Max().AddSeconds(-s))) << s;
+    }
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(DateTime::Min().ToEnUS(), "1/1/0001 12:00:00 AM");
+    EXPECT_EQ(DateTime::Max().ToEnUS(), "12/31/9999 11:59:59 PM");
+
+    // A moment past the ends is written as the nearest one the text can hold, never as a text
+    // that does not read back.
+    for (std::int64_t t : {DateTime::kMaxUnixSeconds + 1, DateTime::kMaxUnixSeconds + 400 * 366 * DateTime::kDay,
+                           std::numeric_limits<std::int64_t>::max()}) {
+        EXPECT_EQ(DateTime::ParseEnUS(DateTime::FromUnix(t).ToEnUS()), DateTime::Max()) << t;
+        EXPECT_EQ(DateTime::ParseIso8601(DateTime::FromUnix(t).ToIso8601()), DateTime::Max()) << t;
+    }
+    for (std::int64_t t : {DateTime::kMinUnixSeconds - 1, std::numeric_limits<std::int64_t>::min()})
+        EXPECT_EQ(DateTime::ParseEnUS(DateTime::FromUnix(t).ToEnUS()), DateTime::Min()) << t;
+    EXPECT_EQ(DateTime::Max().AddSeconds(std::numeric_limits<std::int64_t>::max()).unixSeconds,
+              std::numeric_limits<std::int64_t>::max());
+}
+
 class ClockTest : public testing_support::EngineTest {};
+
+TEST_F(ClockTest, TheClockStandsStillAtTheLastDateItsTextsCanHold) {
+    for (const char* start : {"9999-12-31T23:59:58Z", "9999-12-31T23:30:00-01:00"}) {
+        SCOPED_TRACE(start);
+        engine.reset();
+        eng::EngineConfig cfg;
+        cfg.nowOverride = start;
+        engine = std::make_unique<eng::Engine>(cfg);
+        Frames(5 * 60);
+        const DateTime now = eng::Clock::UtcNow();
+        EXPECT_EQ(now, DateTime::Max());
+        // What a reward writes at that moment reads back as it, so no day seems to pass.
+        EXPECT_EQ(DateTime::ParseEnUS(now.ToEnUS()), now);
+        eng::Clock::Advance(std::numeric_limits<std::int64_t>::max());
+        EXPECT_EQ(eng::Clock::UtcNow(), DateTime::Max());
+        // Pushed back past the first date, it starts over from there (the 5 s run so far count).
+        eng::Clock::Advance(std::numeric_limits<std::int64_t>::min());
+        EXPECT_EQ(eng::Clock::UtcNow(), DateTime::Min().AddSeconds(5));
+    }
+}
 
 TEST_F(ClockTest, EngineConfigFixesTheClockAndItAdvancesWithLoopTime) {
     engine.reset();
