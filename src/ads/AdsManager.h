@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Wiring.h"
 
 namespace eng {
 class SceneObject;
@@ -33,6 +34,7 @@ public:
     void Start() override;
     void OnDestroy() override;
     void Inspect(eng::Inspector& out) const override;
+    void CheckWiring(eng::Wiring& w) const override { w.Need(noAd, "noAd"); }
 
     void showInterstitialAutoAd();
     void showRewardedAutoAd();

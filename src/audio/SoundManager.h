@@ -8,6 +8,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Wiring.h"
 #include "platform/haptics/Haptics.h"
 
 class SoundManager : public eng::Behaviour {
@@ -52,6 +53,11 @@ public:
 
     int musicIndex() const { return i; }
     void Inspect(eng::Inspector& out) const override;
+    // The clips may arrive later, from the scene's preparation; the two channels may not.
+    void CheckWiring(eng::Wiring& w) const override {
+        w.Need(musicAudio, "musicAudio");
+        w.Need(sfxAudio, "sfxAudio");
+    }
 
 private:
     // A fresh copy of the first child, outside any parent, with its sound source; or nullptr.

@@ -3,6 +3,7 @@
 // preferences store, and a gate created after consent was given moves on at once, straight to
 // the loading scene. The quit dialog slides in and out with its animator flag "IsIn".
 #include "platform/core/Behaviour.h"
+#include "platform/core/Wiring.h"
 
 namespace eng {
 class SceneObject;
@@ -18,6 +19,10 @@ public:
     eng::SceneObject* ageConsetnDialoge = nullptr;
 
     void Awake() override;
+    void CheckWiring(eng::Wiring& w) const override {
+        w.Need(QuiteGameDialoge, "QuiteGameDialoge");
+        w.Need(ageConsetnDialoge, "ageConsetnDialoge");
+    }
 
     void AgeConsentAccepted();
     void AgeConsentCancel();

@@ -3,6 +3,7 @@
 // device reports no network, over whatever scene is open. It asks the platform's report on the
 // device's network state once per frame, so the panel follows a change in the frame it happens.
 #include "platform/core/Behaviour.h"
+#include "platform/core/Wiring.h"
 
 namespace eng {
 class SceneObject;
@@ -16,5 +17,6 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    void CheckWiring(eng::Wiring& w) const override { w.Need(internetPanel, "internetPanel"); }
     void CheckInternetConn();
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Wiring.h"
 #include "platform/core/Math.h"
 #include "platform/core/Scenes.h"
 #include "platform/ui/UI.h"
@@ -39,6 +40,12 @@ public:
     void Start() override;
     void Update() override;
     void Inspect(eng::Inspector& out) const override;
+    void CheckWiring(eng::Wiring& w) const override {
+        w.Need(BG, "BG");
+        w.NeedAll(backgrounds, "backgrounds");
+        w.Need(ProgressText, "ProgressText");
+        w.Need(ProgressImg, "ProgressImg");
+    }
 
     // The colour the fill was given and the background shown (for tools and tests).
     int colourIndex() const { return colourIndex_; }

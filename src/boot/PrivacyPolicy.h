@@ -3,6 +3,7 @@
 // flag and the acceptance go into the preferences store and the garage opens. Nothing in the
 // game reads the two keys back, so the gate shows on every start of its scene.
 #include "platform/core/Behaviour.h"
+#include "platform/core/Wiring.h"
 #include "platform/ui/UI.h"
 
 namespace privacy_keys {
@@ -21,6 +22,12 @@ public:
     void Start() override;
     void PrivacyAccepted();
     void Inspect(eng::Inspector& out) const override;
+    // An accept button alone needs neither the slider nor its label.
+    void CheckWiring(eng::Wiring& w) const override {
+        if (IsButton) return;
+        w.Need(_AgeSlider, "_AgeSlider");
+        w.Need(AgeText, "AgeText");
+    }
 
     int ageValue() const { return AgeValueCheck; }
 
