@@ -1,5 +1,7 @@
 #include "audio/SoundManager.h"
 
+#include "audio/GameTimeSound.h"
+
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 #include "profile/comunication.h"
@@ -99,9 +101,22 @@ void SoundManager::CreateTimmerSFX(float timmer) {
     src->loop = true;
     src->volume = MasterVolume();
     src->clip = timmer_sfx;
+    // The tick counts game time down: it is silent while the run stands still.
+    src->object()->AddComponent<GameTimeSound>()->source = src;
     Pulse(HapticKind::Warning);
     src->Play();
     object()->world().Destroy(src->object(), timmer);
+}
+
+void SoundManager::StopTimmerSFX() {
+    eng::World& world = object()->world();
+    for (const auto& o : world.objects()) {
+        if (o->destroyRequested()) continue;
+        if (GameTimeSound* tick = o->GetComponent<GameTimeSound>()) {
+            if (tick->source) tick->source->Stop();
+            world.Destroy(o.get());
+        }
+    }
 }
 
 void SoundManager::Inspect(eng::Inspector& out) const {

@@ -50,6 +50,8 @@ public:
     void PlaySFX(std::string_view sName);
     void CreateWinnerSFX();
     void CreateTimmerSFX(float timmer);
+    // Ends every timer tick still playing (its power-up ended early, or the run did).
+    void StopTimmerSFX();
 
     int musicIndex() const { return i; }
     void Inspect(eng::Inspector& out) const override;

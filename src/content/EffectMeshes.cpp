@@ -16,16 +16,35 @@ const eng::Mesh& WindStreak() {
     return mesh;
 }
 
+namespace {
+
+// A low puff of smoke: an octahedron squashed a little, so it reads round from any camera and
+// never shows a box's square edges.
+void Puff(MeshBuilder& b, eng::Vec3 c, float r, eng::Color color) {
+    const eng::Vec3 up = c + eng::Vec3(0.f, r * 0.8f, 0.f), down = c - eng::Vec3(0.f, r * 0.8f, 0.f);
+    const eng::Vec3 ring[4] = {c + eng::Vec3(r, 0.f, 0.f), c + eng::Vec3(0.f, 0.f, r), c - eng::Vec3(r, 0.f, 0.f),
+                               c - eng::Vec3(0.f, 0.f, r)};
+    for (int i = 0; i < 4; ++i) {
+        b.Tri(ring[i], ring[(i + 1) % 4], up, color, c);
+        b.Tri(ring[i], ring[(i + 1) % 4], down, color, c);
+    }
+}
+
+}  // namespace
+
+// Drawn see-through by its renderer (the scene gives it a faint colour): a trail of puffs that
+// grow and rise as they fall behind the wheel.
 const eng::Mesh& TyreSmoke() {
     static const eng::Mesh mesh = [] {
         eng::Mesh m;
         m.name = "TyreSmoke";
         MeshBuilder b(m);
-        const eng::Color grey{0.78f, 0.78f, 0.8f, 1.f};
-        const eng::Color light{0.88f, 0.88f, 0.9f, 1.f};
-        b.Box({-0.18f, 0.f, -0.5f}, {0.18f, 0.3f, -0.15f}, grey);
-        b.Box({-0.25f, 0.1f, -1.0f}, {0.2f, 0.45f, -0.55f}, light);
-        b.Box({-0.15f, 0.2f, -1.5f}, {0.3f, 0.6f, -1.05f}, grey);
+        const eng::Color grey{0.72f, 0.72f, 0.75f, 1.f};
+        const eng::Color light{0.8f, 0.8f, 0.83f, 1.f};
+        Puff(b, {0.f, 0.15f, -0.35f}, 0.16f, grey);
+        Puff(b, {-0.05f, 0.25f, -0.8f}, 0.24f, light);
+        Puff(b, {0.06f, 0.38f, -1.3f}, 0.3f, grey);
+        Puff(b, {-0.04f, 0.5f, -1.85f}, 0.34f, light);
         b.Finish();
         return m;
     }();

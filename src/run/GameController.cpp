@@ -185,6 +185,7 @@ void GameController::Update() {
         return;
     }
     Show(steadyBar, false);
+    StopPowerUpTick();
     comunication* p = Profile();
     if (!p || (p->totalParachuteCount <= 0 && p->totalTurtleCount <= 0)) Show(steadyBtnPanel, false);
     if (trackScr) trackScr->moveSpeed = trackSpeed;
@@ -272,6 +273,11 @@ void GameController::ActivateSteadyBar(float sTime) {
     if (trackScr) trackScr->moveSpeed = trackSpeed * kPowerUpSpeedShare;
     Btn_Steady();
     if (SoundManager* s = Sound()) s->CreateTimmerSFX(sTime);
+}
+
+// A second power-up started while one runs shortens the first: its tick goes with it.
+void GameController::StopPowerUpTick() {
+    if (SoundManager* s = Sound()) s->StopTimmerSFX();
 }
 
 void GameController::StartSkiding(bool isStart) {

@@ -90,6 +90,11 @@ public:
     eng::Text* targetMission_Gems = nullptr;
     int curruntSceneID = 0;
 
+    // How the run ended; the first outcome stands (a win and a fatal hit in one physics step
+    // keep the one that came first).
+    enum class RunEnd { None, Won, ArmourGone, OffRoad };
+    RunEnd runEnd() const { return runEnd_; }
+
     // Whether this run scene opens with the mission target panel (a scene setting).
     bool opensWithTargetPanel = false;
     // Build index of the first run scene: "replay" from the last track starts over there.
@@ -143,4 +148,7 @@ private:
     void RequestInterstitialAd();
     void RequestRewardedAd();
     void LeaveRun(int levelNum);
+    void StopPowerUpTick();
+
+    RunEnd runEnd_ = RunEnd::None;
 };

@@ -1,5 +1,6 @@
 // The run's screens, counters and outcome: the second half of GameController.
 #include <initializer_list>
+#include <string>
 
 #include "ads/AdsManager.h"
 #include "audio/SoundManager.h"
@@ -45,7 +46,28 @@ const GameController::Screen GameController::kScreens[] = {
     {"replay", &GameController::ScreenReplay}, {"double", &GameController::ScreenDouble},
 };
 
+namespace {
+
+// Screens that go on with the run or end it: none of them applies once it has ended.
+bool GoesOnOrEnds(std::string_view sName) {
+    return sName == "target" || sName == "game" || sName == "pause" || sName == "win" || sName == "fail";
+}
+
+const char* EndName(GameController::RunEnd e) {
+    return e == GameController::RunEnd::Won ? "won" : "lost";
+}
+
+}  // namespace
+
 void GameController::ChangeScreens(std::string_view sName) {
+    // The first outcome stands: a fatal hit in the physics step that won the run (or a late
+    // gem after a fail) must not replace the screen of a run already banked and saved.
+    if (runEnd_ != RunEnd::None && GoesOnOrEnds(sName)) {
+        if ((sName == "win" && runEnd_ != RunEnd::Won) || (sName == "fail" && runEnd_ == RunEnd::Won))
+            eng::Log::Warning(std::string("Run already ") + EndName(runEnd_) + "; screen \"" + std::string(sName) +
+                              "\" ignored");
+        return;
+    }
     Show(gamePlay_Panel, false);
     Show(pause_Panel, false);
     Show(winner_Panel, false);
@@ -91,8 +113,10 @@ void GameController::ScreenPause() {
 }
 
 void GameController::ScreenWin() {
+    runEnd_ = RunEnd::Won;
     if (carScr) carScr->isGameOver = true;
     StopCarSounds(true);
+    StopPowerUpTick();
     comunication* p = Profile();
     if (p && p->audioMgr) p->audioMgr->CreateWinnerSFX();
     eng::Time::timeScale = 0.f;
@@ -102,8 +126,8 @@ void GameController::ScreenWin() {
     SetText(TextAt(winner_Panel, {1, 1, 0}), numtext::Num(curruntGemCount));
     SetText(TextAt(winner_Panel, {1, 2, 0}), numtext::Num(curruntOvertakeCount));
     if (p) {
-        p->totalGemCount += curruntGemCount;
-        p->playerLevel += 1;
+        p->totalGemCount = eng::AddSaturated(p->totalGemCount, curruntGemCount);
+        p->playerLevel = eng::AddSaturated(p->playerLevel, 1);
         eng::Log::Info("Winner New Level: " + numtext::Num(p->playerLevel));
         p->Save();
     }
@@ -111,8 +135,11 @@ void GameController::ScreenWin() {
 }
 
 void GameController::ScreenFail() {
+    // Armour used up, or else the off-road warning ran out (the only other way a run fails).
+    runEnd_ = curruntArmour <= 0.f ? RunEnd::ArmourGone : RunEnd::OffRoad;
     if (carScr) carScr->isGameOver = true;
     StopCarSounds(true);
+    StopPowerUpTick();
     PlaySoundFX("lose");
     eng::Time::timeScale = 0.f;
     Show(failed_Panel, true);
@@ -132,7 +159,7 @@ void GameController::ScreenReplay() {
         LeaveRun(0);
         return;
     }
-    p->playerLevel += 1;
+    p->playerLevel = eng::AddSaturated(p->playerLevel, 1);
     p->Save();
     // The last track has no next one behind it: the tour starts over at the first track
     // rather than leaving the player on an empty screen.
@@ -144,6 +171,7 @@ void GameController::ScreenReplay() {
 void GameController::ScreenDouble() { RequestInterstitialAd(); }
 
 void GameController::UpdateGameplayUI() {
+    if (runEnd_ != RunEnd::None) return;  // contacts later in the step that ended the run
     comunication* p = Profile();
     const int missionGems = p ? p->missionGems : 0;
     const int missionOvertakes = p ? p->missionOvertakes : 0;
@@ -166,6 +194,7 @@ void GameController::UpdateGameplayUI() {
 }
 
 void GameController::UpdateHurdleUI(bool isHurdle) {
+    if (runEnd_ != RunEnd::None) return;
     if (carScr) carScr->CarFeedbackCall(isHurdle);
     comunication* p = Profile();
     if (isHurdle) {

@@ -34,7 +34,7 @@ void RiseAndFade::Update() {
         if (y >= 360.f || y <= -360.f) y = std::fmod(y, 360.f);
         t->localEulerAngles.y = y;
     }
-    if (fadeSeconds > 0.f) ApplyAlpha(1.f - std::min(age_ / fadeSeconds, 1.f));
+    if (fadeSeconds > 0.f) ApplyAlpha(1.f - std::clamp((age_ - fadeDelay) / fadeSeconds, 0.f, 1.f));
 }
 
 void RiseAndFade::LateUpdate() {

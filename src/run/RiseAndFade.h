@@ -12,7 +12,8 @@ public:
     float riseSpeed = 0.f;    // units per second, up
     float driftSpeed = 0.f;   // units per second along the local x axis
     float spinSpeed = 0.f;    // degrees per second about the local vertical axis
-    float fadeSeconds = 0.f;  // alpha falls from full to 0 over this long after each showing; 0: no fade
+    float fadeSeconds = 0.f;  // alpha falls from full to 0 over this long; 0: no fade
+    float fadeDelay = 0.f;    // seconds at full strength after each showing, before the fade
     float lifeSeconds = 0.f;  // the object is destroyed this long after its first frame; 0: kept
     // Stays where it was shown (rising from there) instead of riding with its parent: a gem's
     // "+1" hangs over the spot it was taken at while the road streams on under it.

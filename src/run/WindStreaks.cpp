@@ -4,6 +4,7 @@
 #include "platform/core/Time.h"
 
 void WindStreaks::Update() {
+    if (follow) transform()->localPosition.x = follow->position().x;
     if (length <= 0.f) return;
     const float half = length * 0.5f;
     const float step = speed * eng::Time::deltaTime;

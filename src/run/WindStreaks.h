@@ -7,6 +7,9 @@ class WindStreaks : public eng::Behaviour {
 public:
     float speed = 0.f;   // units per second toward -z
     float length = 0.f;  // the stretch, from -length/2 to +length/2 along z
+    // The streaks keep their place beside this (the player car) as it slides across the road,
+    // so none ever passes through a camera: one that did would smear across the whole view.
+    eng::Transform* follow = nullptr;
 
     void Update() override;
 };

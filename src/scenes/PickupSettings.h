@@ -53,13 +53,19 @@ inline constexpr float kSparkleSize = 0.14f;
 inline constexpr float kSparkleSeconds = 0.5f;
 inline constexpr Color kSparkleColor{0.55f, 1.f, 0.9f, 1.f};
 
-// The "+1" over a taken gem: it hangs over the spot the gem was taken at, just ahead of the
-// car, and rises and fades over its three seconds.
-inline constexpr float kGemLabelHeight = 2.3f;
-inline constexpr float kGemLabelScale = 0.9f;
-inline constexpr float kGemLabelRise = 1.5f;
-inline constexpr float kGemLabelFade = 3.f;
-inline constexpr Color kGemLabelColor{0.65f, 1.f, 0.9f, 1.f};
+// Numbers in the world lean back a little so their faces catch the sun: upright, the light
+// grazed them and they read dull and dark against the sky and the road.
+inline constexpr float kLabelTilt = 35.f;
+
+// The "+1" over a taken gem: it pops up over the car's roof at the spot the gem was taken,
+// rises a little and is gone within a second and a half, long before the pick-up's three-second
+// reset (a longer flight carried it up out of the road's picture into the sky).
+inline constexpr float kGemLabelHeight = 1.1f;
+inline constexpr float kGemLabelScale = 0.8f;
+inline constexpr float kGemLabelRise = 0.6f;
+inline constexpr float kGemLabelFadeDelay = 0.5f;
+inline constexpr float kGemLabelFade = 0.8f;
+inline constexpr Color kGemLabelColor{0.7f, 1.f, 0.92f, 1.f};
 
 // The pad of a bonus zone and its trigger.
 inline constexpr float kPadWidth = 1.2f;
@@ -75,10 +81,11 @@ inline constexpr Vec3 kBonusTextOffset{0.f, -9.7f, 0.f};
 inline constexpr float kBonusTextScale = 1.2f;
 inline constexpr float kBonusTextRise = 1.2f;
 inline constexpr float kBonusTextDrift = -8.f;
-inline constexpr float kBonusTextFade = 1.f;
+inline constexpr float kBonusTextFadeDelay = 0.45f;  // readable at full strength first
+inline constexpr float kBonusTextFade = 0.55f;
 inline constexpr float kBonusPlusX = -0.55f;
 inline constexpr float kBonusNumberX = 0.35f;
-inline constexpr Color kBonusColor{1.f, 0.84f, 0.25f, 1.f};
+inline constexpr Color kBonusColor{1.f, 0.9f, 0.35f, 1.f};
 
 // The floating gem of a close pass: it appears over the road just ahead of the car, spins up
 // and out of sight, and is gone after its flight.

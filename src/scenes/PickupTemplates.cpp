@@ -34,6 +34,7 @@ eng::SceneObject* Child(eng::SceneObject& parent, const char* name, Vec3 at = Ve
 MeshLabel* Label(eng::SceneObject& parent, const char* name, Vec3 at, float scale, Color color, int slots,
                  std::string_view text) {
     eng::SceneObject* obj = Child(parent, name, at, scale);
+    obj->transform()->localEulerAngles.x = ps::kLabelTilt;
     auto* label = obj->AddComponent<MeshLabel>();
     label->font = &Pickups().font;
     for (int i = 0; i < slots; ++i) {
@@ -70,8 +71,11 @@ void BuildBonusEffect(eng::SceneObject& root) {
     auto* plusLook = plus->AddComponent<eng::MeshRenderer>();
     plusLook->mesh = Pickups().font.Find('+');
     plusLook->color = ps::kBonusColor;
+    plus->transform()->localEulerAngles.x = ps::kLabelTilt;
     Label(*text, "Number", Vec3(ps::kBonusNumberX, 0.f, 0.f), 1.f, ps::kBonusColor, 1, "");
-    Float(*text, ps::kBonusTextRise, ps::kBonusTextFade)->driftSpeed = ps::kBonusTextDrift;
+    RiseAndFade* f = Float(*text, ps::kBonusTextRise, ps::kBonusTextFade);
+    f->driftSpeed = ps::kBonusTextDrift;
+    f->fadeDelay = ps::kBonusTextFadeDelay;
     text->AddComponent<Traffic_PickUps_Text>();
 }
 
@@ -116,7 +120,9 @@ void DressGemPickup(eng::SceneObject& gem, eng::MeshRenderer& look) {
     // Child 0: the "+1", at the pick-up's own origin so that its reset puts it back in place.
     eng::SceneObject* text = Child(gem, "Text3D");
     Label(*text, "Label", Vec3(0.f, ps::kGemLabelHeight, 0.f), ps::kGemLabelScale, ps::kGemLabelColor, 2, "+1");
-    Float(*text, ps::kGemLabelRise, ps::kGemLabelFade)->holdInWorld = true;
+    RiseAndFade* f = Float(*text, ps::kGemLabelRise, ps::kGemLabelFade);
+    f->holdInWorld = true;
+    f->fadeDelay = ps::kGemLabelFadeDelay;
     // Hidden from the start: the pick-up's first frame would hide it anyway, a frame late.
     text->SetActive(false);
 }

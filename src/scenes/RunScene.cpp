@@ -85,7 +85,9 @@ CarController* BuildPlayerCar(eng::World& w, GameController& gc) {
     car->rearTyerBlaz_Right = Child(w, smoke, "SmokeRight");
     car->rearTyerBlaz_Left = Child(w, smoke, "SmokeLeft");
     for (eng::SceneObject* s : {car->rearTyerBlaz_Right, car->rearTyerBlaz_Left}) {
-        s->AddComponent<eng::MeshRenderer>()->mesh = &content::TyreSmoke();
+        auto* look = s->AddComponent<eng::MeshRenderer>();
+        look->mesh = &content::TyreSmoke();
+        look->color = rs::kTyreSmokeColor;
         s->SetActive(false);
     }
 
@@ -122,7 +124,7 @@ CarController* BuildPlayerCar(eng::World& w, GameController& gc) {
     return car;
 }
 
-void BuildWind(eng::World& w, eng::SceneObject* parent) {
+WindStreaks* BuildWind(eng::World& w, eng::SceneObject* parent) {
     eng::SceneObject* wind = Child(w, parent, "Wind");
     auto* streaks = wind->AddComponent<WindStreaks>();
     streaks->speed = rs::kWindSpeed;
@@ -136,6 +138,7 @@ void BuildWind(eng::World& w, eng::SceneObject* parent) {
         eng::SceneObject* s = Child(w, wind, "Streak", {x, y, z});
         s->AddComponent<eng::MeshRenderer>()->mesh = &content::WindStreak();
     }
+    return streaks;
 }
 
 }  // namespace
@@ -151,7 +154,7 @@ void BuildRunScene(eng::World& world, int sceneIndex) {
     eng::SceneObject* bendObj = Child(world, gcObj, "CurvedWorld");
     auto* bend = bendObj->AddComponent<eng::CurvedWorldController>();
     bend->bendStart = rs::kBendStart;
-    BuildWind(world, gcObj);
+    WindStreaks* wind = BuildWind(world, gcObj);
 
     gc->curvedController = bend;
     gc->horizontalShift = rs::kStartHorizontalShift;
@@ -170,6 +173,7 @@ void BuildRunScene(eng::World& world, int sceneIndex) {
 
     CarController* car = BuildPlayerCar(world, *gc);
     gc->carScr = car;
+    wind->follow = car->transform();
     BuildRunPanels(world, *gc);
 
     // Road, traffic, the car's steering limits and contact body, skid trails and the off-road

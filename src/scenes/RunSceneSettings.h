@@ -54,6 +54,9 @@ inline constexpr float kHitShakeSeconds = 0.35f;
 inline constexpr float kPassPunch = 0.12f;
 inline constexpr float kPassPunchSeconds = 0.25f;
 
+// Tyre smoke: a faint haze the road shows through.
+inline constexpr eng::Color kTyreSmokeColor{1.f, 1.f, 1.f, 0.32f};
+
 // Camera rigs, in the order the camera button cycles them; rig 0 is live at start. The high
 // rig (index 2) looks down past the wind effect, which is hidden while it is live.
 struct CameraRig {

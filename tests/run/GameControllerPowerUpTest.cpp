@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "platform/audio/Audio.h"
+#include "audio/SoundManager.h"
 #include "platform/json/JsonRecord.h"
 #include "platform/prefs/Prefs.h"
 #include "profile/GameData.h"
@@ -25,6 +29,17 @@ protected:
             if (o->name == "TemporarySound" && !o->parentObject() && !o->destroyRequested()) ++n;
         return n;
     }
+    // Timer ticks heard now, and timer ticks still there (heard or not).
+    int Ticks(bool heard) {
+        int n = 0;
+        for (auto& o : world().objects()) {
+            if (o->name != "TemporarySound" || o->parentObject() || o->destroyRequested()) continue;
+            auto* src = o->GetComponent<AudioSource>();
+            if (src && src->clip == profile->audioMgr->timmer_sfx && (!heard || src->isPlaying())) ++n;
+        }
+        return n;
+    }
+    int Ticking() { return Ticks(true); }
     float speed() { return generator()->moveSpeed; }
     float normal = 0.f;
 };
@@ -125,6 +140,48 @@ TEST_F(RunPowerUpTest, TheBrakeButtonSkidsWhileHeld) {
     EXPECT_EQ(gc->xIn, -1.f);
     left->PointerUp();
     EXPECT_EQ(gc->xIn, 0.f);
+}
+
+// The power-up's tick keeps the run's time: silent while the run is paused, gone with the
+// power-up (a longer one cut short by a second included) and on the win and fail screens.
+TEST_F(RunPowerUpTest, ThePowerUpTickStopsWithItsPowerUpAndPausesWithTheRun) {
+    struct Case {
+        const char* then;
+    };
+    const Case cases[] = {{"pause"}, {"win"}, {"fail"}, {"turtle cuts the parachute short"}};
+    for (const Case& c : cases) {
+        StartWith(1, 1);
+        gc->parachuteBtn->Click();
+        Frames(2);
+        ASSERT_EQ(Ticking(), 1) << c.then;
+        const std::string then = c.then;
+        if (then == "pause") {
+            gc->ChangeScreens("pause");
+            Frames(2);
+            EXPECT_EQ(Ticking(), 0) << c.then;
+            Seconds(20.0);  // far past the parachute's ten seconds
+            EXPECT_EQ(Ticking(), 0) << c.then;
+            gc->ChangeScreens("game");
+            Frames(2);
+            EXPECT_EQ(Ticking(), 1) << c.then;  // the power-up is still on: so is its tick
+            Seconds(10.2);
+            EXPECT_FALSE(gc->isSteadyBarActive);
+        } else if (then == "win" || then == "fail") {
+            gc->ChangeScreens(then);
+            Frames(2);
+            EXPECT_EQ(Ticking(), 0) << c.then;
+            EXPECT_EQ(Ticks(false), 0) << c.then;
+        } else {
+            Seconds(1.0);
+            gc->turtleBtn->Click();
+            Frames(2);
+            EXPECT_EQ(Ticking(), 2) << c.then;
+            Seconds(5.2);  // the turtle's five seconds end the power-up
+            EXPECT_FALSE(gc->isSteadyBarActive);
+        }
+        EXPECT_EQ(Ticking(), 0) << c.then;
+        EXPECT_EQ(Ticks(false), 0) << c.then;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "platform/json/JsonRecord.h"
 #include "platform/prefs/Prefs.h"
 #include "profile/GameData.h"
@@ -143,6 +146,84 @@ TEST_F(RunScreensTest, ReplayRaisesTheLevelAndFromTheLastTrackStartsOverAtTheFir
     GameController::ins->ChangeScreens("replay");
     EXPECT_EQ(LeaveThroughLoading(), 1);
     EXPECT_EQ(profile->playerLevel, 0);
+}
+
+// Counters kept for years reach the int range's end: banking and levelling stop there instead
+// of wrapping round to a negative count that would then be saved.
+TEST_F(RunScreensTest, BankingGemsAndRaisingTheLevelSaturateAtTheIntLimit) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        int gems, level, runGems;
+        const char* after;  // "win" or "win+replay"
+        int wantGems, wantLevel;
+    };
+    const Case cases[] = {
+        {kMax - 5, 3, 10, "win", kMax, 4},
+        {kMax, 3, 1, "win", kMax, 4},
+        {100, kMax, 4, "win", 104, kMax},
+        {100, kMax - 1, 0, "win+replay", 100, kMax},
+    };
+    for (const Case& c : cases) {
+        Load(5);  // a fresh run for each case, the profile carried over
+        gc->curruntGemCount = c.runGems;
+        Start();
+        profile->totalGemCount = c.gems;
+        profile->playerLevel = c.level;
+        gc->ChangeScreens("win");
+        if (std::string(c.after) == "win+replay") gc->ChangeScreens("replay");
+        EXPECT_EQ(profile->totalGemCount, c.wantGems) << c.gems << " " << c.level;
+        EXPECT_EQ(profile->playerLevel, c.wantLevel) << c.gems << " " << c.level;
+        GameData saved;
+        std::string error;
+        ASSERT_TRUE(Json::FromJson(Prefs::GetString("QuarvelStudio.kvq"), saved, error)) << error;
+        EXPECT_EQ(saved.totalGemCount_SR, c.wantGems);
+        EXPECT_EQ(saved.playerLevel_SR, c.wantLevel);
+    }
+}
+
+// A gem that wins and a hit that empties the armour can land in the same physics step (and the
+// off-road warning can run out in the frame of a win): the outcome that came first stands.
+TEST_F(RunScreensTest, TheFirstOutcomeOfAStepStands) {
+    struct Case {
+        const char* first;   // "gem" wins, "hit" empties the armour, "offroad" runs out of road
+        const char* second;
+        bool won;
+    };
+    const Case cases[] = {
+        {"gem", "hit", true}, {"gem", "offroad", true}, {"hit", "gem", false}, {"offroad", "gem", false}, {"gem", "gem", true},
+    };
+    for (const Case& c : cases) {
+        Load(5);
+        Start();
+        const int levelBefore = profile->playerLevel;
+        const int gemsBefore = profile->totalGemCount;
+        gc->curruntGemCount = 9;  // one short of the ten the mission wants, with no passes
+        gc->curruntOvertakeCount = 3;
+        gc->curruntArmour = gc->armourStrength * 0.5f;  // the next hit is the last
+        auto apply = [&](std::string_view what) {
+            if (what == "gem") {
+                ++gc->curruntGemCount;
+                gc->UpdateGameplayUI();
+            } else if (what == "hit") {
+                gc->UpdateHurdleUI(true);
+            } else {
+                gc->ChangeScreens("fail");
+            }
+        };
+        apply(c.first);
+        const float armour = gc->curruntArmour;
+        log.Clear();
+        apply(c.second);
+        const std::string tag = std::string(c.first) + " then " + c.second;
+        EXPECT_EQ(Shown(gc->winner_Panel), c.won) << tag;
+        EXPECT_EQ(Shown(gc->failed_Panel), !c.won) << tag;
+        EXPECT_EQ(Time::timeScale, 0.f) << tag;
+        EXPECT_EQ(gc->curruntArmour, armour) << tag;  // nothing more is counted
+        EXPECT_EQ(profile->playerLevel, levelBefore + (c.won ? 1 : 0)) << tag;  // raised once, or not at all
+        EXPECT_EQ(profile->totalGemCount, gemsBefore + (c.won ? 10 : 0)) << tag;
+        EXPECT_EQ(gc->runEnd() == GameController::RunEnd::Won, c.won) << tag;
+        EXPECT_FALSE(log.ContainsPrefix("Winner New Level")) << tag;
+    }
 }
 
 }  // namespace

@@ -104,13 +104,17 @@ TEST_F(OffLimitTest, TheFailScreenStopsTheWarningInsideTheGameplayPanel) {
     EXPECT_FALSE(warning->activeInHierarchy());
 }
 
-TEST_F(OffLimitTest, OutsideThePanelTheFailRequestRepeatsEveryFrame) {
+// Outside the panel the warning goes on asking for the fail screen every frame; the run is over
+// after the first, so the screen goes up once and the "lose" sound is not replayed.
+TEST_F(OffLimitTest, OutsideThePanelTheRepeatedFailRequestPutsTheScreenUpOnce) {
     warning->transform()->SetParent(nullptr);
     PlaceAt(5.f);
     Quarters(22);
     EXPECT_EQ(fails->shown, 1);
     Quarters(3);  // time is frozen now, the timer stays above 5
-    EXPECT_EQ(fails->shown, 4);
+    EXPECT_TRUE(warning->activeSelf());
+    EXPECT_EQ(fails->shown, 1);
+    EXPECT_EQ(controller->runEnd(), GameController::RunEnd::OffRoad);
 }
 
 TEST_F(OffLimitTest, PastFiveSecondsBackInTheBandTheWarningPutsItselfAway) {

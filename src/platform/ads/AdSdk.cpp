@@ -7,6 +7,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
+#include "platform/ui/EventSystem.h"
 
 namespace eng {
 
@@ -92,6 +93,9 @@ bool AdSdk::OpenOverlay(AdAutoLoadService& service, std::string_view placementId
     suspendedByUs_ = !engine_.suspended();
     engine_.SetSuspended(true);
     engine_.Get<AudioSystem>().PauseAll(true);
+    // The controls under the advert cannot be seen or touched: a steering button or brake
+    // held as it opened is let go, or it would still be held when the game comes back.
+    if (EventSystem* es = engine_.Find<EventSystem>()) es->ReleaseAll();
 
     dispatching_ = true;
     service.OnShown(overlay_.placementId);

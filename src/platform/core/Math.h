@@ -1,5 +1,7 @@
 #pragma once
 // The engine's math vocabulary: glm vectors and quaternions, and a plain RGBA colour.
+#include <limits>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -27,5 +29,13 @@ struct Color {
 // editor's numbers are written in.
 Quat EulerToQuat(Vec3 eulerDegrees);
 Vec3 QuatToEuler(Quat q);
+
+// a + b held at the int range's ends instead of wrapping round: a counter kept for years
+// stops at its largest value rather than turning negative.
+constexpr int AddSaturated(int a, int b) {
+    int sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
 
 }  // namespace eng

@@ -204,13 +204,29 @@ bool InputRouter::HandleAdvert(Engine& engine, const SDL_Event& e) {
     // The advert covers the game: nothing reaches it, as on a phone, so no press or key is left
     // half-seen when the game resumes.
     Vec2 screen(static_cast<float>(drawW_), static_cast<float>(drawH_));
+    // Releases still reach the game's input state (not its controls, which the advert let go
+    // of as it opened), so no key, mouse button or finger stays down once it closes.
+    InputSystem& input = engine.Get<InputSystem>();
     switch (e.type) {
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                AdOverlayRelease(*sdk, ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), screen);
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                Vec2 p = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                AdOverlayRelease(*sdk, p, screen);
+                if (mouseDown_) input.InjectTouch(0, TouchPhase::Ended, p);
+                mouseDown_ = false;
+            }
             return true;
-        case SDL_FINGERUP:
-            AdOverlayRelease(*sdk, FingerToScreen(e.tfinger.x, e.tfinger.y), screen);
+        case SDL_FINGERUP: {
+            Vec2 p = FingerToScreen(e.tfinger.x, e.tfinger.y);
+            AdOverlayRelease(*sdk, p, screen);
+            if (int slot = FingerSlot(static_cast<std::int64_t>(e.tfinger.fingerId), false); slot >= 0) {
+                input.InjectTouch(slot, TouchPhase::Ended, p);
+                fingers_[slot] = -1;
+            }
+            return true;
+        }
+        case SDL_KEYUP:
+            if (KeyCode k = ToKeyCode(e.key.keysym.sym); k != KeyCode::None) input.InjectKey(k, false);
             return true;
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) sdk->Close();
@@ -219,7 +235,7 @@ bool InputRouter::HandleAdvert(Engine& engine, const SDL_Event& e) {
             if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_A) sdk->Close();
             return true;
         case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEMOTION: case SDL_FINGERDOWN: case SDL_FINGERMOTION:
-        case SDL_KEYUP: case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERBUTTONUP:
             return true;
         default:
             return false;

@@ -1,6 +1,7 @@
 #include "platform/ui/EventSystem.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/SceneObject.h"
 #include "platform/ui/UI.h"
@@ -157,6 +158,13 @@ void EventSystem::ControlUp(Button& b, int id) {
 void EventSystem::Forget(const Behaviour* control) {
     for (auto& p : pointers_)
         if (p == control) p = nullptr;
+}
+
+void EventSystem::ReleaseAll() {
+    for (Behaviour*& p : pointers_) {
+        Behaviour* c = std::exchange(p, nullptr);
+        if (auto* b = dynamic_cast<Button*>(c)) b->PointerUp();
+    }
 }
 
 void EventSystem::Controls(std::vector<Behaviour*>& out) const {

@@ -54,6 +54,10 @@ public:
 
     // A control going away lets go of every pointer holding it (Button and Slider call this).
     void Forget(const Behaviour* control);
+    // Lets go of everything held, as if every finger came up away from its control: held
+    // buttons run their pointer-up bindings, nothing is clicked. For when the controls can no
+    // longer be seen (a full-screen advert over them) and their releases would be lost.
+    void ReleaseAll();
 
 private:
     void CollectCanvases() const;

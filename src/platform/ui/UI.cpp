@@ -291,8 +291,13 @@ bool Button::HasBinding(std::string_view label) const {
 }
 
 void Button::OnDisable() {
+    const bool wasHeld = pressed_;
     pressed_ = false;
     ForgetControl(this);
+    // A hold control hidden while held (a panel over it) never hears the finger or key come
+    // up: it is let go now, so nothing stays held behind the panel. Not when it goes with its
+    // scene, whose handlers may be gone already.
+    if (wasHeld && !object()->destroyRequested()) RunBindings(onPointerUp);
 }
 
 void Button::Inspect(Inspector& out) const {

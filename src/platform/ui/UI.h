@@ -126,6 +126,7 @@ struct Binding {
 
 // A click is a pointer down and up on the same button. Hold controls (the steering buttons)
 // bind onPointerDown / onPointerUp instead, which run whether or not the press ends in a click.
+// A held button that is hidden is released: its pointer-up bindings run (no click).
 class Button : public Behaviour {
 public:
     bool interactable = true;

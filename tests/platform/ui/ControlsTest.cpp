@@ -155,11 +155,53 @@ TEST_F(ControlsTest, ClickIsDownAndUpOnTheSameButtonAndHoldBindingsRunEitherWay)
     EXPECT_EQ(steer, (std::vector<int>{1, 0}));
     EXPECT_EQ(clicks.size(), 2u);
 
-    // Hiding a held button lets go of it without running its handlers.
+    // Hiding a held button lets go of it: its release runs, it is not clicked.
     ui().PointerDown(Screen({500, 0}), 1);
     right->object()->SetActive(false);
     EXPECT_EQ(ui().held(1), nullptr);
-    EXPECT_EQ(steer, (std::vector<int>{1, 0, 1}));
+    EXPECT_EQ(steer, (std::vector<int>{1, 0, 1, 0}));
+    EXPECT_EQ(clicks.size(), 2u);
+}
+
+// A hold control whose release would be lost (its panel hidden over it, an advert covering the
+// screen) is let go there and then: it runs its pointer-up bindings once, is not clicked, and the
+// finger's later release, wherever it lands, changes nothing.
+TEST_F(ControlsTest, AHeldControlThatCannotBeSeenIsReleasedOnce) {
+    struct Case {
+        const char* what;
+        int ups;  // pointer-up bindings run by the loss of sight
+    };
+    const Case cases[] = {{"button hidden", 1}, {"panel hidden", 1}, {"advert over it", 1}, {"scene unloaded", 0}};
+    for (const Case& c : cases) {
+        SceneObject* canvas = MakeCanvas("game");
+        SceneObject* panel = Element(canvas, "panel", {0, 0}, {1920, 1080});
+        Button* brake = MakeButton(panel, "GameController.StartSkiding(true)", {500, 0});
+        brake->onClick.clear();
+        int downs = 0, ups = 0, taps = 0;
+        brake->AddPointerDownListener("GameController.StartSkiding(true)", [&] { ++downs; });
+        brake->AddPointerUpListener("GameController.StartSkiding(false)", [&] { ++ups; });
+        brake->AddListener("tap", [&] { ++taps; });
+
+        ui().PointerDown(Screen({500, 0}), 2);
+        ASSERT_EQ(ui().held(2), brake) << c.what;
+        const std::string what = c.what;
+        if (what == "button hidden") brake->object()->SetActive(false);
+        if (what == "panel hidden") panel->SetActive(false);
+        if (what == "advert over it") ui().ReleaseAll();
+        if (what == "scene unloaded") {
+            world().Destroy(canvas);
+            Frames(1);
+        }
+        EXPECT_EQ(ui().held(2), nullptr) << c.what;
+        EXPECT_FALSE(what != "scene unloaded" && brake->pressed()) << c.what;
+        EXPECT_EQ(downs, 1) << c.what;
+        EXPECT_EQ(ups, c.ups) << c.what;
+        ui().PointerUp(Screen({-700, -300}), 2);  // the finger comes up somewhere else later
+        EXPECT_EQ(ups, c.ups) << c.what;
+        EXPECT_EQ(taps, 0) << c.what;
+        if (what != "scene unloaded") world().Destroy(canvas);
+        Frames(1);
+    }
 }
 
 TEST_F(ControlsTest, FindByBindingLabelHonoursTheUsableFlag) {
