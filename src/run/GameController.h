@@ -151,4 +151,5 @@ private:
     void StopPowerUpTick();
 
     RunEnd runEnd_ = RunEnd::None;
+    bool armourGone_ = false;
 };

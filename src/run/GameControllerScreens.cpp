@@ -135,8 +135,9 @@ void GameController::ScreenWin() {
 }
 
 void GameController::ScreenFail() {
-    // Armour used up, or else the off-road warning ran out (the only other way a run fails).
-    runEnd_ = curruntArmour <= 0.f ? RunEnd::ArmourGone : RunEnd::OffRoad;
+    // The hit that used the armour up says so; the only other way a run fails is the off-road
+    // warning running out.
+    runEnd_ = armourGone_ ? RunEnd::ArmourGone : RunEnd::OffRoad;
     if (carScr) carScr->isGameOver = true;
     StopCarSounds(true);
     StopPowerUpTick();
@@ -204,6 +205,7 @@ void GameController::UpdateHurdleUI(bool isHurdle) {
             PlaySoundFX("hit");
         } else {
             eng::Log::Info("+++++++++++++++++++++++++++++++++++++inter fail ad call");
+            armourGone_ = true;
             ChangeScreens("fail");
             RequestRewardedAd();
         }
