@@ -1,5 +1,7 @@
 #include "run/CarController.h"
 
+#include "run/PopUpText.h"
+
 #include "platform/app/Application.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -154,6 +156,7 @@ void CarController::CarFeedbackCall(bool isHurdle) {
     if (s.qualityLevel >= 1) {
         eng::FeedbackPlayer* player = isHurdle ? hitFeedback : passFeedback;
         if (player) player->PlayFeedbacks();
+        if (!isHurdle && passText) passText->Pop();
     }
     if (s.isVibration) eng::Haptics::Pulse(isHurdle ? eng::HapticKind::Warning : eng::HapticKind::Success);
 }

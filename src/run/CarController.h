@@ -8,6 +8,8 @@
 #include "platform/core/Math.h"
 #include "platform/feedback/Feedback.h"
 
+class PopUpText;
+
 class CarController : public eng::Behaviour {
 public:
     eng::FeedbackPlayer* hitFeedback = nullptr;
@@ -35,6 +37,8 @@ public:
     eng::AudioSource* carAud = nullptr;
     eng::AudioSource* skidAud = nullptr;
     bool isGameOver = false;
+    // Shown with the pass feedback: a short "CLOSE PASS" beside the car.
+    PopUpText* passText = nullptr;
 
     void ActivateSkiding(bool isSkid);
     void UpdateWheelPos(eng::Vec3 posFR, eng::Vec3 posFL, eng::Vec3 posRR, eng::Vec3 posRL);

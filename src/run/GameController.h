@@ -95,6 +95,13 @@ public:
     enum class RunEnd { None, Won, ArmourGone, OffRoad };
     RunEnd runEnd() const { return runEnd_; }
 
+    // The RUN OVER panel: why the run ended and its counts; the popup RETRY shows when the tank
+    // is too low for another run.
+    eng::Text* failedReason = nullptr;
+    eng::Text* failedGems = nullptr;
+    eng::Text* failedPasses = nullptr;
+    eng::SceneObject* retryFuelPopup = nullptr;
+
     // Whether this run scene opens with the mission target panel (a scene setting).
     bool opensWithTargetPanel = false;
     // Build index of the first run scene: "replay" from the last track starts over there.
@@ -113,6 +120,10 @@ public:
     void PlaySoundFX(std::string_view sName);
     void DoubleGems();
     void PlayInterstitialAd();
+    // RUN OVER: the same run scene again, through the loading screen, for the fuel a start
+    // from the garage costs; with too little fuel, "fuel" and the popup instead.
+    void Btn_Retry();
+    void CloseFuelPopup();
 
     void OnEnable() override;
     void Start() override;
@@ -152,4 +163,5 @@ private:
 
     RunEnd runEnd_ = RunEnd::None;
     bool armourGone_ = false;
+    bool retryPending_ = false;
 };

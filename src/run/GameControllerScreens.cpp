@@ -5,6 +5,7 @@
 #include "ads/AdsManager.h"
 #include "audio/SoundManager.h"
 #include "boot/LoadingScreenManager.h"
+#include "garage/MainMenuGarage.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
@@ -17,6 +18,9 @@
 namespace {
 
 constexpr float kTargetPanelSeconds = 2.8f;
+constexpr int kRetryFuelCost = 1;  // as a start from the garage
+constexpr const char* kFailArmourGone = "Your armour is gone.";
+constexpr const char* kFailOffRoad = "Off the road for too long.";
 
 void Show(eng::SceneObject* obj, bool on) {
     if (obj) obj->SetActive(on);
@@ -143,7 +147,38 @@ void GameController::ScreenFail() {
     StopPowerUpTick();
     PlaySoundFX("lose");
     eng::Time::timeScale = 0.f;
+    SetText(failedReason, runEnd_ == RunEnd::ArmourGone ? kFailArmourGone : kFailOffRoad);
+    SetText(failedGems, numtext::Num(quarvelShashka + curruntGemCount));
+    SetText(failedPasses, numtext::Num(curruntOvertakeCount));
+    Show(retryFuelPopup, false);
+    eng::Log::Info(std::string("Run over: ") + (runEnd_ == RunEnd::ArmourGone ? "armour gone" : "off the road too long") +
+                   " | gems: " + numtext::Num(quarvelShashka + curruntGemCount) + " | passes: " + numtext::Num(curruntOvertakeCount));
     Show(failed_Panel, true);
+}
+
+void GameController::Btn_Retry() {
+    comunication* p = Profile();
+    // One run, one unit of fuel: a second press while the first is on its way does nothing.
+    if (!p || retryPending_ || runEnd_ == RunEnd::None) return;
+    if (p->totalFuelCount < garage_names::kFuelToStart) {
+        eng::Log::Info("Retry refused: fuel " + numtext::Num(p->totalFuelCount) + ", a run needs " +
+                       numtext::Num(garage_names::kFuelToStart));
+        PlaySoundFX("fuel");
+        Show(retryFuelPopup, true);
+        return;
+    }
+    retryPending_ = true;
+    p->totalFuelCount -= kRetryFuelCost;
+    p->Save();
+    eng::Log::Info("Retry: scene " + numtext::Num(curruntSceneID) + " again, fuel left " + numtext::Num(p->totalFuelCount));
+    PlaySoundFX("start");
+    eng::Time::timeScale = 1.f;
+    LeaveRun(curruntSceneID - 1);  // the loading screen goes on to the scene after the one asked for
+}
+
+void GameController::CloseFuelPopup() {
+    PlaySoundFX("click");
+    Show(retryFuelPopup, false);
 }
 
 void GameController::ScreenGarage() {

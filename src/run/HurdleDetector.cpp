@@ -4,6 +4,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "run/GameController.h"
+#include "run/HitShove.h"
 #include "run/Level_Runner.h"
 #include "run/RunTags.h"
 
@@ -27,6 +28,8 @@ void HurdleDetector::OnTriggerEnter(eng::Collider& other) {
         return;
     }
     if (lr) lr->UpdateColliders(false, 1);
+    if (eng::SceneObject* car = object()->parentObject())
+        if (HitShove* shove = car->GetComponent<HitShove>()) shove->Shove(other.transform()->position().x);
 }
 
 void HurdleDetector::Inspect(eng::Inspector& out) const { out.Field("isHurdle", isHurdle); }

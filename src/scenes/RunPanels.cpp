@@ -1,12 +1,15 @@
 // The panels of a run scene and their bindings: the game panel (counters, bars, steering and
 // camera controls, the power-up panel and its timer bar), the pause,
 // winner, failed and target panels, and the fader. Layout in canvas units (1920 x 1080).
+#include <initializer_list>
 #include <string>
 
 #include "content/Pictures.h"
 #include "platform/anim/Animator.h"
 #include "run/GameController.h"
+#include "run/CarController.h"
 #include "run/GameplayUIAnim.h"
+#include "run/PopUpText.h"
 #include "scenes/RunScene.h"
 #include "scenes/RunSceneSettings.h"
 #include "scenes/UiBuilder.h"
@@ -76,6 +79,16 @@ eng::Text* Counter(eng::World& w, eng::SceneObject* parent, const char* name, Ve
     return text;
 }
 
+// A bar across the top middle with its back, its fill and a caption to its left.
+void Bar(eng::World& w, eng::SceneObject* parent, const char* name, float y, float width, float height,
+         const char* caption, Color color, float fill, eng::Image** out) {
+    const content::Pictures& art = content::Art();
+    ui::Picture(w, parent, std::string(name) + "Back", Rect::At(kTop, {0.f, y}, {width + 12.f, height + 10.f}), &art.panel, kShade);
+    *out = ui::FilledBar(w, parent, name, Rect::At(kTop, {0.f, y}, {width, height}), &art.white, color, fill);
+    ui::Label(w, parent, std::string(name) + "Caption", Rect::At(kTop, {-width * 0.5f - 100.f, y}, {170.f, 40.f}), caption, 24.f,
+              color, true, eng::TextAnchor::MiddleRight);
+}
+
 eng::SceneObject* FullPanel(eng::World& w, eng::SceneObject* canvas, const char* name) {
     eng::Image* bg = ui::Picture(w, canvas, name, Rect::Fill(), &content::Art().white, kShade);
     bg->raycastTarget = true;  // the game under a panel takes no touches
@@ -84,6 +97,12 @@ eng::SceneObject* FullPanel(eng::World& w, eng::SceneObject* canvas, const char*
 
 // A titled card in the middle of a full-screen panel. The panel's children are 0 the card,
 // 1 its content and 2 its buttons, drawn over the card.
+// The label at a child path below an element.
+eng::Text* TextAtPath(eng::SceneObject* root, std::initializer_list<int> path) {
+    for (int i : path) root = root ? root->child(i) : nullptr;
+    return root ? root->GetComponent<eng::Text>() : nullptr;
+}
+
 void Card(eng::World& w, eng::SceneObject* panel, const char* title, Color titleColor) {
     const content::Pictures& art = content::Art();
     eng::SceneObject* card = ui::Picture(w, panel, "Card", Rect::At(kCentre, {0.f, 0.f}, {900.f, 640.f}), &art.panel, kPanel)->object();
@@ -108,11 +127,11 @@ void BuildGamePanel(eng::World& w, eng::SceneObject* canvas, GameController& gc)
     gc.GPUI_Anim = gemGroup->AddComponent<GameplayUIAnim>();
     gc.overtakeCounter = Counter(w, game, "OvertakeCounter", {510.f, -70.f}, "PASSES", nullptr, "0 / 0", nullptr);
 
-    // Mission progress and armour bars.
-    ui::Picture(w, game, "LevelBarBack", Rect::At(kTop, {0.f, -54.f}, {640.f, 34.f}), &art.panel, kShade);
-    gc.levelBar = ui::FilledBar(w, game, "LevelBar", Rect::At(kTop, {0.f, -54.f}, {628.f, 24.f}), &art.white, kAccent, 0.f);
-    ui::Picture(w, game, "ArmourBarBack", Rect::At(kTop, {0.f, -100.f}, {420.f, 26.f}), &art.panel, kShade);
-    gc.armourhBar = ui::FilledBar(w, game, "ArmourBar", Rect::At(kTop, {0.f, -100.f}, {408.f, 16.f}), &art.white, kGood, 1.f);
+    // Mission progress and armour bars, each with its caption. They sit in the middle of the top
+    // edge but below the counters' row: on a 4:3 screen the canvas is narrower and a bar level
+    // with the counters ran over the PASSES box.
+    Bar(w, game, "LevelBar", -150.f, 560.f, 26.f, "MISSION", kAccent, 0.f, &gc.levelBar);
+    Bar(w, game, "ArmourBar", -196.f, 560.f, 18.f, "ARMOUR", kGood, 1.f, &gc.armourhBar);
 
     eng::Button* pause = ui::ButtonWithLabel(w, game, "PauseButton", Rect::At(kTopRight, {-90.f, -80.f}, {120.f, 120.f}),
                                              &art.button, kShade, "II", 56.f);
@@ -158,8 +177,20 @@ void BuildGamePanel(eng::World& w, eng::SceneObject* canvas, GameController& gc)
     ui::Bind(toggle, "GameController.Btn_Steady", [&gc] { gc.Btn_Steady(); });
     gc.steadyBtnPanel = power;
 
+    // The close-pass call-out, beside the car's roof on the right.
+    eng::Text* callout = ui::Label(w, game, "ClosePassText", Rect::At(kBottom, {330.f, 470.f}, {420.f, 80.f}), rs::kClosePassText,
+                                   52.f, kAccent, true);
+    auto* pop = callout->object()->AddComponent<PopUpText>();
+    pop->look = callout;
+    pop->seconds = rs::kClosePassSeconds;
+    pop->popSeconds = rs::kClosePassPopSeconds;
+    pop->popScale = rs::kClosePassPopScale;
+    pop->fadeSeconds = rs::kClosePassFadeSeconds;
+    callout->object()->SetActive(false);
+    if (gc.carScr) gc.carScr->passText = pop;
+
     // The power-up timer bar: its first child is the fill.
-    eng::SceneObject* bar = ui::Picture(w, game, "SteadyBar", Rect::At(kTop, {0.f, -160.f}, {520.f, 28.f}), &art.panel, kShade)->object();
+    eng::SceneObject* bar = ui::Picture(w, game, "SteadyBar", Rect::At(kTop, {0.f, -244.f}, {520.f, 28.f}), &art.panel, kShade)->object();
     ui::FilledBar(w, bar, "Fill", Rect::At(kCentre, {0.f, 0.f}, {508.f, 18.f}), &art.white, kBlue, 1.f);
     bar->SetActive(false);
     gc.steadyBar = bar;
@@ -207,12 +238,30 @@ void BuildFailedPanel(eng::World& w, eng::SceneObject* canvas, GameController& g
     const content::Pictures& art = content::Art();
     eng::SceneObject* panel = FullPanel(w, canvas, "FailedPanel");
     Card(w, panel, "RUN OVER", kRed);
-    ui::Label(w, panel, "Message", Rect::At(kCentre, {0.f, 40.f}, {820.f, 120.f}), "Your car could not go on.\nTry again from the garage.",
-              38.f);
+    eng::SceneObject* content = ui::Group(w, panel, "Result", Rect::Fill());
+    gc.failedReason = ui::Label(w, content, "Reason", Rect::At(kCentre, {0.f, 120.f}, {820.f, 70.f}), "", 40.f, Color::White(), true);
+    Stat(w, content, "Gems", {0.f, 20.f}, "Gems", "0");
+    Stat(w, content, "Overtakes", {0.f, -60.f}, "Passes", "0");
+    gc.failedGems = TextAtPath(content, {1, 0});
+    gc.failedPasses = TextAtPath(content, {2, 0});
     eng::SceneObject* buttons = ui::Group(w, panel, "Buttons", Rect::At(kCentre, {0.f, -220.f}, {860.f, 120.f}));
-    BindScreen(ui::ButtonWithLabel(w, buttons, "Garage", Rect::At(kCentre, {0.f, 0.f}, {400.f, 110.f}), &art.button, kBlue,
+    ui::Bind(ui::ButtonWithLabel(w, buttons, "Retry", Rect::At(kCentre, {-200.f, 0.f}, {340.f, 110.f}), &art.button, kGood,
+                                 "RETRY", 44.f),
+             "GameController.Btn_Retry", [&gc] { gc.Btn_Retry(); });
+    BindScreen(ui::ButtonWithLabel(w, buttons, "Garage", Rect::At(kCentre, {200.f, 0.f}, {340.f, 110.f}), &art.button, kBlue,
                                    "GARAGE", 44.f),
                gc, "garage");
+
+    // Over the card when RETRY finds too little fuel.
+    eng::SceneObject* popup = FullPanel(w, panel, "FuelPopup");
+    eng::SceneObject* card = ui::Picture(w, popup, "Card", Rect::At(kCentre, {0.f, 0.f}, {760.f, 420.f}), &art.panel, kPanel)->object();
+    ui::Label(w, card, "Title", Rect::At(kTop, {0.f, -70.f}, {700.f, 80.f}), "NOT ENOUGH FUEL", 56.f, kAccent, true);
+    ui::Label(w, card, "Message", Rect::At(kCentre, {0.f, 10.f}, {700.f, 110.f}), rs::kRetryFuelMessage, 34.f);
+    ui::Bind(ui::ButtonWithLabel(w, card, "Ok", Rect::At(kBottom, {0.f, 90.f}, {300.f, 100.f}), &art.button, kBlue, "OK", 44.f),
+             "GameController.CloseFuelPopup", [&gc] { gc.CloseFuelPopup(); });
+    popup->SetActive(false);
+    gc.retryFuelPopup = popup;
+
     panel->SetActive(false);
     gc.failed_Panel = panel;
 }

@@ -57,6 +57,17 @@ inline constexpr float kPassPunchSeconds = 0.25f;
 // Tyre smoke: a faint haze the road shows through.
 inline constexpr eng::Color kTyreSmokeColor{1.f, 1.f, 1.f, 0.32f};
 
+// The call-out of a close pass: it springs in beside the car, holds and fades, all within a
+// little under a second, so a quick run of passes pops it again and again.
+inline constexpr const char* kClosePassText = "CLOSE PASS";
+inline constexpr float kClosePassSeconds = 0.8f;
+inline constexpr float kClosePassPopSeconds = 0.12f;
+inline constexpr float kClosePassPopScale = 1.5f;
+inline constexpr float kClosePassFadeSeconds = 0.3f;
+
+// What RETRY on the RUN OVER panel says when the tank is too low.
+inline constexpr const char* kRetryFuelMessage = "A run needs 2 fuel.\nFill up in the garage's shop.";
+
 // Camera rigs, in the order the camera button cycles them; rig 0 is live at start. The high
 // rig (index 2) looks down past the wind effect, which is hidden while it is live.
 struct CameraRig {

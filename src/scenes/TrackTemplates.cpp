@@ -7,6 +7,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
+#include "run/HitShove.h"
 #include "run/Level_Runner.h"
 #include "run/RunTags.h"
 #include "scenes/PickupSettings.h"
@@ -27,6 +28,10 @@ constexpr const char* kPatchNames[kRoadLooks] = {"HighwayPatch", "DesertPatch", 
 
 // A pass counts when the player car slides by within this much of a traffic car's side.
 constexpr float kPassReach = 2.4f;
+// A struck car is knocked aside hard enough to be clear of the player car's body within a few
+// frames (over 2 units in the first fifteenth of a second, 5.4 in all).
+constexpr float kHitShoveSpeed = 36.f;
+constexpr float kHitShoveSeconds = 0.3f;
 
 eng::MeshRenderer* Draw(eng::SceneObject& obj, const eng::Mesh& mesh) {
     auto* r = obj.AddComponent<eng::MeshRenderer>();
@@ -72,6 +77,9 @@ void BuildTrafficCar(eng::SceneObject& root, content::TrafficKind kind, const en
     const content::TrafficDims d = content::DimsOf(kind);
     root.transform()->localEulerAngles = Vec3(0.f, 180.f, 0.f);
     root.AddComponent<Level_Runner>();
+    auto* shove = root.AddComponent<HitShove>();
+    shove->speed = kHitShoveSpeed;
+    shove->seconds = kHitShoveSeconds;
     eng::World& world = root.world();
     const Vec3 passSize{kPassReach, d.height, d.length * 0.5f};
     const float passX = d.width * 0.5f + kPassReach * 0.5f;

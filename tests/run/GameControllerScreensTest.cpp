@@ -3,7 +3,10 @@
 #include <limits>
 #include <string>
 
+#include "audio/SoundManager.h"
 #include "platform/json/JsonRecord.h"
+#include "platform/ui/EventSystem.h"
+#include "run/PopUpText.h"
 #include "platform/prefs/Prefs.h"
 #include "profile/GameData.h"
 #include "run/RunSceneFixture.h"
@@ -223,6 +226,87 @@ TEST_F(RunScreensTest, TheFirstOutcomeOfAStepStands) {
         EXPECT_EQ(profile->totalGemCount, gemsBefore + (c.won ? 10 : 0)) << tag;
         EXPECT_EQ(gc->runEnd() == GameController::RunEnd::Won, c.won) << tag;
         EXPECT_FALSE(log.ContainsPrefix("Winner New Level")) << tag;
+    }
+}
+
+// RUN OVER says why and what the run took, and RETRY plays the same run scene again through
+// the loading screen for the fuel a start costs; with too little fuel it says so and stays.
+TEST_F(RunScreensTest, RunOverSaysWhyAndRetryReplaysTheSceneForOneFuel) {
+    struct Case {
+        const char* end;  // "hit" empties the armour, "offroad" runs out of road
+        int fuel;
+        bool goes;
+    };
+    const Case cases[] = {{"hit", 5, true}, {"offroad", 2, true}, {"hit", 1, false}, {"offroad", 0, false}};
+    for (const Case& c : cases) {
+        Load(5);
+        Start();
+        profile->totalFuelCount = c.fuel;
+        gc->curruntGemCount = 4;
+        gc->quarvelShashka = 3;
+        gc->curruntOvertakeCount = 2;
+        if (std::string(c.end) == "hit") {
+            gc->curruntArmour = gc->armourStrength * 0.5f;
+            gc->UpdateHurdleUI(true);
+        } else {
+            gc->ChangeScreens("fail");
+        }
+        ASSERT_TRUE(Shown(gc->failed_Panel)) << c.end;
+        EXPECT_EQ(gc->failedReason->text(), std::string(c.end) == "hit" ? "Your armour is gone." : "Off the road for too long.");
+        EXPECT_EQ(gc->failedGems->text(), "7") << c.end;
+        EXPECT_EQ(gc->failedPasses->text(), "2") << c.end;
+
+        eng::Button* retry = engine->Get<eng::EventSystem>().FindButton("GameController.Btn_Retry");
+        ASSERT_NE(retry, nullptr);
+        retry->Click();
+        retry->Click();  // a second press on the way out takes nothing more
+        if (!c.goes) {
+            EXPECT_EQ(profile->totalFuelCount, c.fuel) << c.fuel;
+            EXPECT_TRUE(Shown(gc->retryFuelPopup)) << c.fuel;
+            EXPECT_EQ(profile->audioMgr->sfxAudio->clip, profile->audioMgr->fuel_sfx);
+            Frames(5);
+            EXPECT_EQ(engine->scenes().activeSceneIndex(), 5) << "still on the RUN OVER panel";
+            engine->Get<eng::EventSystem>().FindButton("GameController.CloseFuelPopup")->Click();
+            EXPECT_FALSE(Shown(gc->retryFuelPopup));
+            EXPECT_TRUE(Shown(gc->failed_Panel));
+            continue;
+        }
+        EXPECT_EQ(profile->totalFuelCount, c.fuel - 1) << c.fuel;
+        GameData saved;
+        std::string error;
+        ASSERT_TRUE(Json::FromJson(Prefs::GetString("QuarvelStudio.kvq"), saved, error)) << error;
+        EXPECT_EQ(saved.totalFuelCount_SR, c.fuel - 1);
+        EXPECT_EQ(LeaveThroughLoading(), 5) << "the same run scene again";
+        Frames(1);
+        ASSERT_NE(GameController::ins, nullptr);
+        EXPECT_EQ(GameController::ins->curruntGemCount, 0) << "a fresh run";
+        EXPECT_EQ(profile->totalFuelCount, c.fuel - 1);
+    }
+}
+
+// A close pass pops "CLOSE PASS" beside the car with the pass feedback (from quality 1), and
+// "overtake" is heard for each pass the mission still wants; later passes still get the rest.
+TEST_F(RunScreensTest, AClosePassPopsItsCallOutAndIsHeardWhileItCounts) {
+    for (int quality : {0, 1, 2}) {
+        Load(5);
+        profile->qualityLevel = quality;
+        generator()->hurdlesParent->SetActive(false);  // only the passes reported here
+        Start();
+        PopUpText* callout = gc->carScr->passText;
+        ASSERT_NE(callout, nullptr);
+        SoundManager* sound = profile->audioMgr;
+        for (int pass = 1; pass <= 4; ++pass) {
+            sound->sfxAudio->Stop();
+            sound->sfxAudio->clip = nullptr;
+            gc->UpdateHurdleUI(false);
+            EXPECT_EQ(callout->pops(), quality >= 1 ? pass : 0) << quality << " pass " << pass;
+            EXPECT_EQ(callout->object()->activeSelf(), quality >= 1) << quality;
+            const bool counted = pass <= 3;
+            EXPECT_EQ(sound->sfxAudio->clip == sound->closePass_sfx && sound->sfxAudio->isPlaying(), counted) << pass;
+            Frames(60);
+            EXPECT_FALSE(callout->object()->activeSelf()) << "gone within a second";
+        }
+        EXPECT_EQ(gc->curruntOvertakeCount, 3);
     }
 }
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "audio/SoundManager.h"
 #include "run/ContactFixture.h"
 #include "run/HurdleDetector.h"
+#include "scenes/TrackSettings.h"
 
 using namespace eng;
 
@@ -160,6 +163,37 @@ TEST_F(HurdleDetectorTest, TheFourthHitFailsTheRunThroughTheArmour) {
     EXPECT_FLOAT_EQ(Time::timeScale, 0.f);
     EXPECT_TRUE(gc->failed_Panel->activeSelf());
     EXPECT_TRUE(car->isGameOver);
+}
+
+// A hit reads as a hit: the struck car is knocked aside, away from the player car, and the two
+// bodies overlap for no more than a few frames, wherever across the car the hit lands.
+TEST_F(HurdleDetectorTest, AStruckCarIsKnockedClearOfThePlayerCarWithinAFewFrames) {
+    const content::TrafficDims d = content::DimsOf(static_cast<content::TrafficKind>(0));
+    const Vec3 player = track_settings::playerColliderSize;
+    for (float x : {0.f, 0.6f, -0.6f, 1.4f, -1.5f}) {
+        gc->curruntArmour = 1.f;
+        SceneObject* traffic = SpawnTraffic(x, 30.f);
+        int overlapping = 0;
+        float hitX = 0.f;
+        bool hit = false;
+        for (int f = 0; f < 150 && traffic->transform()->position().z > -12.f; ++f) {
+            Frames(1);
+            if (!hit && gc->curruntArmour < 1.f) {
+                hit = true;
+                hitX = traffic->transform()->position().x;
+            }
+            const Vec3 t = traffic->transform()->position(), c = car->transform()->position();
+            const bool overlap = std::fabs(t.x - c.x) < (d.width + player.x) * 0.5f &&
+                                 std::fabs(t.z - c.z) < (d.length + player.z) * 0.5f;
+            overlapping += hit && overlap;
+        }
+        ASSERT_TRUE(hit) << x;
+        EXPECT_LE(overlapping, 5) << "frames the two cars overlapped after a hit at " << x;
+        const float moved = traffic->transform()->position().x - hitX;
+        EXPECT_GT(std::fabs(moved), 2.f) << x;
+        EXPECT_EQ(moved > 0.f, hitX >= car->transform()->position().x) << "away from the player car, at " << x;
+        Retire(traffic);
+    }
 }
 
 }  // namespace

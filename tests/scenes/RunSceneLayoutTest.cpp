@@ -132,3 +132,37 @@ TEST(RunSceneCommandLineTest, ARunSceneStartedAloneLogsItsStartAndSeedsTheFirstC
 }
 
 }  // namespace
+
+namespace {
+
+// The game panel's top row and its bars keep clear of each other on every screen shape a phone
+// or a desktop gives: on a 4:3 screen the canvas is narrower and the mission bar used to run
+// over the PASSES box.
+class RunHudLayoutTest : public testing_support::RunSceneTest {};
+
+TEST_F(RunHudLayoutTest, TheTopControlsAndLabelledBarsDoNotOverlapOnAnyScreenShape) {
+    Load(3);
+    const char* parts[] = {"GemsCounter",   "OvertakeCounter", "LevelBarBack", "LevelBarCaption", "ArmourBarBack",
+                           "ArmourBarCaption", "CameraButton", "PauseButton"};
+    std::vector<SceneObject*> found;
+    for (const char* name : parts) {
+        SceneObject* o = world().Find(name);
+        ASSERT_NE(o, nullptr) << name;
+        found.push_back(o);
+    }
+    const Vec2 screens[] = {{1280, 720}, {1024, 768}, {2400, 1080}, {1280, 1024}, {800, 600}};
+    for (Vec2 screen : screens) {
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            const Vec4 a = eng::ComputeUIRect(*found[i], screen).rect;
+            EXPECT_GE(a.x, 0.f) << parts[i] << " at " << screen.x << "x" << screen.y;
+            EXPECT_LE(a.x + a.z, screen.x) << parts[i] << " at " << screen.x << "x" << screen.y;
+            for (std::size_t j = i + 1; j < found.size(); ++j) {
+                const Vec4 b = eng::ComputeUIRect(*found[j], screen).rect;
+                const bool apart = a.x + a.z <= b.x || b.x + b.z <= a.x || a.y + a.w <= b.y || b.y + b.w <= a.y;
+                EXPECT_TRUE(apart) << parts[i] << " and " << parts[j] << " overlap at " << screen.x << "x" << screen.y;
+            }
+        }
+    }
+}
+
+}  // namespace
