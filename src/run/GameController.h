@@ -164,4 +164,5 @@ private:
     RunEnd runEnd_ = RunEnd::None;
     bool armourGone_ = false;
     bool retryPending_ = false;
+    bool paused_ = false;
 };

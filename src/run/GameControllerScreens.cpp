@@ -14,6 +14,7 @@
 #include "run/CarController.h"
 #include "run/GameController.h"
 #include "run/GameplayUIAnim.h"
+#include "run/Level_Generator.h"
 
 namespace {
 
@@ -98,6 +99,13 @@ eng::Routine GameController::TargetPanelDelay() {
 void GameController::ScreenGame() {
     eng::Time::timeScale = 1.f;
     Show(gamePlay_Panel, true);
+    if (paused_) {
+        // What the controls left behind the pause: a steering button or the brake let go of
+        // while the panel was up must not still be steering or braking now.
+        paused_ = false;
+        eng::Log::Info("Run resumed: steering " + numtext::Num(xIn) + ", track speed " +
+                       numtext::Num(trackScr ? trackScr->moveSpeed : 0.f));
+    }
     RequestInterstitialAd();
 }
 
@@ -112,6 +120,7 @@ void GameController::ScreenPause() {
     SetText(TextAt(pause_Panel, {1, 2, 0}),
             numtext::Num(curruntOvertakeCount) + "/" + numtext::Num(missionOvertakes));
     Show(pause_Panel, true);
+    paused_ = true;
     eng::Log::Info("Intersitial ad call 1");
     RequestInterstitialAd();
 }

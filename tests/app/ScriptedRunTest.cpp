@@ -5,7 +5,9 @@
 
 #include <fstream>
 #include <string>
+#include <string>
 
+#include "scenes/TrackSettings.h"
 #include "support/RunBinary.h"
 #include "support/TempDir.h"
 
@@ -74,6 +76,80 @@ TEST_F(ScriptedRun, SittingInTheTrafficFailsThroughTheArmour) {
     EXPECT_NE(text.find(kFailLine), std::string::npos) << text;
     EXPECT_EQ(text.find(kWinLine), std::string::npos);
     EXPECT_EQ(text.find("Winner New Level"), std::string::npos);
+}
+
+// A new player's first minutes, played by the game binary from the splash screen: the privacy
+// gate, the garage, a run held by a finger through a pause and then lost off the road, RETRY,
+// the same run won, back to the garage, the day reward pressed twice, the shop. Each mend of
+// the run's faults shows in the log.
+constexpr const char* kNewPlayer = R"(# splash: the privacy gate
+1 press PrivacyPolicy.PrivacyAccepted
+# garage: its privacy popup, then START
+2 press MainMenuGarage.BtnAcceptPrivacy(2)
+3 press MainMenuGarage.Btn_Start
+# run 1 (from about 4.4 s): a finger on the right button, the pause, the finger lifted over
+# the pause panel, resume: nothing stays held
+7.0 touch began 313 120
+7.2 press GameController.ChangeScreens(pause)
+7.6 touch ended 640 300
+8.0 press GameController.ChangeScreens(game)
+# then onto the shoulder and held there until the off-road warning runs out
+9.0 touch began 313 120
+17 touch ended 313 120
+# RUN OVER: RETRY, the same run again; this time the car sits in the middle lane and wins
+17.5 press GameController.Btn_Retry
+41 press GameController.ChangeScreens(garage)
+# garage: the day reward twice, then the shop and its full-tank refill
+46 press MainMenuGarage.ChangeScreen(reward)
+47 press MainMenuGarage.Btn_DailyReward(0)
+48 press MainMenuGarage.Btn_DailyReward(0)
+49 press MainMenuGarage.ChangeScreen(main)
+50 press MainMenuGarage.ChangeScreen(shop)
+51 press MainMenuGarage.Btn_BuyFuel(true)
+52 quit
+)";
+
+TEST_F(ScriptedRun, ANewPlayerLosesRetriesWinsAndGoesShopping) {
+    const std::string script = dir / "new-player.script";
+    std::ofstream(script) << kNewPlayer;
+    auto run = RunOvertake({"--headless", "--seed", "1", "--now", "2026-12-23T12:00:00Z", "--seconds", "60",
+                            "--data-dir", data(), "--log", log(), "--script", script});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string text = ReadFile(log());
+    auto at = [&](std::string_view line, std::size_t from = 0) { return text.find(line, from); };
+    const std::size_t npos = std::string::npos;
+
+    // Splash, garage, the first run.
+    const std::size_t garage = at("Scene Name: MainMenu");
+    const std::size_t run1 = at("Scene Name: Level1", garage);
+    ASSERT_NE(garage, npos) << text;
+    ASSERT_NE(run1, npos) << text;
+    // Released over the pause panel, the steering is off when the run goes on, the road at speed.
+    const std::string resumedLine = "INFO: Run resumed: steering 0, track speed ";
+    const std::size_t resumed = at(resumedLine, run1);
+    ASSERT_NE(resumed, npos) << text;
+    EXPECT_FLOAT_EQ(std::stof(text.substr(resumed + resumedLine.size())), track_settings::moveSpeed) << "no brake left on";
+    // The run ends off the road, and says so.
+    const std::size_t over = at("INFO: Run over: off the road too long", run1);
+    ASSERT_NE(over, npos) << text;
+    EXPECT_EQ(at("inter win ad call", run1), at("inter win ad call", over)) << "no win before the fail";
+    // RETRY: one unit of fuel, the same run scene through the loading screen.
+    const std::size_t retry = at("INFO: Retry: scene 3 again, fuel left ", over);
+    ASSERT_NE(retry, npos) << text;
+    const std::size_t loading = at("Scene Name: Loading", retry);
+    const std::size_t run2 = at("Scene Name: Level1", retry);
+    EXPECT_LT(loading, run2);
+    // The second run wins once and banks it.
+    const std::size_t win = at("INFO: Winner New Level: 2\n", run2);
+    ASSERT_NE(win, npos) << text;
+    EXPECT_EQ(at("Winner New Level", win + 10), npos) << "one win, one level";
+    EXPECT_EQ(at("Run already", run1), npos) << "no outcome was refused";
+    // Back in the garage for the rewards and the shop.
+    EXPECT_NE(at("Scene Name: MainMenu", win), npos) << text;
+
+    auto saved = RunOvertake({"--data-dir", data(), "prefs", "get", "QuarvelStudio.kvq"});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+    EXPECT_NE(saved.out.find("\"playerLevel_SR\":2"), npos) << saved.out;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -140,6 +141,33 @@ TEST_F(Window, WithoutADisplayTheGameRunsHeadlessAndSaysSoOnce) {
     EXPECT_EQ(log.find(line, at + 1), std::string::npos) << "said more than once";
     EXPECT_NE(log.find("running headless\n", at), std::string::npos);
     EXPECT_NE(log.find("INFO: Overtake starting: headless backend"), std::string::npos) << log;
+}
+
+// Tyre smoke is a faint haze the road shows through: with the car turning on the shoulder, the
+// ground round its rear wheels holds almost no pure white (the smoke used to be solid white
+// boxes there).
+TEST_F(Window, TyreSmokeIsSeeThroughNotWhiteBoxes) {
+    testing_support::Xvfb x;
+    if (!x.ok()) GTEST_SKIP() << "Xvfb could not start here; the window cannot be tested";
+    const std::string script = dir / "steer.script";
+    std::ofstream(script) << "0.3 down GameController.Btn_Turn_Down(1)\n";
+    const std::string shot = dir / "smoke.png";
+    auto r = RunOvertake({"--scene", "3", "--seconds", "2", "--screenshot", shot, "--screenshot-at", "1.8", "--data-dir",
+                          dir / "data", "--log", dir / "run.log", "--seed", "1", "--script", script},
+                         {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy", "WAYLAND_DISPLAY=", "ASAN_OPTIONS=detect_leaks=0"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    eng::PngImage img;
+    ASSERT_TRUE(eng::ReadPngFile(shot, img)) << ReadFile(dir / "run.log");
+    // Beside the left rear wheel, where its smoke trails (the car sits at the right shoulder,
+    // yawed, its rear in the lower middle of the picture): solid boxes made a quarter of it white.
+    int white = 0, n = 0;
+    for (int y = static_cast<int>(0.66f * img.height); y < static_cast<int>(0.79f * img.height); ++y)
+        for (int x = static_cast<int>(0.39f * img.width); x < static_cast<int>(0.455f * img.width); ++x) {
+            const std::uint8_t* p = img.At(x, y);
+            ++n;
+            white += p[0] > 215 && p[1] > 215 && p[2] > 215;
+        }
+    EXPECT_LT(static_cast<float>(white) / n, 0.03f) << "near-white share beside the left rear wheel";
 }
 
 }  // namespace
