@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app/App.h"
 #include "app/Product.h"
@@ -35,6 +38,41 @@ double ProcessCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Steady-clock seconds at which the kernel started this process (exec), so that the start-up
+// figure includes loading the libraries, as a player's start does; the entry time where that
+// cannot be read.
+double ProcessStartSeconds(double fallback) {
+    std::FILE* f = std::fopen("/proc/self/stat", "r");
+    if (!f) return fallback;
+    char buf[1024] = {};
+    std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    buf[n] = 0;
+    const char* p = std::strrchr(buf, ')');  // the command name may hold spaces
+    unsigned long long startTicks = 0;
+    // After the name: state is field 3, starttime field 22.
+    if (!p || std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d %*d %llu",
+                          &startTicks) != 1)
+        return fallback;
+    timespec boot{};
+    clock_gettime(CLOCK_BOOTTIME, &boot);
+    const double sinceStart = static_cast<double>(boot.tv_sec) + static_cast<double>(boot.tv_nsec) * 1e-9 -
+                              static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return sinceStart >= 0.0 && sinceStart < 60.0 ? eng::sdl::SteadySeconds() - sinceStart : fallback;
+}
+
+// The most memory the process has held resident so far, in MB.
+double PeakResidentMb() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0.0;
+    char line[256];
+    double kb = 0.0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1) break;
+    std::fclose(f);
+    return kb / 1024.0;
 }
 
 struct Figures {
@@ -104,23 +142,33 @@ int RunRenderBench(const Options& options) {
     w.paced = false;
     w.vsync = false;
     w.openAudio = false;
-    w.startSeconds = eng::sdl::SteadySeconds();
+    w.startSeconds = ProcessStartSeconds(eng::sdl::SteadySeconds());
+    const double openStart = eng::sdl::SteadySeconds();
     std::string why;
     auto window = eng::sdl::OpenWindow(engine, w, why);
     if (!window) {
         std::fprintf(stderr, "overtake: the render benchmark needs a display: %s\n", why.c_str());
         return kExitUsage;
     }
+    const double windowMs = (eng::sdl::SteadySeconds() - openStart) * 1000.0;
     engine.SetBackend(window.get());
     auto list = scenes::BuildSceneList();
     if (scene >= static_cast<int>(list.size())) return UsageError("--scene " + std::to_string(scene) + " is not in the scene list");
     engine.scenes().SetBuildList(std::move(list));
+    // Start-up as `make play` has it: the boot scene's first frame.
+    engine.scenes().LoadImmediately(0);
+    engine.Frame(window->NextFrameSeconds());
+    const double firstMs = (window->firstPresentSeconds() - w.startSeconds) * 1000.0;
+    const double sceneStart = eng::sdl::SteadySeconds();
     engine.scenes().LoadImmediately(scene);
     engine.Frame(window->NextFrameSeconds());
+    const double sceneMs = (eng::sdl::SteadySeconds() - sceneStart) * 1000.0;
     std::printf("render benchmark: scene %d at %dx%d, LP_NUM_THREADS=%s, %.0f s per phase\n", scene, w.width,
                 w.height, std::getenv("LP_NUM_THREADS"), phaseSeconds);
-    std::printf("startup to the first presented frame: %.0f ms (window and scene)\n",
-                (window->firstPresentSeconds() - w.startSeconds) * 1000.0);
+    std::printf("startup to the first presented frame: %.0f ms (the boot scene, from exec; window and GL context "
+                "%.0f ms of it)\n",
+                firstMs, windowMs);
+    std::printf("scene %d prepared, built and first drawn: %.0f ms\n", scene, sceneMs);
     std::printf("%-16s %8s %8s %11s %9s %10s %6s\n", "phase", "frames", "fps", "median ms", "p99 ms", "triangles", "draws");
 
     const Phase phases[] = {{"quality 0", 0}, {"quality 2", 2}, {"clear and swap", -1}};
@@ -135,6 +183,7 @@ int RunRenderBench(const Options& options) {
         std::fflush(stdout);
         cpuMs[i] = f.cpuMs;
     }
+    std::printf("peak resident memory: %.1f MB\n", PeakResidentMb());
     std::printf("cpu per frame, all threads: quality 0 %.2f ms, quality 2 %.2f ms, clear and swap %.2f ms\n", cpuMs[0],
                 cpuMs[1], cpuMs[2]);
     engine.SetBackend(nullptr);

@@ -173,10 +173,9 @@ eng::AudioClip Compose(const Song& s) {
     return c;
 }
 
-}  // namespace
-
-SoundClips BuildSoundClips() {
-    SoundClips k;
+// Each part of the set on its own, so that a scene's preparation makes only what it needs, one
+// job at a time.
+void MakeInterface(SoundClips& k) {
     k.click = Make("click", 0.06f);
     Add(k.click, {0.f, 0.06f, 1400.f, 900.f, 0.5f, 0.001f, 60.f, 0.2f, 0.f});
     Normalise(k.click, 0.5f);
@@ -257,13 +256,6 @@ SoundClips BuildSoundClips() {
     Add(k.pickUp, {0.06f, 0.16f, Note(27), 0.f, 0.3f, 0.002f, 14.f, 0.15f});
     Normalise(k.pickUp, 0.5f);
 
-    k.carSkid = Make("carSkid", 1.1f);
-    AddNoise(k.carSkid, 0.f, 1.1f, 0.5f, 0.35f, 0.001f, 0.f, 41u);
-    for (std::size_t i = 0; i < k.carSkid.samples.size(); ++i)  // the squeal of rubber
-        k.carSkid.samples[i] += 0.12f * Sine()(static_cast<float>(i) * (1750.f + 40.f * std::sin(i * 0.0004f)) / kRate);
-    MakeLoopable(k.carSkid, 0.1f);
-    Normalise(k.carSkid, 0.4f);
-
     k.powerUp = Make("powerUp", 0.45f);
     Add(k.powerUp, {0.f, 0.45f, 400.f, 1300.f, 0.35f, 0.005f, 3.f, 0.3f});
     Normalise(k.powerUp, 0.5f);
@@ -272,6 +264,16 @@ SoundClips BuildSoundClips() {
     k.timmer = Make("timmer", 1.f);
     Add(k.timmer, {0.f, 0.05f, 2000.f, 1800.f, 0.5f, 0.001f, 50.f, 0.1f});
     Normalise(k.timmer, 0.45f);
+
+}
+
+void MakeDriving(SoundClips& k) {
+    k.carSkid = Make("carSkid", 1.1f);
+    AddNoise(k.carSkid, 0.f, 1.1f, 0.5f, 0.35f, 0.001f, 0.f, 41u);
+    for (std::size_t i = 0; i < k.carSkid.samples.size(); ++i)  // the squeal of rubber
+        k.carSkid.samples[i] += 0.12f * Sine()(static_cast<float>(i) * (1750.f + 40.f * std::sin(i * 0.0004f)) / kRate);
+    MakeLoopable(k.carSkid, 0.1f);
+    Normalise(k.carSkid, 0.4f);
 
     // Whole-hertz partials over exactly one second loop seamlessly.
     k.engineHum = Make("engineHum", 1.f);
@@ -283,21 +285,76 @@ SoundClips BuildSoundClips() {
     }
     Normalise(k.engineHum, 0.4f);
 
-    // Semitones from A4: A minor is 0, C major is 3.
+}
+
+// Semitones from A4: A minor is 0, C major is 3.
+void MakeGarageMusic0(SoundClips& k) {
     k.garageMusic[0] = Compose({"Garage Groove", 100.f, {{3, 7, 10}, {-4, 0, 3}, {-7, -3, 0}, {-2, 2, 5}}, 0.05f, 0.09f,
                                 0.16f, 2, 9.f});
+}
+
+void MakeGarageMusic1(SoundClips& k) {
     k.garageMusic[1] = Compose({"Garage Chill", 88.f, {{0, 3, 7}, {-4, 0, 3}, {-9, -5, -2}, {-5, -1, 2}}, 0.06f, 0.08f,
                                 0.15f, 2, 7.f});
+}
+
+void MakeRunMusic0(SoundClips& k) {
     k.runMusic[0] = Compose({"Highway Drive", 128.f, {{0, 3, 7}, {-4, -1, 3}, {-7, -4, 0}, {-5, -1, 2}}, 0.04f, 0.1f,
                              0.2f, 4, 12.f});
+}
+
+void MakeRunMusic1(SoundClips& k) {
     k.runMusic[1] = Compose({"Night Run", 136.f, {{-2, 2, 5}, {-5, -2, 2}, {-9, -5, -2}, {-4, 0, 3}}, 0.04f, 0.1f, 0.2f,
                              4, 14.f});
+}
+
+using MakePart = void (*)(SoundClips&);
+constexpr MakePart kMakers[kSoundPartCount] = {MakeInterface,    MakeDriving,   MakeGarageMusic0,
+                                               MakeGarageMusic1, MakeRunMusic0, MakeRunMusic1};
+
+// The process's one set: clips keep their addresses from the start (scenes wire them before they
+// are made); each part is made once, on the game thread.
+struct Store {
+    SoundClips clips;
+    bool made[kSoundPartCount] = {};
+};
+
+Store& TheStore() {
+    static Store store;
+    return store;
+}
+
+}  // namespace
+
+SoundClips BuildSoundClips() {
+    SoundClips k;
+    for (MakePart make : kMakers) make(k);
     return k;
 }
 
+const SoundClips& SoundSlots() { return TheStore().clips; }
+
+void MakeSoundPart(SoundPart part) {
+    Store& s = TheStore();
+    const auto i = static_cast<std::size_t>(part);
+    if (i >= kSoundPartCount || s.made[i]) return;
+    kMakers[i](s.clips);
+    s.made[i] = true;
+}
+
+bool SoundPartMade(SoundPart part) {
+    const auto i = static_cast<std::size_t>(part);
+    return i < kSoundPartCount && TheStore().made[i];
+}
+
+void AddSoundJobs(std::initializer_list<SoundPart> parts, std::vector<std::function<void()>>& jobs) {
+    for (SoundPart part : parts)
+        if (!SoundPartMade(part)) jobs.emplace_back([part] { MakeSoundPart(part); });
+}
+
 const SoundClips& Sounds() {
-    static const SoundClips clips = BuildSoundClips();
-    return clips;
+    for (std::size_t i = 0; i < kSoundPartCount; ++i) MakeSoundPart(static_cast<SoundPart>(i));
+    return TheStore().clips;
 }
 
 }  // namespace content

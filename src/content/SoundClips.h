@@ -1,8 +1,13 @@
 #pragma once
 // Every sound of the game, synthesised in code: short interface sounds, the car's engine and
-// skid loops, the timer tick, and two music loops each for the garage and the run.
-// Built once per process on first use.
+// skid loops, the timer tick, and two music loops each for the garage and the run. Made in
+// parts, each once per process: a scene's preparation asks for the parts it plays, so the boot
+// scene is on screen before the music is made, and a run never makes the garage's.
 #include <array>
+#include <cstddef>
+#include <functional>
+#include <initializer_list>
+#include <vector>
 
 #include "platform/audio/Audio.h"
 
@@ -16,8 +21,26 @@ struct SoundClips {
     std::array<eng::AudioClip, 2> runMusic;
 };
 
+enum class SoundPart : std::size_t {
+    Interface,  // every short sound of the menus, pick-ups and results
+    Driving,    // the engine hum and the skid
+    GarageMusic0,
+    GarageMusic1,
+    RunMusic0,
+    RunMusic1,
+};
+inline constexpr std::size_t kSoundPartCount = 6;
+
+// The set with every part made (made now where it was not yet).
 const SoundClips& Sounds();
-// A fresh set (what Sounds() builds once; for benchmarks).
+// The same clips as they stand: their addresses are fixed from the start, so a scene can wire
+// them before its preparation has made them (a clip not made yet is empty and plays nothing).
+const SoundClips& SoundSlots();
+void MakeSoundPart(SoundPart part);
+bool SoundPartMade(SoundPart part);
+// One preparation job per part not made yet.
+void AddSoundJobs(std::initializer_list<SoundPart> parts, std::vector<std::function<void()>>& jobs);
+// A fresh, whole set (for benchmarks).
 SoundClips BuildSoundClips();
 
 }  // namespace content

@@ -23,7 +23,7 @@ const eng::Template& TemporarySoundTemplate() {
 }
 
 void WireSounds(SoundManager& sm) {
-    const content::SoundClips& k = content::Sounds();
+    const content::SoundClips& k = content::SoundSlots();
     for (const auto& c : k.garageMusic) sm.mainMenuClips.push_back(&c);
     for (const auto& c : k.runMusic) sm.gamePlayClips.push_back(&c);
     sm.click_sfx = &k.click;

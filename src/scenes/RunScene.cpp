@@ -49,7 +49,7 @@ eng::SceneObject* Child(eng::World& w, eng::SceneObject* parent, const char* nam
 
 CarController* BuildPlayerCar(eng::World& w, GameController& gc) {
     const content::CarModels& models = content::Cars();
-    const content::SoundClips& sounds = content::Sounds();
+    const content::SoundClips& sounds = content::SoundSlots();
 
     eng::SceneObject* root = w.CreateObject("PlayerCar");
     root->tag = run_tags::kPlayer;

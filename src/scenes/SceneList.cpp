@@ -1,5 +1,9 @@
 #include "scenes/SceneList.h"
 
+#include "content/CarModels.h"
+#include "content/EffectMeshes.h"
+#include "content/GarageArt.h"
+#include "content/SoundClips.h"
 #include "boot/SceneIndex.h"
 #include "scenes/BootScene.h"
 #include "scenes/GarageScene.h"
@@ -7,16 +11,55 @@
 #include "scenes/RunScene.h"
 
 namespace scenes {
+namespace {
+
+using Jobs = std::vector<std::function<void()>>;
+using content::SoundPart;
+
+// A job for content made once per process, only while it is not made yet: a later load has
+// nothing to wait for.
+template <typename Make>
+void Once(bool& made, Jobs& jobs, Make make) {
+    if (made) return;
+    jobs.emplace_back([&made, make] {
+        make();
+        made = true;
+    });
+}
+
+bool gCarsMade = false, gGarageMade = false, gEffectsMade = false;
+
+// The boot scene's gates click: only the short interface sounds are made before its first frame.
+void PrepareBoot(Jobs& jobs) { content::AddSoundJobs({SoundPart::Interface}, jobs); }
+
+// The garage and the runs make their own meshes and music as jobs, so a background load (the
+// loading screen) shows its progress over real work; a plain load runs them at once.
+void PrepareGarage(Jobs& jobs) {
+    content::AddSoundJobs({SoundPart::Interface, SoundPart::GarageMusic0, SoundPart::GarageMusic1}, jobs);
+    Once(gCarsMade, jobs, [] { content::Cars(); });
+    Once(gGarageMade, jobs, [] { content::Garage(); });
+}
+
+void PrepareRun(Jobs& jobs) {
+    content::AddSoundJobs({SoundPart::Interface, SoundPart::Driving, SoundPart::RunMusic0, SoundPart::RunMusic1}, jobs);
+    Once(gCarsMade, jobs, [] { content::Cars(); });
+    Once(gEffectsMade, jobs, [] {
+        content::TyreSmoke();
+        content::WindStreak();
+    });
+}
+
+}  // namespace
 
 std::vector<eng::SceneDef> BuildSceneList() {
     namespace si = scene_index;
     std::vector<eng::SceneDef> list;
     auto name = [](int index) { return std::string(si::kNames[static_cast<std::size_t>(index)]); };
-    list.push_back(eng::SceneDef{name(si::kBoot), BuildBootScene, nullptr});
-    list.push_back(eng::SceneDef{name(si::kGarage), [](eng::World& w) { BuildGarageScene(w); }, nullptr});
+    list.push_back(eng::SceneDef{name(si::kBoot), BuildBootScene, PrepareBoot});
+    list.push_back(eng::SceneDef{name(si::kGarage), [](eng::World& w) { BuildGarageScene(w); }, PrepareGarage});
     list.push_back(eng::SceneDef{name(si::kLoading), BuildLoadingScene, nullptr});
     for (int index = si::kFirstRun; index < si::kCount; ++index)
-        list.push_back(eng::SceneDef{name(index), [index](eng::World& w) { BuildRunScene(w, index); }, nullptr});
+        list.push_back(eng::SceneDef{name(index), [index](eng::World& w) { BuildRunScene(w, index); }, PrepareRun});
     return list;
 }
 

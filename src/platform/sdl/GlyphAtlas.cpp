@@ -82,9 +82,15 @@ void GlyphAtlas::Init() {
     }
     gl::GenTextures(1, &texture_);
     gl::BindTexture(GL_TEXTURE_2D, texture_);
-    std::vector<std::uint8_t> zero(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
+    // Cleared band by band: the gaps between cells must read as empty, and one band of zeros
+    // is all the memory that takes.
+    constexpr int kBand = 64;
+    std::vector<std::uint8_t> zero(static_cast<std::size_t>(kAtlasWidth) * kBand, 0);
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasWidth, kAtlasHeight, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    for (int y = 0; y < kAtlasHeight; y += kBand)
+        gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, y, kAtlasWidth, std::min(kBand, kAtlasHeight - y), GL_RED,
+                          GL_UNSIGNED_BYTE, zero.data());
     // Plain bilinear, as every UI texture: a software rasteriser builds a shader per sampler
     // state, and a mipmapped atlas alone cost the first frame some 70 ms (measured).
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -96,13 +102,13 @@ void GlyphAtlas::Init() {
 }
 
 bool GlyphAtlas::Reserve(int w, int h, int& x, int& y) {
-    if (full_ || w + 2 > kAtlasSize || h + 2 > kAtlasSize) return false;
-    if (penX_ + w + 1 > kAtlasSize) {
+    if (full_ || w + 2 > kAtlasWidth || h + 2 > kAtlasHeight) return false;
+    if (penX_ + w + 1 > kAtlasWidth) {
         penX_ = 1;
         penY_ += rowHeight_ + 1;
         rowHeight_ = 0;
     }
-    if (penY_ + h + 1 > kAtlasSize) {
+    if (penY_ + h + 1 > kAtlasHeight) {
         full_ = true;
         Log::Warning("The glyph atlas is full; further new characters are not drawn");
         return false;
@@ -122,9 +128,9 @@ void GlyphAtlas::Store(const std::uint8_t* coverage, int w, int h, int pitch, Gl
     std::vector<std::uint8_t> packed(static_cast<std::size_t>(w) * h);
     for (int r = 0; r < h; ++r) std::memcpy(&packed[r * w], coverage + r * pitch, w);
     gl::TexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RED, GL_UNSIGNED_BYTE, packed.data());
-    const float s = 1.f / kAtlasSize;
-    g.uv0 = Vec2(x * s, y * s);
-    g.uv1 = Vec2((x + w) * s, (y + h) * s);
+    const float sx = 1.f / kAtlasWidth, sy = 1.f / kAtlasHeight;
+    g.uv0 = Vec2(x * sx, y * sy);
+    g.uv1 = Vec2((x + w) * sx, (y + h) * sy);
     g.width = static_cast<float>(w);
     g.height = static_cast<float>(h);
     g.present = true;

@@ -49,7 +49,9 @@ private:
     void RenderBuiltIn(char32_t cp, int tier, Glyph& g);
     void Store(const std::uint8_t* coverage, int w, int h, int pitch, Glyph& g);
 
-    static constexpr int kAtlasSize = 2048;
+    // Every printable ASCII glyph of both tiers and weights takes about 1.3 million cells: half
+    // a 2048-square atlas holds them with room for the rest, at half its memory.
+    static constexpr int kAtlasWidth = 2048, kAtlasHeight = 1024;
     TTF_Font* fonts_[kTiers][2] = {};  // per tier: regular, bold
     GLuint texture_ = 0;
     int penX_ = 1, penY_ = 1, rowHeight_ = 0;

@@ -1,0 +1,74 @@
+// The game's scenes make their sounds and meshes as preparation jobs: the boot scene shows its
+// first frame with only the short interface sounds made, a background load of the garage or a
+// run counts its music and meshes as progress, and a run never makes the garage's music.
+// (Each test runs in a process of its own, so the process-wide sound set starts unmade.)
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "boot/SceneIndex.h"
+#include "content/SoundClips.h"
+#include "platform/core/Engine.h"
+#include "scenes/SceneList.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using content::SoundPart;
+using content::SoundPartMade;
+
+class ScenePreparation : public testing_support::EngineTest {
+protected:
+    void SetUp() override { engine->scenes().SetBuildList(scenes::BuildSceneList()); }
+};
+
+TEST_F(ScenePreparation, TheBootSceneIsUpBeforeAnyMusicIsMade) {
+    engine->scenes().LoadImmediately(scene_index::kBoot);
+    Frames(1);
+    EXPECT_EQ(engine->scenes().activeSceneIndex(), scene_index::kBoot);
+    EXPECT_TRUE(SoundPartMade(SoundPart::Interface));
+    for (SoundPart later : {SoundPart::Driving, SoundPart::GarageMusic0, SoundPart::GarageMusic1, SoundPart::RunMusic0,
+                            SoundPart::RunMusic1})
+        EXPECT_FALSE(SoundPartMade(later)) << static_cast<int>(later);
+    // The clips the boot scene wired are the ones made later: same addresses, empty for now.
+    EXPECT_TRUE(content::SoundSlots().garageMusic[0].samples.empty());
+    EXPECT_FALSE(content::SoundSlots().click.samples.empty());
+}
+
+TEST_F(ScenePreparation, ABackgroundLoadOfTheGarageCountsItsMusicAndMeshesAsProgress) {
+    engine->scenes().LoadImmediately(scene_index::kBoot);
+    Frames(1);
+    eng::AsyncLoad* load = engine->scenes().LoadSceneAsync(scene_index::kGarage);
+    load->allowSceneActivation = false;
+    std::set<float> seen;
+    for (int i = 0; i < 60 && load->progress() < 0.9f; ++i) {
+        Frames(1);
+        seen.insert(load->progress());
+    }
+    // Two music loops and two sets of meshes: at least four steps, each before the last one.
+    EXPECT_GE(seen.size(), 4u);
+    EXPECT_FLOAT_EQ(load->progress(), 0.9f);
+    EXPECT_FALSE(load->isDone());
+    EXPECT_TRUE(SoundPartMade(SoundPart::GarageMusic0));
+    EXPECT_TRUE(SoundPartMade(SoundPart::GarageMusic1));
+    EXPECT_FALSE(SoundPartMade(SoundPart::RunMusic0)) << "the garage made a run's music";
+    load->allowSceneActivation = true;
+    Frames(1);
+    EXPECT_TRUE(load->isDone());
+    EXPECT_EQ(engine->scenes().activeSceneIndex(), scene_index::kGarage);
+}
+
+TEST_F(ScenePreparation, ARunStartedAloneMakesItsOwnSoundsAndNotTheGarages) {
+    engine->scenes().LoadImmediately(scene_index::kFirstRun);
+    Frames(1);
+    for (SoundPart part : {SoundPart::Interface, SoundPart::Driving, SoundPart::RunMusic0, SoundPart::RunMusic1})
+        EXPECT_TRUE(SoundPartMade(part)) << static_cast<int>(part);
+    EXPECT_FALSE(SoundPartMade(SoundPart::GarageMusic0));
+    EXPECT_FALSE(content::SoundSlots().engineHum.samples.empty());
+    // A second load has nothing left to wait for.
+    eng::AsyncLoad* again = engine->scenes().LoadSceneAsync(scene_index::kFirstRun + 1);
+    Frames(1);
+    EXPECT_TRUE(again->isDone());
+}
+
+}  // namespace
