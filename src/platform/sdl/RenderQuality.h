@@ -12,6 +12,7 @@ struct RenderQuality {
     float drawDistance = 600.f;   // units ahead of the camera; the fog closes in before it
     float particleShare = 1.f;    // share of each burst's particles that are drawn
     bool sunGlow = true;          // the sky brightens toward the sun
+    bool fogPerVertex = false;    // fog blended into the vertex colour: a colour-only fragment shader
 
     static RenderQuality ForLevel(int level) {
         RenderQuality q;
@@ -21,6 +22,7 @@ struct RenderQuality {
             q.drawDistance = 260.f;
             q.particleShare = 0.5f;
             q.sunGlow = false;
+            q.fogPerVertex = true;
         } else if (level == 1) {
             q.resolutionScale = 0.8f;
             q.msaaSamples = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -15,7 +16,10 @@ namespace {
 
 // The bend is CurvedWorld::Offset, per vertex: the same formula with the same constants.
 // Faces are flat (one normal per face), so lighting per vertex is exact and leaves the
-// rasteriser one mix per pixel; the fog factor is per vertex too.
+// rasteriser one mix per pixel; the fog factor is per vertex too. The low quality folds the fog
+// into the vertex colour as well (FOG_PER_VERTEX), which leaves the rasteriser nothing but the
+// colour to interpolate: across a triangle the fog then blends linearly, a difference of a few
+// levels on the largest ground faces.
 const char* kLitVertex = R"(
 uniform mat4 uModel;
 uniform mat4 uViewProj;
@@ -34,7 +38,11 @@ in vec3 aPos;
 in vec3 aNormal;
 in vec4 aColor;
 out vec4 vColor;
+#ifdef FOG_PER_VERTEX
+uniform vec3 uFogColor;
+#else
 out float vFog;
+#endif
 
 vec3 BendOffset(float distanceAhead) {
     float s = max(distanceAhead - uBend.z, 0.0) * uBend.w;
@@ -52,7 +60,11 @@ void main() {
     vec3 lit = base.rgb * (uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0));
     vColor = vec4(mix(lit, base.rgb, uEmissive), base.a);
     float f = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+#ifdef FOG_PER_VERTEX
+    vColor.rgb = mix(vColor.rgb, uFogColor, f * f * (3.0 - 2.0 * f));
+#else
     vFog = f * f * (3.0 - 2.0 * f);
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -65,6 +77,15 @@ out vec4 fragColor;
 
 void main() {
     fragColor = vec4(mix(vColor.rgb, uFogColor, vFog), vColor.a);
+}
+)";
+
+const char* kFlatFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+
+void main() {
+    fragColor = vColor;
 }
 )";
 
@@ -83,22 +104,30 @@ void Set3(GLint loc, Color c) { gl::Uniform3f(loc, c.r, c.g, c.b); }
 }  // namespace
 
 bool SceneRenderer::Init(GlslTarget target) {
-    if (!lit_.Build("lit", target, kLitVertex, kLitFragment, kLitAttributes)) return false;
+    const std::string fastVertex = std::string("#define FOG_PER_VERTEX 1\n") + kLitVertex;
+    if (!lit_[kPerPixelFog].Build("lit", target, kLitVertex, kLitFragment, kLitAttributes)) return false;
+    if (!lit_[kPerVertexFog].Build("lit, fog per vertex", target, fastVertex.c_str(), kFlatFragment, kLitAttributes))
+        return false;
     if (!target_.Init(target)) return false;
-    uModel_ = lit_.Uniform("uModel");
-    uViewProj_ = lit_.Uniform("uViewProj");
-    uEye_ = lit_.Uniform("uEye");
-    uAhead_ = lit_.Uniform("uAhead");
-    uBend_ = lit_.Uniform("uBend");
-    uBends_ = lit_.Uniform("uBends");
-    uBendStrength_ = lit_.Uniform("uBendStrength");
-    uTint_ = lit_.Uniform("uTint");
-    uSunDir_ = lit_.Uniform("uSunDir");
-    uSunColor_ = lit_.Uniform("uSunColor");
-    uAmbient_ = lit_.Uniform("uAmbient");
-    uFogColor_ = lit_.Uniform("uFogColor");
-    uFog_ = lit_.Uniform("uFog");
-    uEmissive_ = lit_.Uniform("uEmissive");
+    for (int i = 0; i < 2; ++i) {
+        const GlProgram& p = lit_[i];
+        LitUniforms& u = uniforms_[i];
+        u.uModel = p.Uniform("uModel");
+        u.uViewProj = p.Uniform("uViewProj");
+        u.uEye = p.Uniform("uEye");
+        u.uAhead = p.Uniform("uAhead");
+        u.uBend = p.Uniform("uBend");
+        u.uBends = p.Uniform("uBends");
+        u.uBendStrength = p.Uniform("uBendStrength");
+        u.uTint = p.Uniform("uTint");
+        u.uSunDir = p.Uniform("uSunDir");
+        u.uSunColor = p.Uniform("uSunColor");
+        u.uAmbient = p.Uniform("uAmbient");
+        u.uFogColor = p.Uniform("uFogColor");
+        u.uFog = p.Uniform("uFog");
+        u.uEmissive = p.Uniform("uEmissive");
+    }
+    u_ = &uniforms_[kPerPixelFog];
     gl::GenVertexArrays(1, &dynVao_);
     gl::GenBuffers(1, &dynVbo_);
     gl::BindVertexArray(dynVao_);
@@ -249,9 +278,9 @@ void SceneRenderer::DrawMeshes(std::size_t begin, std::size_t end) {
         const GpuMesh& g = meshes_.Get(*v.renderer->mesh);
         if (g.indexCount == 0) continue;
         const Color& col = v.renderer->color;
-        gl::UniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(v.model));
-        gl::Uniform4f(uTint_, col.r, col.g, col.b, col.a);
-        gl::Uniform1f(uBends_, v.renderer->bends ? 1.f : 0.f);
+        gl::UniformMatrix4fv(u_->uModel, 1, GL_FALSE, glm::value_ptr(v.model));
+        gl::Uniform4f(u_->uTint, col.r, col.g, col.b, col.a);
+        gl::Uniform1f(u_->uBends, v.renderer->bends ? 1.f : 0.f);
         gl::BindVertexArray(g.vao);
         gl::DrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
         ++drawCalls_;
@@ -311,10 +340,10 @@ void SceneRenderer::BuildParticles(Engine& engine, const RenderQuality& q) {
 void SceneRenderer::DrawDynamic(GLint first, GLsizei count, float emissive, bool bends) {
     if (count <= 0) return;
     Mat4 identity(1.f);
-    gl::UniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(identity));
-    gl::Uniform4f(uTint_, 1.f, 1.f, 1.f, 1.f);
-    gl::Uniform1f(uBends_, bends ? 1.f : 0.f);
-    gl::Uniform1f(uEmissive_, emissive);
+    gl::UniformMatrix4fv(u_->uModel, 1, GL_FALSE, glm::value_ptr(identity));
+    gl::Uniform4f(u_->uTint, 1.f, 1.f, 1.f, 1.f);
+    gl::Uniform1f(u_->uBends, bends ? 1.f : 0.f);
+    gl::Uniform1f(u_->uEmissive, emissive);
     gl::DrawArrays(GL_TRIANGLES, first, count);
     ++drawCalls_;
     triangles_ += count / 3;
@@ -355,18 +384,22 @@ void SceneRenderer::Draw(Engine& engine, int width, int height, const RenderQual
     gl::ClearColor(sky.fog.r, sky.fog.g, sky.fog.b, 1.f);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     gl::Disable(GL_CULL_FACE);
-    lit_.Use();
+    // A software rasteriser's fragment work is the frame's cost: the phone setting interpolates the
+    // colour alone.
+    const int variant = q.fogPerVertex ? kPerVertexFog : kPerPixelFog;
+    u_ = &uniforms_[variant];
+    lit_[variant].Use();
     Mat4 vp = cam_.projection * cam_.view;
-    gl::UniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(vp));
-    Set3(uEye_, cam_.eye);
-    Set3(uAhead_, bendAhead_);
-    gl::Uniform4f(uBend_, bend_.x, bend_.y, bend_.z, bend_.w);
-    gl::Uniform1f(uBendStrength_, CurvedWorld::kBendStrength);
+    gl::UniformMatrix4fv(u_->uViewProj, 1, GL_FALSE, glm::value_ptr(vp));
+    Set3(u_->uEye, cam_.eye);
+    Set3(u_->uAhead, bendAhead_);
+    gl::Uniform4f(u_->uBend, bend_.x, bend_.y, bend_.z, bend_.w);
+    gl::Uniform1f(u_->uBendStrength, CurvedWorld::kBendStrength);
     Vec3 sun = glm::length(sky.sunDirection) > 1e-4f ? glm::normalize(sky.sunDirection) : Vec3(0, -1, 0);
-    Set3(uSunDir_, sun);
-    Set3(uSunColor_, sky.sunColor);
-    Set3(uAmbient_, sky.ambient);
-    Set3(uFogColor_, sky.fog);
+    Set3(u_->uSunDir, sun);
+    Set3(u_->uSunColor, sky.sunColor);
+    Set3(u_->uAmbient, sky.ambient);
+    Set3(u_->uFogColor, sky.fog);
 
     // A shorter view pulls the fog in with it, so the far end fades rather than pops.
     fogEnd_ = std::min(sky.fogEnd, q.drawDistance * 0.98f);
@@ -375,8 +408,8 @@ void SceneRenderer::Draw(Engine& engine, int width, int height, const RenderQual
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
     gl::DepthMask(GL_TRUE);
-    gl::Uniform2f(uFog_, fogStart_, fogEnd_);
-    gl::Uniform1f(uEmissive_, 0.f);
+    gl::Uniform2f(u_->uFog, fogStart_, fogEnd_);
+    gl::Uniform1f(u_->uEmissive, 0.f);
     DrawMeshes(0, opaque);
 
     // The sky: unlit, unfogged, unbent, at the back of the depth range. It comes after the opaque
@@ -384,11 +417,11 @@ void SceneRenderer::Draw(Engine& engine, int width, int height, const RenderQual
     // half the screen), and in the meshes' own depth state: a software rasteriser compiles its
     // shaders per state, and one state fewer is tens of milliseconds off the first frame.
     gl::BindVertexArray(dynVao_);
-    gl::Uniform2f(uFog_, 1e9f, 2e9f);
+    gl::Uniform2f(u_->uFog, 1e9f, 2e9f);
     DrawDynamic(0, skyCount, 1.f, false);
 
-    gl::Uniform2f(uFog_, fogStart_, fogEnd_);
-    gl::Uniform1f(uEmissive_, 0.f);
+    gl::Uniform2f(u_->uFog, fogStart_, fogEnd_);
+    gl::Uniform1f(u_->uEmissive, 0.f);
     if (opaque < visible_.size()) {
         gl::Enable(GL_BLEND);
         gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

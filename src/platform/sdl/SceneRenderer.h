@@ -64,7 +64,16 @@ private:
     void DrawDynamic(GLint first, GLsizei count, float emissive, bool bends);
     void PushQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n, Color col);
 
-    GlProgram lit_;
+    // Uniform locations of one lit program.
+    struct LitUniforms {
+        GLint uModel = -1, uViewProj = -1, uEye = -1, uAhead = -1, uBend = -1, uTint = -1, uBends = -1,
+              uBendStrength = -1;
+        GLint uSunDir = -1, uSunColor = -1, uAmbient = -1, uFogColor = -1, uFog = -1, uEmissive = -1;
+    };
+    static constexpr int kPerPixelFog = 0, kPerVertexFog = 1;
+    GlProgram lit_[2];
+    LitUniforms uniforms_[2];
+    const LitUniforms* u_ = &uniforms_[0];  // of the program this frame draws with
     GpuMeshCache meshes_;
     SceneTarget target_;
     GLuint dynVao_ = 0, dynVbo_ = 0;
@@ -82,10 +91,6 @@ private:
     Vec3 bendAhead_{0.f, 0.f, 1.f};
     float fogStart_ = 80.f, fogEnd_ = 420.f;
     int drawCalls_ = 0, triangles_ = 0;
-
-    // Uniform locations of the lit program.
-    GLint uModel_ = -1, uViewProj_ = -1, uEye_ = -1, uAhead_ = -1, uBend_ = -1, uTint_ = -1, uBends_ = -1, uBendStrength_ = -1;
-    GLint uSunDir_ = -1, uSunColor_ = -1, uAmbient_ = -1, uFogColor_ = -1, uFog_ = -1, uEmissive_ = -1;
 };
 
 }  // namespace eng::sdl

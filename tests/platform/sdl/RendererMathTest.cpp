@@ -102,8 +102,12 @@ TEST(RenderQuality, EachLevelUpCostsMoreNeverLess) {
         EXPECT_LE(lo.msaaSamples, hi.msaaSamples);
         EXPECT_LE(lo.drawDistance, hi.drawDistance);
         EXPECT_LE(lo.particleShare, hi.particleShare);
+        EXPECT_GE(lo.fogPerVertex, hi.fogPerVertex) << "a higher level with the cheaper fog";
     }
     EXPECT_LT(eng::sdl::RenderQuality::ForLevel(0).resolutionScale, 1.f);
+    // The phone setting's fragment shader reads the colour alone; the top level keeps fog per pixel.
+    EXPECT_TRUE(eng::sdl::RenderQuality::ForLevel(0).fogPerVertex);
+    EXPECT_FALSE(eng::sdl::RenderQuality::ForLevel(2).fogPerVertex);
 }
 
 }  // namespace
