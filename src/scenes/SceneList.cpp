@@ -32,15 +32,11 @@ bool gCarsMade = false, gGarageMade = false, gEffectsMade = false;
 // The boot scene's gates click: only the short interface sounds are made before its first frame.
 void PrepareBoot(Jobs& jobs) { content::AddSoundJobs({SoundPart::Interface}, jobs); }
 
-// The garage and the runs make their own meshes and music as jobs, so a background load (the
-// loading screen) shows its progress over real work; a plain load runs them at once.
-void PrepareGarage(Jobs& jobs) {
-    content::AddSoundJobs({SoundPart::Interface, SoundPart::GarageMusic0, SoundPart::GarageMusic1}, jobs);
-    Once(gCarsMade, jobs, [] { content::Cars(); });
-    Once(gGarageMade, jobs, [] { content::Garage(); });
-}
-
-void PrepareRun(Jobs& jobs) {
+// The garage and the runs make their meshes and music as jobs, so a background load (the
+// loading screen) shows its progress over real work; a plain load runs them at once. A run
+// makes only what it plays; the garage, which a player leaves for a run, makes the run's
+// sounds as well, so that leaving it for a run waits for nothing the garage could have made.
+void PrepareRunParts(Jobs& jobs) {
     content::AddSoundJobs({SoundPart::Interface, SoundPart::Driving, SoundPart::RunMusic0, SoundPart::RunMusic1}, jobs);
     Once(gCarsMade, jobs, [] { content::Cars(); });
     Once(gEffectsMade, jobs, [] {
@@ -48,6 +44,14 @@ void PrepareRun(Jobs& jobs) {
         content::WindStreak();
     });
 }
+
+void PrepareGarage(Jobs& jobs) {
+    content::AddSoundJobs({SoundPart::Interface, SoundPart::GarageMusic0, SoundPart::GarageMusic1}, jobs);
+    Once(gGarageMade, jobs, [] { content::Garage(); });
+    PrepareRunParts(jobs);
+}
+
+void PrepareRun(Jobs& jobs) { PrepareRunParts(jobs); }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The game's scenes make their sounds and meshes as preparation jobs: the boot scene shows its
-// first frame with only the short interface sounds made, a background load of the garage or a
-// run counts its music and meshes as progress, and a run never makes the garage's music.
+// first frame with only the short interface sounds made, a background load of the garage counts
+// its music and meshes (and the run's sounds, made ahead for the run a player leaves it for) as
+// progress, and a run started alone never makes the garage's music.
 // (Each test runs in a process of its own, so the process-wide sound set starts unmade.)
 #include <gtest/gtest.h>
 
@@ -45,13 +46,14 @@ TEST_F(ScenePreparation, ABackgroundLoadOfTheGarageCountsItsMusicAndMeshesAsProg
         Frames(1);
         seen.insert(load->progress());
     }
-    // Two music loops and two sets of meshes: at least four steps, each before the last one.
-    EXPECT_GE(seen.size(), 4u);
+    // Four music loops, the driving sounds and three sets of meshes: a step each.
+    EXPECT_GE(seen.size(), 6u);
     EXPECT_FLOAT_EQ(load->progress(), 0.9f);
     EXPECT_FALSE(load->isDone());
     EXPECT_TRUE(SoundPartMade(SoundPart::GarageMusic0));
     EXPECT_TRUE(SoundPartMade(SoundPart::GarageMusic1));
-    EXPECT_FALSE(SoundPartMade(SoundPart::RunMusic0)) << "the garage made a run's music";
+    EXPECT_TRUE(SoundPartMade(SoundPart::RunMusic0));
+    EXPECT_TRUE(SoundPartMade(SoundPart::Driving));
     load->allowSceneActivation = true;
     Frames(1);
     EXPECT_TRUE(load->isDone());
@@ -65,7 +67,7 @@ TEST_F(ScenePreparation, ARunStartedAloneMakesItsOwnSoundsAndNotTheGarages) {
         EXPECT_TRUE(SoundPartMade(part)) << static_cast<int>(part);
     EXPECT_FALSE(SoundPartMade(SoundPart::GarageMusic0));
     EXPECT_FALSE(content::SoundSlots().engineHum.samples.empty());
-    // A second load has nothing left to wait for.
+    // A second run has nothing left to wait for.
     eng::AsyncLoad* again = engine->scenes().LoadSceneAsync(scene_index::kFirstRun + 1);
     Frames(1);
     EXPECT_TRUE(again->isDone());
