@@ -140,9 +140,10 @@ void comunication::Load() {
     }
     // HasKey holds for a row whose value is stored in the form its type names.
     if (row->type != "string" || !eng::Prefs::HasKey(fileName)) {
-        eng::Log::Warning("The save record \"" + fileName + "\" is stored as " + eng::Log::Quote(row->type) +
-                          " data, not as text; the profile runs on its own values and the record is kept "
-                          "aside at the next save");
+        const std::string how = row->type != "string" ? "its type is " + eng::Log::Quote(row->type)
+                                                       : std::string("its value is binary");
+        eng::Log::Warning("The save record \"" + fileName + "\" is not held as text (" + how +
+                          "); the profile runs on its own values and the record is kept aside at the next save");
         keepAside_ = true;
         return;
     }
@@ -200,7 +201,7 @@ void comunication::Save() {
                             "\"; it is not replaced");
             return;
         }
-        eng::Log::Warning("The save record did not read in full; it is kept as it was under \"" + aside + "\"");
+        eng::Log::Warning("The save record that did not read in full is kept as it was under \"" + aside + "\"");
         keepAside_ = false;
     }
     eng::Prefs::SetString(fileName, eng::Json::ToJson(data));
