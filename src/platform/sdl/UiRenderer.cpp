@@ -224,26 +224,31 @@ void UiRenderer::DrawSliderLook(const Slider& s, Vec4 r) {
     }
 }
 
-void UiRenderer::DrawTree(const DrawList& list, const SceneObject& obj, bool root) {
+// The rects are worked out on the way down, each from its parent's and the parts the draw
+// list already found, so a frame looks no component up.
+void UiRenderer::DrawTree(const DrawList& list, const SceneObject& obj, const UIRect* parentRect) {
     if (!obj.activeInHierarchy() || obj.destroyRequested()) return;
     const ObjectParts* parts = list.PartsOf(&obj);
     if (!parts) return;
-    // A nested canvas draws in its own turn, by its own sorting order.
-    if (!root && parts->canvas) return;
+    UIRect u;
+    if (!parentRect) {
+        const float s = parts->canvas ? parts->canvas->ScaleFactor(screen_) : 1.f;
+        u = {Vec4(0.f, 0.f, screen_.x, screen_.y), Vec2(s)};
+    } else {
+        // A nested canvas draws in its own turn, by its own sorting order.
+        if (parts->canvas) return;
+        u = ChildUIRect(*parentRect, parts->rect, obj.transform()->localScale);
+    }
     bool image = parts->image && parts->image->enabled();
     bool text = parts->text && parts->text->enabled();
     bool slider = parts->slider && parts->slider->enabled() && !parts->image && obj.transform()->childCount() == 0;
-    if (image || text || slider) {
-        UIRect u = ComputeUIRect(obj, screen_);
-        // A panel tweened to scale 0 shows nothing.
-        if (u.rect.z > 0.f && u.rect.w > 0.f) {
-            if (image) DrawImage(*parts->image, *parts, u.rect);
-            if (text) DrawText(*parts->text, u.rect, u.scale.y);
-            if (slider) DrawSliderLook(*parts->slider, u.rect);
-        }
+    // A panel tweened to scale 0 shows nothing.
+    if ((image || text || slider) && u.rect.z > 0.f && u.rect.w > 0.f) {
+        if (image) DrawImage(*parts->image, *parts, u.rect);
+        if (text) DrawText(*parts->text, u.rect, u.scale.y);
+        if (slider) DrawSliderLook(*parts->slider, u.rect);
     }
-    for (const Transform* child : obj.transform()->children())
-        DrawTree(list, *child->object(), false);
+    for (const Transform* child : obj.transform()->children()) DrawTree(list, *child->object(), &u);
 }
 
 void UiRenderer::DrawFlashes(Engine& engine) {
@@ -283,7 +288,7 @@ void UiRenderer::Draw(Engine& engine, const DrawList& list, int width, int heigh
     screen_ = Vec2(static_cast<float>(width), static_cast<float>(height));
     batch_.Begin(width, height);
     DrawFlashes(engine);
-    for (const Canvas* canvas : list.canvases()) DrawTree(list, *canvas->object(), true);
+    for (const Canvas* canvas : list.canvases()) DrawTree(list, *canvas->object(), nullptr);
     batch_.End();
 }
 

@@ -17,6 +17,7 @@ class Image;
 class Text;
 class Slider;
 class SceneObject;
+struct UIRect;
 }  // namespace eng
 
 namespace eng::sdl {
@@ -54,7 +55,7 @@ private:
         float width;
     };
 
-    void DrawTree(const DrawList& list, const SceneObject& obj, bool root);
+    void DrawTree(const DrawList& list, const SceneObject& obj, const UIRect* parentRect);
     void DrawImage(const Image& img, const ObjectParts& parts, Vec4 r);
     void DrawText(const Text& text, Vec4 r, float scale);
     void DrawSliderLook(const Slider& s, Vec4 r);

@@ -31,6 +31,20 @@ void Canvas::Inspect(Inspector& out) const {
     out.Field("matchWidthOrHeight", matchWidthOrHeight);
 }
 
+UIRect ChildUIRect(const UIRect& p, const RectTransform* rt, Vec3 localScale) {
+    if (!rt) return p;
+    Vec2 pmin(p.rect.x, p.rect.y);
+    Vec2 psize(p.rect.z, p.rect.w);
+    Vec2 amin = pmin + rt->anchorMin * psize;
+    Vec2 amax = pmin + rt->anchorMax * psize;
+    Vec2 own = Vec2(localScale);
+    Vec2 size = (amax - amin) + rt->sizeDelta * p.scale;
+    size = glm::abs(size * own);
+    Vec2 pivotAt = amin + (amax - amin) * rt->pivot + rt->anchoredPosition * p.scale;
+    Vec2 min = pivotAt - size * rt->pivot;
+    return {Vec4(min.x, min.y, size.x, size.y), p.scale * glm::abs(own)};
+}
+
 UIRect ComputeUIRect(const SceneObject& obj, Vec2 screen) {
     if (const Canvas* c = obj.GetComponent<Canvas>()) {
         float s = c->ScaleFactor(screen);
@@ -38,19 +52,7 @@ UIRect ComputeUIRect(const SceneObject& obj, Vec2 screen) {
     }
     const SceneObject* parent = obj.parentObject();
     if (!parent) return {Vec4(0.f, 0.f, screen.x, screen.y), Vec2(1.f)};
-    UIRect p = ComputeUIRect(*parent, screen);
-    const RectTransform* rt = obj.GetComponent<RectTransform>();
-    if (!rt) return p;
-    Vec2 pmin(p.rect.x, p.rect.y);
-    Vec2 psize(p.rect.z, p.rect.w);
-    Vec2 amin = pmin + rt->anchorMin * psize;
-    Vec2 amax = pmin + rt->anchorMax * psize;
-    Vec2 own = Vec2(obj.transform()->localScale);
-    Vec2 size = (amax - amin) + rt->sizeDelta * p.scale;
-    size = glm::abs(size * own);
-    Vec2 pivotAt = amin + (amax - amin) * rt->pivot + rt->anchoredPosition * p.scale;
-    Vec2 min = pivotAt - size * rt->pivot;
-    return {Vec4(min.x, min.y, size.x, size.y), p.scale * glm::abs(own)};
+    return ChildUIRect(ComputeUIRect(*parent, screen), obj.GetComponent<RectTransform>(), obj.transform()->localScale);
 }
 
 Vec4 RectTransform::ScreenRect(Vec2 screenSize) const { return ComputeUIRect(*object(), screenSize).rect; }

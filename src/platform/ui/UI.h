@@ -55,6 +55,9 @@ struct UIRect {
     Vec2 scale{1.f};   // canvas units to screen pixels, including every localScale on the way
 };
 UIRect ComputeUIRect(const SceneObject& obj, Vec2 screenSize);
+// A child's rect from its parent's, with the child's own RectTransform (nullptr: the parent's
+// rect) and local scale: no component lookups, for walks that go down the tree once a frame.
+UIRect ChildUIRect(const UIRect& parent, const RectTransform* rt, Vec3 localScale);
 
 // Anything drawn in a canvas.
 class Graphic : public Behaviour {
