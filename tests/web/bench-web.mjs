@@ -1,6 +1,7 @@
 // `make bench-web`: run scene 3 of the web build in headless Chromium at a desktop's 1280x720 and
 // a phone's 800x360 CSS pixels at pixel ratio 2, quality 0 and 2, frames as fast as they come;
-// then the window build's own render benchmark at 1280x720 on the same two cores, and the ratio.
+// then the window build's own render benchmark at 1280x720 (and at 1600x720, the phone's pixels)
+// on the same two cores, and the ratio.
 // Also the time from navigation to the first game frame (first visit and warm cache) and what
 // the first visit downloads, compressed as a static host sends it.
 import { mkdtempSync, rmSync, writeFileSync, chmodSync, existsSync } from 'node:fs';
@@ -22,9 +23,10 @@ const SCENE = 3;
 
 const GOALS = { ratio: 0.5, firstFrameWarmMs: 1500, firstVisitBytes: 3 * 1024 * 1024 };
 
+// Each size with the window of the same pixel count the window build is measured in.
 const SIZES = [
-  { name: '1280x720', width: 1280, height: 720, dpr: 1, mobile: false },
-  { name: '800x360 x2', width: 800, height: 360, dpr: 2, mobile: true },
+  { name: '1280x720', width: 1280, height: 720, dpr: 1, mobile: false, native: '1280x720' },
+  { name: '800x360 x2', width: 800, height: 360, dpr: 2, mobile: true, native: '1600x720' },
 ];
 const QUALITIES = [0, 2];
 
@@ -178,24 +180,30 @@ async function main() {
     await server.close();
     rmSync(work, { recursive: true, force: true });
   }
-  const native = await runNativeBench({ binary: NATIVE, seconds: SECONDS, cores: CORES, scene: SCENE });
+  const native = {};
+  for (const size of SIZES) {
+    native[size.name] = await runNativeBench({ binary: NATIVE, seconds: SECONDS, cores: CORES, scene: SCENE, size: size.native });
+  }
 
   const lines = [];
   lines.push(`web benchmark: run scene ${SCENE}, headless Chromium with SwiftShader WebGL2, cores ${CORES}, ${SECONDS} s per phase`);
   lines.push(`${pad('build', 22)}${padl('quality', 8)}${padl('frames', 8)}${padl('fps', 8)}${padl('median ms', 11)}${padl('p99 ms', 9)}` +
     `${padl('1st frame', 11)}${padl('warm', 8)}${padl('web/native', 12)}`);
   for (const r of results) {
-    const n = native.phases[`quality ${r.quality}`];
-    const ratio = r.size === '1280x720' && n ? r.fps / n.fps : null;
+    const n = native[r.size].phases[`quality ${r.quality}`];
+    const ratio = n ? r.fps / n.fps : null;
     lines.push(`${pad(`web ${r.size}`, 22)}${padl(r.quality, 8)}${padl(r.frames, 8)}${padl(fmt(r.fps), 8)}` +
       `${padl(fmt(r.medianMs, 2), 11)}${padl(fmt(r.p99Ms, 2), 9)}${padl(r.coldMs === null ? '' : `${fmt(r.coldMs, 0)} ms`, 11)}` +
       `${padl(r.warmMs === null ? '' : `${fmt(r.warmMs, 0)} ms`, 8)}${padl(ratio === null ? '' : fmt(ratio, 2), 12)}`);
   }
-  for (const q of QUALITIES) {
-    const n = native.phases[`quality ${q}`];
-    if (!n) continue;
-    lines.push(`${pad('native 1280x720', 22)}${padl(q, 8)}${padl(n.frames, 8)}${padl(fmt(n.fps), 8)}${padl(fmt(n.medianMs, 2), 11)}` +
-      `${padl(fmt(n.p99Ms, 2), 9)}${padl(native.firstFrameMs === null ? '' : `${native.firstFrameMs} ms`, 11)}`);
+  for (const size of SIZES) {
+    const nat = native[size.name];
+    for (const q of QUALITIES) {
+      const n = nat.phases[`quality ${q}`];
+      if (!n) continue;
+      lines.push(`${pad(`native ${size.native}`, 22)}${padl(q, 8)}${padl(n.frames, 8)}${padl(fmt(n.fps), 8)}${padl(fmt(n.medianMs, 2), 11)}` +
+        `${padl(fmt(n.p99Ms, 2), 9)}${padl(nat.firstFrameMs === null ? '' : `${nat.firstFrameMs} ms`, 11)}`);
+    }
   }
   const mb = (b) => (b / 1024 / 1024).toFixed(2);
   lines.push(`first visit downloads ${download.files} files, ${download.bytes} bytes (${mb(download.bytes)} MB) as sent, gzip where the browser asks`);
@@ -203,9 +211,9 @@ async function main() {
   lines.push(`  largest: ${biggest.map((r) => `${r.path} ${(r.bytes / 1024).toFixed(0)} KB`).join(', ')}`);
 
   const verdicts = [];
-  for (const r of results.filter((x) => x.size === '1280x720')) {
-    const n = native.phases[`quality ${r.quality}`];
-    if (n) verdicts.push([`web fps >= ${GOALS.ratio} x native at quality ${r.quality}`, r.fps >= GOALS.ratio * n.fps]);
+  for (const r of results) {
+    const n = native[r.size].phases[`quality ${r.quality}`];
+    if (n) verdicts.push([`web fps >= ${GOALS.ratio} x native at ${r.size}, quality ${r.quality}`, r.fps >= GOALS.ratio * n.fps]);
   }
   const warmWorst = Math.max(...results.filter((r) => r.warmMs !== null).map((r) => r.warmMs));
   verdicts.push([`first game frame <= ${GOALS.firstFrameWarmMs} ms from a warm cache (worst ${fmt(warmWorst, 0)} ms)`, warmWorst <= GOALS.firstFrameWarmMs]);

@@ -5,7 +5,7 @@
 // build/web-test/ for a person to look at.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -31,10 +31,19 @@ const consoleLog = [];
 async function open({ offline = false } = {}) {
   const { browser, page } = await launch({ profile: profileDir, ...VIEWPORT, touch: true });
   const seen = watchConsole(page);
-  if (offline) await page.setOfflineMode(true);
   session = { browser, page, seen, fingers: await Fingers.of(page) };
   await page.bringToFront();
   await page.goto(`${server.origin}/`, { waitUntil: 'load', timeout: 60000 });
+  if (offline) {
+    // The browser's offline switch holds from the page's own origin on, so the visit that
+    // counts is the reload after it.
+    await page.setOfflineMode(true);
+    // Each DevTools session on the page holds network conditions of its own, the fingers' too.
+    await session.fingers.cdp.send('Network.enable');
+    await session.fingers.cdp.send('Network.emulateNetworkConditions',
+      { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    await page.reload({ waitUntil: 'load', timeout: 60000 });
+  }
   return session;
 }
 
@@ -62,10 +71,15 @@ const both = (...judges) => (img) => {
 };
 
 // Every start asks for the age; the garage's own privacy popup comes only until it is accepted.
+// The boot scene moves on by itself after its splash time, so the tap is known to have landed
+// by the gate's own log line, which it writes once as it shows and again on accepting.
 async function throughGate(page, shot) {
   await waitForScene(page, 'Boot');
   await waitForPicture(page, shots, shot, goButton('bootAccept'));
+  const ageLines = () => session.seen.lines.filter((l) => l.text.includes('AgeValueCheck')).length;
+  const before = ageLines();
   await tap('bootAccept');
+  await waitFor('the gate to take the tap', async () => ageLines() > before, { timeoutMs: 5000 });
   await waitForScene(page, 'MainMenu');
 }
 
@@ -93,6 +107,8 @@ before(async () => {
   assert.ok(existsSync(join(WEB, 'index.html')), `no web build at ${WEB}: make web builds it`);
   rmSync(profileDir, { recursive: true, force: true });
   mkdirSync(OUT, { recursive: true });
+  // Only this run's pictures, so none left from an earlier run is taken for a fresh one.
+  for (const f of readdirSync(OUT)) if (f.endsWith('.png')) rmSync(join(OUT, f));
   server = await new StaticServer(WEB).start();
 });
 
@@ -124,32 +140,10 @@ test('the garage shows START, takes a car choice by touch and starts a run', STE
   assert.equal(now.totalFuelCount, before.totalFuelCount - 1, 'a run spends one unit of fuel');
 });
 
-test('a run shows sky above, road below and the car in the lower middle, and steers by touch', STEP, async () => {
-  const { page } = session;
-  const first = await waitForPicture(page, shots, '4-run', judgeRun, 90000);
-  assert.ok(first.ok);
-  // Let the start settle: the car eases into its lane after the run's opening.
-  await sleep(1500);
-  let shot = await shots.take(page);
-  const x0 = await carX(), across0 = carAcrossRoad(shot);
-
-  await holdFingers(['steerRight'], 900);
-  shot = await shots.take(page, '5-run-steered-right');
-  const x1 = await carX(), across1 = carAcrossRoad(shot);
-  assert.ok(x1 > x0 + 0.5, `holding the right button moves the car right (x ${x0} -> ${x1})`);
-  assert.ok(across0 !== null && across1 !== null && across1 > across0 + 0.02,
-    `the screen shows the car further right on the road (${across0} -> ${across1})`);
-
-  // Two fingers at once, as on a phone: steer left while braking.
-  await holdFingers(['steerLeft', 'brake'], 900);
-  shot = await shots.take(page, '6-run-steered-left-braking');
-  const x2 = await carX();
-  assert.ok(x2 < x1 - 0.5, `the left button steers while the brake is held (x ${x1} -> ${x2})`);
-  assert.deepEqual(faults(session.seen), [], 'no errors on the way');
-});
-
-test('a hidden page pauses the run, and it stays paused until the player resumes', STEP, async () => {
+test('a run shows sky, road and car; a hidden page pauses it until the player resumes', STEP, async () => {
   const { page, browser } = session;
+  // Early in the run: its mission can be won within seconds.
+  await waitForPicture(page, shots, '4-run', judgeRun, 90000);
   const other = await browser.newPage();
   await other.bringToFront();
   await waitFor('the page hidden', async () => (await page.evaluate(() => document.visibilityState)) === 'hidden');
@@ -157,7 +151,7 @@ test('a hidden page pauses the run, and it stays paused until the player resumes
   await page.bringToFront();
   await waitFor('the page shown', async () => (await page.evaluate(() => document.visibilityState)) === 'visible');
   await other.close();
-  await waitForPicture(page, shots, '7-paused-after-hidden', goButton('resume'), 20000);
+  await waitForPicture(page, shots, '5-paused-after-hidden', goButton('resume'), 20000);
   const panel = findObject(await sceneDump(page), 'PausePanel');
   assert.ok(panel && panel.activeInHierarchy, 'the pause panel is up');
 
@@ -174,11 +168,31 @@ test('a hidden page pauses the run, and it stays paused until the player resumes
     const p = findObject(await sceneDump(page), 'PausePanel');
     return p && !p.activeInHierarchy;
   });
-  await waitForPicture(page, shots, '8-run-resumed', judgeRun, 20000);
+  await waitForPicture(page, shots, '6-run-resumed', judgeRun, 20000);
   const c = await shots.take(page);
   await sleep(700);
   const d = await shots.take(page);
   assert.ok(difference(c, d, [0, 0.3, 1, 1]) > 1.5, 'the resumed run moves again');
+});
+
+test('the run steers by touch, with two fingers at once', STEP, async () => {
+  const { page } = session;
+  let shot = await shots.take(page);
+  const x0 = await carX(), across0 = carAcrossRoad(shot);
+
+  await holdFingers(['steerRight'], 900);
+  shot = await shots.take(page, '7-run-steered-right');
+  const x1 = await carX(), across1 = carAcrossRoad(shot);
+  assert.ok(x1 > x0 + 0.5, `holding the right button moves the car right (x ${x0} -> ${x1})`);
+  assert.ok(across0 !== null && across1 !== null && across1 > across0 + 0.02,
+    `the screen shows the car further right on the road (${across0} -> ${across1})`);
+
+  // Two fingers at once, as on a phone: steer left while braking.
+  await holdFingers(['steerLeft', 'brake'], 900);
+  shot = await shots.take(page, '8-run-steered-left-braking');
+  const x2 = await carX();
+  assert.ok(x2 < x1 - 0.5, `the left button steers while the brake is held (x ${x1} -> ${x2})`);
+  assert.deepEqual(faults(session.seen), [], 'no errors on the way');
 });
 
 test('the console shows no errors', async () => {

@@ -2,9 +2,9 @@
 // cores the browser gets, read back into figures for the side-by-side table.
 import { spawn } from 'node:child_process';
 
-export function runNativeBench({ binary, seconds, cores = '0,1', threads = 2, scene = 3 }) {
-  const args = ['-c', cores, 'xvfb-run', '-a', '-s', '-screen 0 1280x720x24',
-    'env', `LP_NUM_THREADS=${threads}`, 'SDL_AUDIODRIVER=dummy',
+export function runNativeBench({ binary, seconds, cores = '0,1', threads = 2, scene = 3, size = '1280x720' }) {
+  const args = ['-c', cores, 'xvfb-run', '-a', '-s', '-screen 0 1920x1080x24',
+    'env', `LP_NUM_THREADS=${threads}`, 'SDL_AUDIODRIVER=dummy', `OVERTAKE_BENCH_SIZE=${size}`,
     binary, '--bench-render', '--seconds', String(seconds), '--scene', String(scene)];
   return new Promise((resolve, reject) => {
     const child = spawn('taskset', args, { stdio: ['ignore', 'pipe', 'pipe'] });
