@@ -30,11 +30,13 @@ const SIZES = [
 ];
 const QUALITIES = [0, 2];
 
-// Frame times as the page sees them: the interval between animation frames, with the browser's
-// frame-rate cap lifted, so a frame costs what the game and the compositor make it cost. The
-// first draw call into WebGL marks the first game frame (the loading bar is plain page).
+// Frame times as the page sees them: the interval between animation frames, the browser's own
+// pacing (headless Chromium's frame clock runs at 60 Hz; below that a frame costs what the game,
+// WebGL and the compositor make it cost, rounded up to the clock). Beside it the main thread's
+// work per frame (the module's frame and its WebGL calls), timed around the game's own callback.
+// The first draw call into WebGL marks the first game frame (the loading bar is plain page).
 const PROBE = `(() => {
-  const probe = { firstDrawMs: null, intervals: [], recording: false };
+  const probe = { firstDrawMs: null, intervals: [], work: [], recording: false };
   window.__benchProbe = probe;
   const proto = window.WebGL2RenderingContext && WebGL2RenderingContext.prototype;
   if (proto) {
@@ -52,13 +54,18 @@ const PROBE = `(() => {
       };
     }
   }
+  const raf = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => raf((now) => {
+    const t0 = performance.now();
+    try { callback(now); } finally { if (probe.recording) probe.work.push(performance.now() - t0); }
+  });
   let last = null;
   const tick = (now) => {
     if (probe.recording && last !== null) probe.intervals.push(now - last);
     last = now;
-    requestAnimationFrame(tick);
+    raf(tick);
   };
-  requestAnimationFrame(tick);
+  raf(tick);
 })();`;
 
 function pinnedBrowser(dir) {
@@ -68,14 +75,18 @@ function pinnedBrowser(dir) {
   return wrapper;
 }
 
-function figures(intervals, seconds) {
-  const sorted = [...intervals].sort((a, b) => a - b);
-  const pick = (q) => sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * q))];
+function quantile(values, q) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * q))] : NaN;
+}
+
+function figures({ intervals, work }, seconds) {
   return {
-    frames: sorted.length,
-    fps: sorted.length / seconds,
-    medianMs: sorted.length ? pick(0.5) : NaN,
-    p99Ms: sorted.length ? pick(0.99) : NaN,
+    frames: intervals.length,
+    fps: intervals.length / seconds,
+    medianMs: quantile(intervals, 0.5),
+    p99Ms: quantile(intervals, 0.99),
+    workMs: quantile(work, 0.5),
   };
 }
 
@@ -86,24 +97,35 @@ async function firstGameFrame(page) {
 
 async function measure(page) {
   await sleep(WARM_UP_SECONDS * 1000);
-  await page.evaluate(() => { window.__benchProbe.intervals = []; window.__benchProbe.recording = true; });
-  const t0 = Date.now();
+  const t0 = await page.evaluate(() => {
+    Object.assign(window.__benchProbe, { intervals: [], work: [], recording: true });
+    return performance.now();
+  });
   await sleep(SECONDS * 1000);
   const probe = await page.evaluate(() => {
     window.__benchProbe.recording = false;
-    return window.__benchProbe.intervals;
+    const { intervals, work } = window.__benchProbe;
+    return { intervals, work, now: performance.now() };
   });
-  return figures(probe, (Date.now() - t0) / 1000);
+  return figures(probe, (probe.now - t0) / 1000);
 }
 
-function url(origin, quality) {
-  return `${origin}/?scene=${SCENE}&quality=${quality}&bench=1`;
+// The address's parameters are the game's command line: straight into the run scene.
+function url(origin) {
+  return `${origin}/?scene=${SCENE}`;
 }
 
-async function openBrowser(profile, size, executable, uncapped) {
+// The game sets its quality from the profile as the scene starts; the page's test hook holds
+// the benchmark's level from then on, as the window build's benchmark does.
+async function holdQuality(page, quality) {
+  await waitFor('the page test hook', () => page.evaluate(() => !!(window.overtakeTest && window.overtakeTest.holdQuality)),
+    { timeoutMs: 30000 });
+  await page.evaluate((q) => window.overtakeTest.holdQuality(q), quality);
+}
+
+async function openBrowser(profile, size, executable) {
   const { browser, page } = await launch({
-    profile, width: size.width, height: size.height, dpr: size.dpr, mobile: size.mobile, touch: size.mobile,
-    executable, extraArgs: uncapped ? ['--disable-frame-rate-limit', '--disable-gpu-vsync'] : [],
+    profile, width: size.width, height: size.height, dpr: size.dpr, mobile: size.mobile, touch: size.mobile, executable,
   });
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e.message || e)));
@@ -115,43 +137,26 @@ async function openBrowser(profile, size, executable, uncapped) {
 async function benchSize(server, size, executable, work) {
   const profile = mkdtempSync(join(work, 'profile-'));
   const rows = [];
-  const errors = [];
+  const b = await openBrowser(profile, size, executable);
   try {
-    // Loading as a player meets it, at the browser's own frame pacing. The first visit has
-    // nothing cached: everything it downloads is counted, the service worker's copies included,
-    // until the worker is ready. The second visit finds the cache warm.
-    const b = await openBrowser(profile, size, executable, false);
-    let coldMs, warmMs, download;
-    try {
-      server.resetCounts();
-      await b.page.goto(url(server.origin, QUALITIES[0]), { waitUntil: 'load', timeout: 90000 });
-      coldMs = await firstGameFrame(b.page);
-      await b.page.evaluate(() => ('serviceWorker' in navigator ? navigator.serviceWorker.ready.then(() => true) : false));
-      await sleep(1000);
-      download = { bytes: server.bytesSent(), files: server.requests.filter((r) => r.status === 200).length,
-        list: server.requests.map((r) => ({ ...r })) };
-      await b.page.goto(url(server.origin, QUALITIES[0]), { waitUntil: 'load', timeout: 90000 });
-      warmMs = await firstGameFrame(b.page);
-    } finally {
-      errors.push(...b.errors);
-      await b.browser.close();
-    }
-    // Frame rate with the cap lifted. A browser of its own per run: with the cap lifted,
-    // Chromium is slow to start a second document in the same browser.
+    // The first visit has nothing cached: everything it downloads is counted, the service
+    // worker's copies included, until the worker is ready. The second visit finds the cache warm.
+    server.resetCounts();
+    await b.page.goto(url(server.origin), { waitUntil: 'load', timeout: 90000 });
+    const coldMs = await firstGameFrame(b.page);
+    await b.page.evaluate(() => ('serviceWorker' in navigator ? navigator.serviceWorker.ready.then(() => true) : false));
+    await sleep(1000);
+    const download = { bytes: server.bytesSent(), files: server.requests.filter((r) => r.status === 200).length,
+      list: server.requests.map((r) => ({ ...r })) };
     for (const quality of QUALITIES) {
-      const m = await openBrowser(profile, size, executable, true);
-      try {
-        await m.page.goto(url(server.origin, quality), { waitUntil: 'load', timeout: 90000 });
-        await firstGameFrame(m.page);
-        rows.push({ size: size.name, quality, ...(await measure(m.page)),
-          coldMs: quality === QUALITIES[0] ? coldMs : null, warmMs: quality === QUALITIES[0] ? warmMs : null });
-      } finally {
-        errors.push(...m.errors);
-        await m.browser.close();
-      }
+      await b.page.goto(url(server.origin), { waitUntil: 'load', timeout: 90000 });
+      const warmMs = await firstGameFrame(b.page);
+      await holdQuality(b.page, quality);
+      rows.push({ size: size.name, quality, ...(await measure(b.page)), coldMs: quality === QUALITIES[0] ? coldMs : null, warmMs });
     }
-    return { rows, download, errors };
+    return { rows, download, errors: b.errors };
   } finally {
+    await b.browser.close();
     rmSync(profile, { recursive: true, force: true });
   }
 }
@@ -188,13 +193,14 @@ async function main() {
   const lines = [];
   lines.push(`web benchmark: run scene ${SCENE}, headless Chromium with SwiftShader WebGL2, cores ${CORES}, ${SECONDS} s per phase`);
   lines.push(`${pad('build', 22)}${padl('quality', 8)}${padl('frames', 8)}${padl('fps', 8)}${padl('median ms', 11)}${padl('p99 ms', 9)}` +
-    `${padl('1st frame', 11)}${padl('warm', 8)}${padl('web/native', 12)}`);
+    `${padl('main ms', 9)}${padl('1st frame', 11)}${padl('warm', 8)}${padl('web/native', 12)}`);
   for (const r of results) {
     const n = native[r.size].phases[`quality ${r.quality}`];
     const ratio = n ? r.fps / n.fps : null;
     lines.push(`${pad(`web ${r.size}`, 22)}${padl(r.quality, 8)}${padl(r.frames, 8)}${padl(fmt(r.fps), 8)}` +
-      `${padl(fmt(r.medianMs, 2), 11)}${padl(fmt(r.p99Ms, 2), 9)}${padl(r.coldMs === null ? '' : `${fmt(r.coldMs, 0)} ms`, 11)}` +
-      `${padl(r.warmMs === null ? '' : `${fmt(r.warmMs, 0)} ms`, 8)}${padl(ratio === null ? '' : fmt(ratio, 2), 12)}`);
+      `${padl(fmt(r.medianMs, 2), 11)}${padl(fmt(r.p99Ms, 2), 9)}${padl(fmt(r.workMs, 2), 9)}` +
+      `${padl(r.coldMs === null ? '' : `${fmt(r.coldMs, 0)} ms`, 11)}` +
+      `${padl(`${fmt(r.warmMs, 0)} ms`, 8)}${padl(ratio === null ? '' : fmt(ratio, 2), 12)}`);
   }
   for (const size of SIZES) {
     const nat = native[size.name];
@@ -202,7 +208,7 @@ async function main() {
       const n = nat.phases[`quality ${q}`];
       if (!n) continue;
       lines.push(`${pad(`native ${size.native}`, 22)}${padl(q, 8)}${padl(n.frames, 8)}${padl(fmt(n.fps), 8)}${padl(fmt(n.medianMs, 2), 11)}` +
-        `${padl(fmt(n.p99Ms, 2), 9)}${padl(nat.firstFrameMs === null ? '' : `${nat.firstFrameMs} ms`, 11)}`);
+        `${padl(fmt(n.p99Ms, 2), 9)}${padl('', 9)}${padl(nat.firstFrameMs === null ? '' : `${nat.firstFrameMs} ms`, 11)}`);
     }
   }
   const mb = (b) => (b / 1024 / 1024).toFixed(2);
@@ -215,7 +221,7 @@ async function main() {
     const n = native[r.size].phases[`quality ${r.quality}`];
     if (n) verdicts.push([`web fps >= ${GOALS.ratio} x native at ${r.size}, quality ${r.quality}`, r.fps >= GOALS.ratio * n.fps]);
   }
-  const warmWorst = Math.max(...results.filter((r) => r.warmMs !== null).map((r) => r.warmMs));
+  const warmWorst = Math.max(...results.map((r) => r.warmMs));
   verdicts.push([`first game frame <= ${GOALS.firstFrameWarmMs} ms from a warm cache (worst ${fmt(warmWorst, 0)} ms)`, warmWorst <= GOALS.firstFrameWarmMs]);
   verdicts.push([`first visit <= ${mb(GOALS.firstVisitBytes)} MB compressed`, download.bytes <= GOALS.firstVisitBytes]);
   for (const [what, met] of verdicts) lines.push(`goal ${met ? 'met    ' : 'MISSED '} ${what}`);
