@@ -1,5 +1,7 @@
 #include "platform/sdl/PictureTextures.h"
 
+#include <algorithm>
+
 #include "platform/render/Render.h"
 
 namespace eng::sdl {
@@ -32,6 +34,18 @@ GLuint PictureTextures::Get(const Picture& pic) {
     e.height = pic.height;
     e.data = pic.rgba.data();
     return e.texture;
+}
+
+bool PictureTextures::Opaque(const Picture& pic) {
+    const std::size_t n = static_cast<std::size_t>(std::max(0, pic.width)) * static_cast<std::size_t>(std::max(0, pic.height));
+    if (n == 0 || pic.rgba.size() < n * 4) return false;
+    Entry& e = textures_[&pic];
+    if (e.opaqueVersion != pic.version) {
+        e.opaque = true;
+        for (std::size_t i = 0; i < n && e.opaque; ++i) e.opaque = pic.rgba[i * 4 + 3] == 255;
+        e.opaqueVersion = pic.version;
+    }
+    return e.opaque;
 }
 
 }  // namespace eng::sdl

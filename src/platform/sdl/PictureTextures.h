@@ -21,6 +21,8 @@ public:
 
     // 0 when the picture holds no usable pixels (the caller then draws plain colour).
     GLuint Get(const Picture& picture);
+    // True when every pixel of the picture is fully opaque (found once per picture version).
+    bool Opaque(const Picture& picture);
 
 private:
     struct Entry {
@@ -28,6 +30,8 @@ private:
         std::uint64_t version = 0;
         int width = 0, height = 0;
         const void* data = nullptr;
+        std::uint64_t opaqueVersion = ~0ull;  // the version `opaque` was found for
+        bool opaque = false;
     };
     std::unordered_map<const Picture*, Entry> textures_;
 };

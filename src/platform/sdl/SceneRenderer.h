@@ -36,6 +36,8 @@ public:
     bool Init(GlslTarget target);
     // Draws the world into the window framebuffer (through the off-screen target).
     void Draw(Engine& engine, int width, int height, const RenderQuality& quality);
+    // A frame without the 3D pass (the UI covers it): nothing drawn, nothing counted.
+    void Skip() { drawCalls_ = triangles_ = 0; }
 
     int drawCalls() const { return drawCalls_; }
     int triangles() const { return triangles_; }

@@ -188,7 +188,10 @@ public:
             // whole rest of the frame.
             if (softwareRaster_) q.msaaSamples = 0;
             list_.Gather(engine.world());
-            scene_->Draw(engine, drawW_, drawH_, q);
+            // Behind a full-screen opaque picture (the boot and loading screens) the 3D pass would
+            // fill the window for nothing: it is the frame's dearest part on a software rasteriser.
+            if (ui_->CoversScreen(list_, drawW_, drawH_)) scene_->Skip();
+            else scene_->Draw(engine, drawW_, drawH_, q);
             ui_->Draw(engine, list_, drawW_, drawH_);
             DrawFocus();
             if (AdSdk* sdk = engine.Find<AdSdk>())

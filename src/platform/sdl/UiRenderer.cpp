@@ -284,6 +284,41 @@ void UiRenderer::DrawLabel(const char* text, Vec2 pos, float pixelSize, Color co
     }
 }
 
+const SceneObject* UiRenderer::FirstDrawn(const DrawList& list, const SceneObject& obj, bool root, Vec4& rect) const {
+    // The same walk, and the same tests, as DrawTree.
+    if (!obj.activeInHierarchy() || obj.destroyRequested()) return nullptr;
+    const ObjectParts* parts = list.PartsOf(&obj);
+    if (!parts || (!root && parts->canvas)) return nullptr;
+    bool image = parts->image && parts->image->enabled();
+    bool text = parts->text && parts->text->enabled();
+    bool slider = parts->slider && parts->slider->enabled() && !parts->image && obj.transform()->childCount() == 0;
+    if (image || text || slider) {
+        UIRect u = ComputeUIRect(obj, screen_);
+        if (u.rect.z > 0.f && u.rect.w > 0.f) {
+            rect = u.rect;
+            return &obj;
+        }
+    }
+    for (const Transform* child : obj.transform()->children())
+        if (const SceneObject* found = FirstDrawn(list, *child->object(), false, rect)) return found;
+    return nullptr;
+}
+
+bool UiRenderer::CoversScreen(const DrawList& list, int width, int height) {
+    screen_ = Vec2(static_cast<float>(width), static_cast<float>(height));
+    for (const Canvas* canvas : list.canvases()) {
+        Vec4 r(0.f);
+        const SceneObject* first = FirstDrawn(list, *canvas->object(), true, r);
+        if (!first) continue;  // this canvas draws nothing; the next one draws first
+        const ObjectParts* parts = list.PartsOf(first);
+        const Image* img = parts->image && parts->image->enabled() ? parts->image : nullptr;
+        if (!img || img->type != ImageType::Simple || img->color.a < 1.f || parts->button) return false;
+        if (r.x > 0.f || r.y > 0.f || r.x + r.z < screen_.x || r.y + r.w < screen_.y) return false;
+        return !img->sprite || pictures_.Opaque(*img->sprite);
+    }
+    return false;
+}
+
 void UiRenderer::Draw(Engine& engine, const DrawList& list, int width, int height) {
     screen_ = Vec2(static_cast<float>(width), static_cast<float>(height));
     batch_.Begin(width, height);

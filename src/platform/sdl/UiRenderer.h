@@ -35,6 +35,9 @@ class UiRenderer {
 public:
     bool Init(GlslTarget target);
     void Draw(Engine& engine, const DrawList& list, int width, int height);
+    // True when the first thing the UI draws is an opaque picture or colour over the whole
+    // screen: then nothing of the 3D pass would show, and it need not be drawn.
+    bool CoversScreen(const DrawList& list, int width, int height);
 
     // Text helpers, also used for overlays. Returns the width in pixels of `text` at `pixelSize`.
     float MeasureLine(const char* text, float pixelSize, bool bold);
@@ -60,6 +63,8 @@ private:
     void DrawText(const Text& text, Vec4 r, float scale);
     void DrawSliderLook(const Slider& s, Vec4 r);
     void DrawFlashes(Engine& engine);
+    // The first element of `obj`'s tree that draws anything, with its rect; nullptr when none.
+    const SceneObject* FirstDrawn(const DrawList& list, const SceneObject& obj, bool root, Vec4& rect) const;
 
     UiBatch batch_;
     GlyphAtlas atlas_;
