@@ -9,6 +9,7 @@
 #include "platform/render/Render.h"
 #include "run/CarController.h"
 #include "run/GameController.h"
+#include "run/PauseOnLeave.h"
 #include "run/RunTags.h"
 #include "run/WindStreaks.h"
 #include "scenes/CarTemplates.h"
@@ -151,6 +152,7 @@ void BuildRunScene(eng::World& world, int sceneIndex) {
     // traffic generator joins it in BuildTrack.
     eng::SceneObject* gcObj = world.CreateObject("GameController");
     auto* gc = gcObj->AddComponent<GameController>();
+    gcObj->AddComponent<PauseOnLeave>()->gameController = gc;
     eng::SceneObject* bendObj = Child(world, gcObj, "CurvedWorld");
     auto* bend = bendObj->AddComponent<eng::CurvedWorldController>();
     bend->bendStart = rs::kBendStart;

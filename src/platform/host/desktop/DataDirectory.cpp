@@ -53,7 +53,11 @@ void RemoveStaleProbes(const std::string& dir) {
 
 std::string XdgDataDirectory(std::string_view dirName, EnvGetter env, std::string& why) {
     // The rules say an empty or relative XDG_DATA_HOME is ignored.
-    if (const char* xdg = env("XDG_DATA_HOME"); IsAbsolute(xdg)) return Trimmed(std::string(xdg) + "/" + std::string(dirName));
+    if (const char* xdg = env("XDG_DATA_HOME"); IsAbsolute(xdg)) {
+        std::string base = Trimmed(xdg);
+        if (base == "/") base.clear();
+        return base + "/" + std::string(dirName);
+    }
     const char* home = env("HOME");
     if (!IsAbsolute(home)) {
         why = home && *home ? "HOME is not an absolute path and XDG_DATA_HOME is not set to one"
