@@ -42,12 +42,14 @@ protected:
         m->noAd->SetActive(false);
         return m;
     }
-    // Frames while an advert shows run no game time: close it and let the game go on.
+    // Frames while an advert shows run no game time: close it and let the game go on. The
+    // close reaches the game at the start of the next frame.
     void CloseAdvert() {
         for (int i = 0; i < 600 && sdk().overlay().showing; ++i) {
             Frames(1);
             sdk().Close();
         }
+        Frames(1);
     }
 };
 
@@ -55,6 +57,7 @@ TEST_F(AdsManagerTest, StartsTheSdkAndHandsThePlacementsOverSevenSecondsLater) {
     AdsManager* m = MakeManager();
     Frames(1);
     EXPECT_EQ(AdsManager::instance, m);
+    Frames(1);  // the network answers that it started in the next frame
     EXPECT_TRUE(sdk().started());
     EXPECT_TRUE(m->object()->survivesSceneChange());
     EXPECT_TRUE(m->IsInvoking("LoadAds"));
@@ -95,10 +98,12 @@ TEST_F(AdsManagerTest, LoadedAdvertsAreLoggedAndShownOnRequest) {
 
     m->showInterstitialAutoAd();
     EXPECT_TRUE(sdk().overlay().showing);
+    Frames(1);
     EXPECT_EQ(log.Count("Developer showAutoAd is null error"), 0);
     EXPECT_TRUE(log.Contains(std::string("Developer callback onInterstitialAdShow :") + kInterstitial));
     EXPECT_TRUE(log.Contains(std::string("Developer callback onInterstitialAdStartPlayingVideo :") + kInterstitial));
     sdk().ClickAdvert();
+    Frames(1);
     EXPECT_TRUE(log.Contains(std::string("Developer callback onInterstitialAdClick :") + kInterstitial));
     CloseAdvert();
     EXPECT_TRUE(log.Contains(std::string("Developer callback onInterstitialAdEndPlayingVideo :") + kInterstitial));
@@ -106,6 +111,7 @@ TEST_F(AdsManagerTest, LoadedAdvertsAreLoggedAndShownOnRequest) {
 
     m->showRewardedAutoAd();
     EXPECT_TRUE(sdk().overlay().showing);
+    Frames(1);
     EXPECT_TRUE(log.ContainsPrefix("Developer onAdVideoStartEvent------->{"));
     CloseAdvert();
     EXPECT_TRUE(log.ContainsPrefix("Developer onAdVideoEndEvent------->{"));

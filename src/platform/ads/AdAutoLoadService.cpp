@@ -8,16 +8,9 @@ namespace eng {
 
 namespace {
 
-constexpr const char* kMsgNoFill = "No advert to show";
-constexpr const char* kMsgTimeout = "The request timed out";
 constexpr const char* kMsgNotReady = "No advert is ready for this placement";
-constexpr const char* kMsgBusy = "Another advert is showing";
-constexpr const char* kMsgShowFailed = "The advert could not be shown";
-constexpr const char* kMsgPlaybackFailed = "The video stopped playing";
 
 }  // namespace
-
-const char* AdFormatName(AdFormat f) { return f == AdFormat::Interstitial ? "interstitial" : "rewardedVideo"; }
 
 AdAutoLoadService::Placement* AdAutoLoadService::Find(std::string_view id) {
     for (Placement& p : placements_)
@@ -52,24 +45,8 @@ void AdAutoLoadService::Fire(Signal s, const AdEventArgs& args) {
         if (list[i].call) list[i].call(*this, args);
 }
 
-AdEventArgs AdAutoLoadService::Args(std::string_view placementId) const {
-    AdEventArgs a;
-    a.placementId = std::string(placementId);
-    a.callbackInfo["adFormat"] = AdFormatName(format_);
-    a.callbackInfo["placementId"] = a.placementId;
-    a.callbackInfo["network"] = "simulated";
-    return a;
-}
-
-void AdAutoLoadService::FireFailure(Signal s, std::string_view placementId, const char* code, const char* message) {
-    AdEventArgs a = Args(placementId);
-    a.errorCode = code;
-    a.errorMessage = message;
-    Fire(s, a);
-}
-
 void AdAutoLoadService::AddPlacements(const std::vector<std::string>& placementIds) {
-    if (!sdk_.usable()) return;
+    if (sdk_.off_) return;
     for (const std::string& id : placementIds) {
         if (!AdForms::IsPlacementId(id)) {
             std::string line = "Advert placement skipped: the ";
@@ -80,8 +57,14 @@ void AdAutoLoadService::AddPlacements(const std::vector<std::string>& placementI
         }
         if (Find(id)) continue;
         placements_.push_back({id});
-        BeginLoad(placements_.back());
+        // Before the network has started, the placement waits for it (StartWaiting).
+        if (sdk_.usable()) BeginLoad(placements_.back());
     }
+}
+
+void AdAutoLoadService::StartWaiting() {
+    for (Placement& p : placements_)
+        if (p.state == LoadState::WaitingForStart) BeginLoad(p);
 }
 
 bool AdAutoLoadService::IsReady(std::string_view placementId) const {
@@ -99,32 +82,14 @@ bool AdAutoLoadService::State(std::string_view placementId, LoadState& out) cons
 
 void AdAutoLoadService::BeginLoad(Placement& p) {
     p.state = LoadState::Loading;
-    p.timer = sdk_.Between(sdk_.simulation.loadDelayMin, std::max(sdk_.simulation.loadDelayMin, sdk_.simulation.loadDelayMax));
+    sdk_.network_->Load(format_, p.id);
 }
 
-void AdAutoLoadService::Advance(float dt) {
-    // By index, and the id copied before each event: a handler may add placements.
-    for (std::size_t i = 0; i < placements_.size(); ++i) {
-        Placement& p = placements_[i];
-        if (p.state == LoadState::Loading) {
-            p.timer -= dt;
-            if (p.timer > 0.f) continue;
-            if (sdk_.Chance(sdk_.simulation.loadFailureChance)) {
-                p.state = LoadState::WaitingToRetry;
-                p.timer = sdk_.simulation.retryDelay;
-                bool timeout = sdk_.Uniform() < 0.5f;
-                std::string id = p.id;
-                FireFailure(Signal::LoadFailed, id, timeout ? AdErrors::kTimeout : AdErrors::kNoFill,
-                            timeout ? kMsgTimeout : kMsgNoFill);
-            } else {
-                p.state = LoadState::Ready;
-                std::string id = p.id;
-                Fire(Signal::Loaded, Args(id));
-            }
-        } else if (p.state == LoadState::WaitingToRetry) {
-            p.timer -= dt;
-            if (p.timer <= 0.f) BeginLoad(p);
-        }
+void AdAutoLoadService::AdvanceRetries(float dt) {
+    for (Placement& p : placements_) {
+        if (p.state != LoadState::WaitingToRetry) continue;
+        p.timer -= dt;
+        if (p.timer <= 0.f) BeginLoad(p);
     }
 }
 
@@ -132,62 +97,57 @@ void AdAutoLoadService::Show(std::string_view placementId) {
     if (!sdk_.usable()) return;
     Placement* p = Find(placementId);
     if (!p || p->state != LoadState::Ready) {
-        FireFailure(ShowFailureSignal(), placementId, AdErrors::kNotReady, kMsgNotReady);
-        return;
-    }
-    if (sdk_.overlay().showing) {
-        FireFailure(ShowFailureSignal(), placementId, AdErrors::kBusy, kMsgBusy);
-        return;
-    }
-    if (sdk_.Chance(sdk_.simulation.showFailureChance)) {
-        // The advert is spent either way: load a fresh one.
-        BeginLoad(*p);
-        FireFailure(ShowFailureSignal(), placementId, AdErrors::kShowFailed, kMsgShowFailed);
+        sdk_.QueueShowFailure(format_, placementId, AdErrors::kNotReady, kMsgNotReady);
         return;
     }
     p->state = LoadState::Showing;
-    sdk_.OpenOverlay(*this, placementId);
+    sdk_.network_->Show(format_, p->id);
 }
 
-// --- The overlay's events ----------------------------------------------------------------
-
-void AdAutoLoadService::OnShown(std::string_view placementId) {
-    AdEventArgs a = Args(placementId);
-    a.callbackInfo["impressionId"] = std::to_string(sdk_.impressions_);
-    if (format_ == AdFormat::Interstitial) Fire(Signal::Shown, a);
-    Fire(Signal::VideoStarted, a);
-}
-
-void AdAutoLoadService::OnVideoEnded(std::string_view placementId) {
-    AdEventArgs a = Args(placementId);
-    a.callbackInfo["impressionId"] = std::to_string(sdk_.impressions_);
-    Fire(Signal::VideoEnded, a);
-    if (format_ == AdFormat::RewardedVideo) {
-        a.callbackInfo.insert_or_assign("rewardName", std::string("reward"));
-        a.callbackInfo.insert_or_assign("rewardAmount", std::string("1"));
-        Fire(Signal::RewardEarned, a);
+void AdAutoLoadService::Deliver(const AdCallback& c) {
+    AdEventArgs a;
+    a.placementId = c.placementId;
+    a.callbackInfo = c.info;
+    a.callbackInfo["adFormat"] = AdFormatName(format_);
+    a.callbackInfo["placementId"] = c.placementId;
+    a.errorCode = c.errorCode;
+    a.errorMessage = c.errorMessage;
+    Placement* p = Find(c.placementId);
+    using K = AdCallback::Kind;
+    switch (c.kind) {
+        case K::Loaded:
+            if (p && p->state == LoadState::Loading) p->state = LoadState::Ready;
+            Fire(Signal::Loaded, a);
+            break;
+        case K::LoadFailed:
+            if (p && p->state == LoadState::Loading) {
+                p->state = LoadState::WaitingToRetry;
+                p->timer = sdk_.simulation.retryDelay;
+            }
+            Fire(Signal::LoadFailed, a);
+            break;
+        case K::ShowFailed:
+            // An advert that was on its way is spent either way: load a fresh one. One that was
+            // refused for another showing stays ready for later.
+            if (p && p->state == LoadState::Showing) {
+                if (c.errorCode == AdErrors::kBusy) p->state = LoadState::Ready;
+                else BeginLoad(*p);
+            }
+            Fire(ShowFailureSignal(), a);
+            break;
+        case K::Shown: Fire(Signal::Shown, a); break;
+        case K::VideoStarted: Fire(Signal::VideoStarted, a); break;
+        case K::VideoEnded: Fire(Signal::VideoEnded, a); break;
+        case K::VideoFailed: Fire(Signal::VideoFailed, a); break;
+        case K::RewardEarned: Fire(Signal::RewardEarned, a); break;
+        case K::Clicked: Fire(Signal::Clicked, a); break;
+        case K::Closed:
+            if (p) BeginLoad(*p);
+            Fire(Signal::Closed, a);
+            break;
+        case K::Started:
+        case K::StartFailed: break;
     }
-}
-
-void AdAutoLoadService::OnVideoFailed(std::string_view placementId) {
-    AdEventArgs a = Args(placementId);
-    a.callbackInfo["impressionId"] = std::to_string(sdk_.impressions_);
-    a.errorCode = AdErrors::kPlaybackFailed;
-    a.errorMessage = kMsgPlaybackFailed;
-    Fire(Signal::VideoFailed, a);
-}
-
-void AdAutoLoadService::OnClicked(std::string_view placementId) {
-    AdEventArgs a = Args(placementId);
-    a.callbackInfo["impressionId"] = std::to_string(sdk_.impressions_);
-    Fire(Signal::Clicked, a);
-}
-
-void AdAutoLoadService::OnClosed(std::string_view placementId) {
-    if (Placement* p = Find(placementId)) BeginLoad(*p);
-    AdEventArgs a = Args(placementId);
-    a.callbackInfo["impressionId"] = std::to_string(sdk_.impressions_);
-    Fire(Signal::Closed, a);
 }
 
 // --- Per-format event tables -------------------------------------------------------------

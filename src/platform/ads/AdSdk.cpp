@@ -1,10 +1,10 @@
 #include "platform/ads/AdSdk.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <random>
 
-#include "platform/audio/Audio.h"
+#include "platform/ads/StandInAdNetwork.h"
+#include "platform/app/Lifecycle.h"
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
 #include "platform/ui/EventSystem.h"
@@ -15,27 +15,50 @@ namespace {
 
 const char* ProcessEnv(const char* name) { return std::getenv(name); }
 
+std::uint64_t SeedOf(const EngineConfig& c) {
+    if (c.seeded) return c.seed ^ 0xad5eed5eedad5eedULL;
+    return (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+}
+
 }  // namespace
+
+const char* AdFormatName(AdFormat f) { return f == AdFormat::Interstitial ? "interstitial" : "rewardedVideo"; }
+
+void AdCallbackQueue::Push(AdCallback callback) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pending_.push_back(std::move(callback));
+}
+
+void AdCallbackQueue::TakeAll(std::vector<AdCallback>& out) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (AdCallback& c : pending_) out.push_back(std::move(c));
+    pending_.clear();
+}
 
 AdSdk::AdSdk(Engine& engine)
     : engine_(engine),
       interstitial_(new InterstitialAutoLoadService(*this)),
       rewarded_(new RewardedAutoLoadService(*this)) {
-    const EngineConfig& c = engine.config();
-    rng_ = c.seeded ? c.seed ^ 0xad5eed5eedad5eedULL : (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+    // Made first, so it outlives this service and an advert's interruption can be undone.
+    engine.Get<Lifecycle>();
+    auto standIn = std::make_unique<StandInAdNetwork>(callbacks_, simulation, SeedOf(engine.config()));
+    standIn_ = standIn.get();
+    network_ = std::move(standIn);
+    delivering_.reserve(32);
 }
 
 AdSdk::~AdSdk() {
-    if (suspendedByUs_) engine_.SetSuspended(false);
+    if (interrupting_) engine_.SetSuspended(false);
 }
 
-float AdSdk::Uniform() {
-    // splitmix64: small, fast and the same on every standard library.
-    std::uint64_t z = (rng_ += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    z ^= z >> 31;
-    return static_cast<float>(z >> 40) * (1.f / 16777216.f);
+void AdSdk::SetNetwork(std::unique_ptr<AdNetwork> network) {
+    if (!network) return;
+    network_ = std::move(network);
+    standIn_ = nullptr;
+}
+
+void AdSdk::Seed(std::uint64_t seed) {
+    if (standIn_) standIn_->Seed(seed);
 }
 
 void AdSdk::TurnOff(const std::string& line) {
@@ -66,103 +89,20 @@ void AdSdk::Init(std::string_view appId, std::string_view appKey) {
         TurnOff(AdsOffMessage(check));
         return;
     }
-    started_ = true;
+    if (starting_ || started_) return;
+    starting_ = true;
+    network_->Start(std::string(appId), std::string(appKey));
 }
 
-AdAutoLoadService& AdSdk::ServiceOf(AdFormat f) {
-    if (f == AdFormat::Interstitial) return *interstitial_;
-    return *rewarded_;
+const AdOverlay& AdSdk::overlay() const {
+    static const AdOverlay kNone;
+    const AdOverlay* o = network_->overlay();
+    return o ? *o : kNone;
 }
 
-bool AdSdk::OpenOverlay(AdAutoLoadService& service, std::string_view placementId) {
-    if (overlay_.showing) return false;
-    ++impressions_;
-    overlay_ = AdOverlay{};
-    overlay_.showing = true;
-    overlay_.kind = service.format();
-    overlay_.placementId = std::string(placementId);
-    overlay_.videoSeconds = std::max(0.f, service.format() == AdFormat::Interstitial ? simulation.interstitialSeconds
-                                                                                      : simulation.rewardedSeconds);
-    overlay_.secondsUntilClose = overlay_.videoSeconds;
-    overlay_.secondsUntilAutoClose = simulation.autoCloseSeconds;
-    videoEnded_ = false;
-    closeRequested_ = false;
-    failAt_ = Chance(simulation.playbackFailureChance) ? overlay_.videoSeconds * Between(0.2f, 0.8f) : -1.f;
+bool AdSdk::Close() { return network_->Close(); }
 
-    // The game stands still behind the advert and its sound holds its place.
-    suspendedByUs_ = !engine_.suspended();
-    engine_.SetSuspended(true);
-    engine_.Get<AudioSystem>().PauseAll(true);
-    // The controls under the advert cannot be seen or touched: a steering button or brake
-    // held as it opened is let go, or it would still be held when the game comes back.
-    if (EventSystem* es = engine_.Find<EventSystem>()) es->ReleaseAll();
-
-    dispatching_ = true;
-    service.OnShown(overlay_.placementId);
-    dispatching_ = false;
-    if (closeRequested_ && overlay_.showing) FinishOverlay();
-    return true;
-}
-
-void AdSdk::AdvanceOverlay(float dt) {
-    if (!overlay_.showing) return;
-    overlay_.secondsShown += dt;
-    overlay_.secondsUntilAutoClose = std::max(0.f, simulation.autoCloseSeconds - overlay_.secondsShown);
-    AdAutoLoadService& service = ServiceOf(overlay_.kind);
-    const std::string id = overlay_.placementId;
-
-    dispatching_ = true;
-    if (!videoEnded_ && !overlay_.videoFailed) {
-        if (failAt_ >= 0.f && overlay_.secondsShown >= failAt_) {
-            overlay_.videoFailed = true;
-            overlay_.closeOffered = true;
-            overlay_.secondsUntilClose = 0.f;
-            service.OnVideoFailed(id);
-        } else if (overlay_.secondsShown >= overlay_.videoSeconds) {
-            videoEnded_ = true;
-            overlay_.closeOffered = true;
-            overlay_.secondsUntilClose = 0.f;
-            service.OnVideoEnded(id);
-        } else {
-            overlay_.secondsUntilClose = overlay_.videoSeconds - overlay_.secondsShown;
-        }
-    }
-    dispatching_ = false;
-
-    if (!overlay_.showing) return;
-    if (closeRequested_ || overlay_.secondsShown >= simulation.autoCloseSeconds) FinishOverlay();
-}
-
-void AdSdk::FinishOverlay() {
-    if (!overlay_.showing) return;
-    const AdFormat kind = overlay_.kind;
-    const std::string id = overlay_.placementId;
-    overlay_ = AdOverlay{};
-    closeRequested_ = false;
-    if (suspendedByUs_) engine_.SetSuspended(false);
-    suspendedByUs_ = false;
-    engine_.Get<AudioSystem>().PauseAll(false);
-    ServiceOf(kind).OnClosed(id);
-}
-
-bool AdSdk::Close() {
-    if (!overlay_.showing || !overlay_.closeOffered) return false;
-    // Inside an event of this advert the close waits until the event's companions are sent,
-    // so a rewarded video still reports its reward before it reports being closed.
-    if (dispatching_) {
-        closeRequested_ = true;
-        return true;
-    }
-    FinishOverlay();
-    return true;
-}
-
-bool AdSdk::ClickAdvert() {
-    if (!overlay_.showing) return false;
-    const std::string id = overlay_.placementId;
-    ServiceOf(overlay_.kind).OnClicked(id);
-    return true;
-}
+bool AdSdk::ClickAdvert() { return network_->Click(); }
 
 bool AdSdk::Activate(std::string_view label) {
     if (label == AdOverlay::kCloseLabel) return Close();
@@ -170,20 +110,70 @@ bool AdSdk::Activate(std::string_view label) {
     return false;
 }
 
-void AdSdk::EndFrame() {
-    // Adverts keep the game still; nothing else may wake it while one shows.
-    if (overlay_.showing && !engine_.suspended()) {
-        engine_.SetSuspended(true);
-        suspendedByUs_ = true;
-    }
-    interstitial_->Advance(Time::unscaledDeltaTime);
-    rewarded_->Advance(Time::unscaledDeltaTime);
+void AdSdk::QueueShowFailure(AdFormat format, std::string_view placementId, const char* code, const char* message) {
+    AdCallback c;
+    c.kind = AdCallback::Kind::ShowFailed;
+    c.format = format;
+    c.placementId = std::string(placementId);
+    c.info["network"] = network_->name();
+    c.errorCode = code;
+    c.errorMessage = message;
+    callbacks_.Push(std::move(c));
 }
 
-void AdSdk::SuspendedFrame(float realSeconds) {
-    interstitial_->Advance(realSeconds);
-    rewarded_->Advance(realSeconds);
-    AdvanceOverlay(realSeconds);
+void AdSdk::Interrupt(bool on) {
+    if (on == interrupting_) return;
+    interrupting_ = on;
+    engine_.Get<Lifecycle>().SetInterrupted(on);
+    // The controls under the advert cannot be seen or touched: a steering button or brake
+    // held as it opened is let go, or it would still be held when the game comes back.
+    if (on)
+        if (EventSystem* es = engine_.Find<EventSystem>()) es->ReleaseAll();
 }
+
+void AdSdk::Deliver(const AdCallback& c) {
+    switch (c.kind) {
+        case AdCallback::Kind::Started:
+            starting_ = false;
+            started_ = true;
+            interstitial_->StartWaiting();
+            rewarded_->StartWaiting();
+            return;
+        case AdCallback::Kind::StartFailed:
+            starting_ = false;
+            TurnOff("Adverts are off: the advertising network did not start (error " + c.errorCode + ")");
+            return;
+        case AdCallback::Kind::Shown:
+        case AdCallback::Kind::VideoStarted:
+            // The game stands still behind the advert and its sound holds its place.
+            Interrupt(true);
+            break;
+        case AdCallback::Kind::Closed:
+            Interrupt(false);
+            break;
+        default:
+            break;
+    }
+    (c.format == AdFormat::Interstitial ? static_cast<AdAutoLoadService&>(*interstitial_)
+                                        : static_cast<AdAutoLoadService&>(*rewarded_))
+        .Deliver(c);
+}
+
+void AdSdk::BeginFrame() {
+    callbacks_.TakeAll(delivering_);
+    // By index: a handler may show an advert, whose callbacks wait for the next frame.
+    for (std::size_t i = 0; i < delivering_.size(); ++i) Deliver(delivering_[i]);
+    delivering_.clear();
+}
+
+void AdSdk::Advance(float realSeconds) {
+    network_->Advance(realSeconds);
+    interstitial_->AdvanceRetries(realSeconds);
+    rewarded_->AdvanceRetries(realSeconds);
+}
+
+void AdSdk::EndFrame() { Advance(Time::unscaledDeltaTime); }
+
+void AdSdk::SuspendedFrame(float realSeconds) { Advance(realSeconds); }
 
 }  // namespace eng

@@ -1,16 +1,22 @@
 #pragma once
-// The advertising SDK as the desktop build has it: a stand-in that imitates the network. It is
-// started with the app's identifier and key and offers one interstitial and one rewarded-video
-// auto-load service. Each service keeps its placements loaded (a load completes after a delay
-// and may fail, and is tried again), answers whether a placement is ready, and shows it as a
-// full-screen overlay that plays for a few seconds of real time and then offers its close
-// control; it closes by itself after autoCloseSeconds so an unattended run never hangs.
+// The advertising SDK as the game sees it: started with the app's identifier and key, it offers
+// one interstitial and one rewarded-video auto-load service. Each service keeps its placements
+// loaded (a failed load is tried again after retryDelay), answers whether a placement is ready,
+// and shows it full-screen. Behind it is an AdNetwork (AdNetwork.h): the desktop's stand-in
+// (StandInAdNetwork.h) unless the platform sets another.
 //
-// While an advert shows, the game stands still as a phone app does behind one: the engine is
-// suspended (no game time, no behaviours; see Engine.h) and sound is paused. Closing resumes
-// both, and the service starts loading that placement again.
+// Every event the network sends is queued and delivered on the game thread at the start of a
+// frame (the input phase), in the order it was sent; so are the failures the services report
+// themselves (a placement not ready). Nothing is called back from inside Init, AddPlacements,
+// Show or Close. Placements handed over before the network has finished starting are kept and
+// start loading once it has.
 //
-// Events reach the registered handlers synchronously, in the order a real SDK sends them:
+// While an advert shows, the game stands still as a phone app does behind one: AdSdk
+// interrupts the application through Lifecycle (Lifecycle.h), which suspends the engine (no
+// game time, no behaviours; see Engine.h) and pauses sound. The advert's close resumes both,
+// and the service starts loading that placement again.
+//
+// Events, in the order a network sends them:
 //   interstitial: Shown, VideoStarted, ... VideoEnded, ... Closed
 //   rewarded:     VideoStarted, ... VideoEnded, RewardEarned, ... Closed
 // with Clicked whenever the player taps the advert while it shows.
@@ -38,14 +44,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ads/AdNetwork.h"
 #include "platform/ads/AdSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/json/JsonRecord.h"
 
 namespace eng {
-
-enum class AdFormat { Interstitial, RewardedVideo };
-const char* AdFormatName(AdFormat f);  // "interstitial", "rewardedVideo"
 
 // What every event carries.
 struct AdEventArgs {
@@ -60,7 +64,7 @@ struct AdEventArgs {
 class AdAutoLoadService;
 using AdEventHandler = std::function<void(AdAutoLoadService& sender, const AdEventArgs& args)>;
 
-// Error codes of the stand-in.
+// Error codes of the stand-in and of the services.
 namespace AdErrors {
 inline constexpr const char* kNoFill = "204";           // "No advert to show"
 inline constexpr const char* kTimeout = "408";          // "The request timed out"
@@ -71,19 +75,22 @@ inline constexpr const char* kPlaybackFailed = "1005";  // "The video stopped pl
 }  // namespace AdErrors
 
 class AdSdk;
+class StandInAdNetwork;
 
 // One auto-load service (one advert format).
 class AdAutoLoadService {
 public:
-    enum class LoadState { Loading, Ready, Showing, WaitingToRetry };
+    // WaitingForStart: handed over before the network finished starting.
+    enum class LoadState { WaitingForStart, Loading, Ready, Showing, WaitingToRetry };
 
     virtual ~AdAutoLoadService() = default;
     AdAutoLoadService(const AdAutoLoadService&) = delete;
     AdAutoLoadService& operator=(const AdAutoLoadService&) = delete;
 
     AdFormat format() const { return format_; }
-    // Placements to keep loaded; each starts loading at once. Ignored while adverts are off or
-    // the SDK is not started; a placement already held or not of the placement form is skipped.
+    // Placements to keep loaded; each starts loading once the network has started (at once when
+    // it has). Ignored while adverts are off; a placement already held or not of the placement
+    // form is skipped.
     void AddPlacements(const std::vector<std::string>& placementIds);
     bool IsReady(std::string_view placementId) const;
     // Shows the ready advert of the placement (see the header comment for what follows).
@@ -108,7 +115,7 @@ private:
     friend class AdSdk;
     struct Placement {
         std::string id;
-        LoadState state = LoadState::Loading;
+        LoadState state = LoadState::WaitingForStart;
         float timer = 0.f;
     };
     struct Handler {
@@ -119,16 +126,11 @@ private:
     Placement* Find(std::string_view id);
     const Placement* Find(std::string_view id) const;
     void BeginLoad(Placement& p);
-    void Advance(float realSeconds);
+    void StartWaiting();
+    void AdvanceRetries(float realSeconds);
+    // A callback of the network for this format, on the game thread.
+    void Deliver(const AdCallback& c);
     void Fire(Signal s, const AdEventArgs& args);
-    void FireFailure(Signal s, std::string_view placementId, const char* code, const char* message);
-    AdEventArgs Args(std::string_view placementId) const;
-    // Overlay hooks (from AdSdk).
-    void OnShown(std::string_view placementId);
-    void OnVideoEnded(std::string_view placementId);
-    void OnVideoFailed(std::string_view placementId);
-    void OnClicked(std::string_view placementId);
-    void OnClosed(std::string_view placementId);
     Signal ShowFailureSignal() const {
         return format_ == AdFormat::Interstitial ? Signal::ShowFailed : Signal::VideoFailed;
     }
@@ -161,24 +163,6 @@ private:
     explicit RewardedAutoLoadService(AdSdk& sdk) : AdAutoLoadService(sdk, AdFormat::RewardedVideo) {}
 };
 
-// The full-screen advert as the renderer draws it. While it shows, taps belong to it: the window
-// hands a tap on the close control to AdSdk::Close and any other tap to AdSdk::ClickAdvert, and
-// none to the game's EventSystem (the game is suspended behind the advert).
-struct AdOverlay {
-    static constexpr const char* kCloseLabel = "AdSdk.Close";  // the close control
-    static constexpr const char* kClickLabel = "AdSdk.Click";  // a tap on the advert itself
-
-    bool showing = false;
-    AdFormat kind = AdFormat::Interstitial;
-    std::string placementId;
-    float secondsShown = 0.f;
-    float videoSeconds = 0.f;            // the video's length
-    float secondsUntilClose = 0.f;       // before the close control shows; 0 once it does
-    bool closeOffered = false;
-    float secondsUntilAutoClose = 0.f;
-    bool videoFailed = false;
-};
-
 class AdSdk : public Service {
 public:
     explicit AdSdk(Engine& engine);
@@ -189,16 +173,23 @@ public:
     // The simulation settings found there replace `simulation`.
     const AdConfig& LoadSettings(EnvLookup env = nullptr);
 
+    // Another network than the stand-in, made with callbacks() as its queue. Before Init.
+    void SetNetwork(std::unique_ptr<AdNetwork> network);
+    AdCallbackQueue& callbacks() { return callbacks_; }
+    const AdNetwork& network() const { return *network_; }
+
     // Starts the SDK. Malformed identifiers turn adverts off (one line, the first time). Starting
     // again (a second start-up) keeps everything already loaded.
     void Init(std::string_view appId, std::string_view appKey);
+    // The network has answered that it started.
     bool started() const { return started_; }
     bool adsOff() const { return off_; }
 
     InterstitialAutoLoadService& interstitial() { return *interstitial_; }
     RewardedAutoLoadService& rewarded() { return *rewarded_; }
 
-    const AdOverlay& overlay() const { return overlay_; }
+    // The advert on screen as the engine draws it (nothing shows for a network that draws its own).
+    const AdOverlay& overlay() const;
     // The overlay's controls by label (AdOverlay::kCloseLabel, kClickLabel); true when it acted.
     bool Activate(std::string_view label);
     // Closes the advert if its close control shows.
@@ -206,10 +197,12 @@ public:
     // A tap on the advert (sends Clicked).
     bool ClickAdvert();
 
-    // The simulated network; tests set it directly.
+    // The stand-in's imitation of a network; tests set it directly.
     AdSimulation simulation;
-    void Seed(std::uint64_t seed) { rng_ = seed; }
+    // Seeds the stand-in's own generator.
+    void Seed(std::uint64_t seed);
 
+    void BeginFrame() override;
     void EndFrame() override;
     void SuspendedFrame(float realSeconds) override;
 
@@ -217,33 +210,26 @@ private:
     friend class AdAutoLoadService;
     void TurnOff(const std::string& line);
     bool usable() const { return started_ && !off_; }
-    // A uniform number in [0, 1) from the stand-in's own generator, so adverts never shift the
-    // game's random draws.
-    float Uniform();
-    float Between(float lo, float hi) { return lo + (hi - lo) * Uniform(); }
-    bool Chance(float p) { return p > 0.f && Uniform() < p; }
-    // Opens the overlay; false when another advert shows.
-    bool OpenOverlay(AdAutoLoadService& service, std::string_view placementId);
-    void AdvanceOverlay(float realSeconds);
-    void FinishOverlay();
-    AdAutoLoadService& ServiceOf(AdFormat f);
+    void Advance(float realSeconds);
+    void Deliver(const AdCallback& c);
+    void Interrupt(bool on);
+    // A failure the services find themselves, sent as the network's are.
+    void QueueShowFailure(AdFormat format, std::string_view placementId, const char* code, const char* message);
 
     Engine& engine_;
+    AdCallbackQueue callbacks_;
+    std::vector<AdCallback> delivering_;
+    std::unique_ptr<AdNetwork> network_;
+    StandInAdNetwork* standIn_ = nullptr;  // while the network is the stand-in
     std::unique_ptr<InterstitialAutoLoadService> interstitial_;
     std::unique_ptr<RewardedAutoLoadService> rewarded_;
-    AdOverlay overlay_;
-    float failAt_ = -1.f;  // seconds into the video where it breaks off; negative: it plays through
-    bool videoEnded_ = false;
-    bool dispatching_ = false;    // an event of the overlay is being sent
-    bool closeRequested_ = false; // closed from inside such an event
     AdConfig config_;
     bool configRead_ = false;
+    bool starting_ = false;
     bool started_ = false;
     bool off_ = false;
     bool offLogged_ = false;
-    bool suspendedByUs_ = false;
-    std::uint64_t rng_ = 0;
-    std::uint64_t impressions_ = 0;
+    bool interrupting_ = false;
 };
 
 }  // namespace eng

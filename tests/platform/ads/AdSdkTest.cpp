@@ -102,6 +102,8 @@ TEST_F(AdSdkTest, InterstitialLoadsShowsAsAnOverlayClosesAndLoadsAgain) {
     EXPECT_NE(json.find("\"placementId\":\"b00000000000f1\""), std::string::npos) << json;
 
     sdk.interstitial().Show(kInterstitial);
+    EXPECT_TRUE(Take().empty()) << "events come at the start of a frame, never from inside Show";
+    Frames(1);
     EXPECT_EQ(Take(), (Events{"i.Shown", "i.VideoStarted"}));
     const AdOverlay& o = sdk.overlay();
     EXPECT_TRUE(o.showing);
@@ -118,6 +120,7 @@ TEST_F(AdSdkTest, InterstitialLoadsShowsAsAnOverlayClosesAndLoadsAgain) {
     EXPECT_EQ(Take(), (Events{"i.Clicked", "i.VideoEnded"}));
     EXPECT_TRUE(sdk.Activate(AdOverlay::kCloseLabel));
     EXPECT_FALSE(o.showing);
+    Frames(1);
     EXPECT_EQ(Take(), (Events{"i.Closed"}));
 
     // The service keeps the placement loaded: a fresh advert a load later.
@@ -139,6 +142,7 @@ TEST_F(AdSdkTest, RewardedVideoSendsStartedEndedRewardThenClosed) {
     EXPECT_EQ(Take(), (Events{"r.VideoEnded", "r.RewardEarned"}));
     EXPECT_EQ(args.back().callbackInfo.at("rewardAmount"), "1");
     sdk.Close();
+    Frames(1);
     EXPECT_EQ(Take(), (Events{"r.Closed"}));
 }
 
@@ -184,8 +188,9 @@ TEST_F(AdSdkTest, TheGameStandsStillBehindAnAdvertAndGoesOnWhereItWas) {
     EXPECT_TRUE(engine->Get<AudioSystem>().paused());
 
     ASSERT_TRUE(sdk.Close());
-    EXPECT_FALSE(engine->Get<AudioSystem>().paused());
+    // The close reaches the game in the next frame's input phase, which then runs whole.
     Frames(1);
+    EXPECT_FALSE(engine->Get<AudioSystem>().paused());
     EXPECT_EQ(ticker->updates, updates + 1);
     EXPECT_NEAR(Time::time, gameTime + 1.0 / 60.0, 1e-6);
     EXPECT_NEAR(music->time(), musicAt + 1.f / 60.f, 1e-4f);
@@ -222,6 +227,7 @@ TEST_F(AdSdkTest, FailedLoadsAreReportedNotReadyAndTriedAgain) {
     // Asking anyway fails at once and never stops the game.
     sdk.interstitial().Show(kInterstitial);
     sdk.rewarded().Show(kRewarded);
+    Frames(1);
     EXPECT_EQ(Take(), (Events{"i.ShowFailed", "r.VideoFailed"}));
     EXPECT_EQ(args.back().errorCode, AdErrors::kNotReady);
     EXPECT_FALSE(sdk.overlay().showing);
@@ -242,6 +248,7 @@ TEST_F(AdSdkTest, AnAdvertThatFailsToShowOrToPlayNeverBlocksThePlayer) {
     Take();
     sdk.simulation.showFailureChance = 1.f;
     sdk.interstitial().Show(kInterstitial);
+    Frames(1);
     EXPECT_EQ(Take(), (Events{"i.ShowFailed"}));
     EXPECT_EQ(args.back().errorCode, AdErrors::kShowFailed);
     EXPECT_FALSE(engine->suspended());
@@ -256,6 +263,7 @@ TEST_F(AdSdkTest, AnAdvertThatFailsToShowOrToPlayNeverBlocksThePlayer) {
     EXPECT_EQ(Take(), (Events{"r.VideoStarted", "r.VideoFailed"}));
     EXPECT_TRUE(sdk.overlay().videoFailed);
     EXPECT_TRUE(sdk.Close());
+    Frames(1);
     EXPECT_EQ(Take(), (Events{"r.Closed"}));  // no reward
     EXPECT_FALSE(engine->suspended());
 }
@@ -266,6 +274,7 @@ TEST_F(AdSdkTest, ASecondShowWhileOneShowsFailsAndTheOverlayStaysAsItWas) {
     Take();
     sdk.interstitial().Show(kInterstitial);
     sdk.rewarded().Show(kRewarded);
+    Frames(1);
     EXPECT_EQ(Take(), (Events{"i.Shown", "i.VideoStarted", "r.VideoFailed"}));
     EXPECT_EQ(args.back().errorCode, AdErrors::kBusy);
     EXPECT_EQ(sdk.overlay().kind, AdFormat::Interstitial);
@@ -356,15 +365,29 @@ TEST_F(AdSdkTest, BadIdentifiersTurnAdvertsOffWithOneLineThatNeverShowsTheKey) {
     }
 }
 
-TEST_F(AdSdkTest, NothingLoadsBeforeTheSdkIsStarted) {
+TEST_F(AdSdkTest, PlacementsHandedOverBeforeTheStartAreKeptAndLoadOnceItHasFinished) {
     sdk.interstitial().AddPlacements({kInterstitial});
     Seconds(2.0);
-    EXPECT_EQ(sdk.interstitial().placementCount(), 0);
+    EXPECT_EQ(sdk.interstitial().placementCount(), 1);
+    AdAutoLoadService::LoadState state{};
+    ASSERT_TRUE(sdk.interstitial().State(kInterstitial, state));
+    EXPECT_EQ(state, AdAutoLoadService::LoadState::WaitingForStart);
     EXPECT_FALSE(sdk.interstitial().IsReady(kInterstitial));
+    EXPECT_TRUE(Take().empty());
+
     sdk.Init(kAppId, kAppKey);
+    // Still starting: handed over again, kept once; a malformed one is skipped with a line.
     sdk.interstitial().AddPlacements({kInterstitial, kInterstitial, "not-a-placement"});
+    sdk.rewarded().AddPlacements({kRewarded});
+    EXPECT_FALSE(sdk.started());
     EXPECT_EQ(sdk.interstitial().placementCount(), 1);
     EXPECT_TRUE(log.ContainsPrefix("Advert placement skipped"));
+    Frames(2);
+    EXPECT_TRUE(sdk.started());
+    Seconds(1.1);
+    EXPECT_EQ(Take(), (Events{"i.Loaded", "r.Loaded"}));
+    EXPECT_TRUE(sdk.interstitial().IsReady(kInterstitial));
+    EXPECT_TRUE(sdk.rewarded().IsReady(kRewarded));
 }
 
 TEST_F(AdSdkTest, TheKeyAppearsInNoLogLineAndNoEvent) {

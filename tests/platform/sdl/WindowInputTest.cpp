@@ -11,11 +11,16 @@
 #include <memory>
 
 #include "platform/ads/AdSdk.h"
+#include "platform/app/Lifecycle.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/sdl/AdOverlayView.h"
 #include "platform/backend/WindowBackend.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UI.h"
+#include "run/GameController.h"
+#include "scenes/SceneList.h"
 #include "support/EngineFixture.h"
 #include "support/Xvfb.h"
 
@@ -233,6 +238,53 @@ TEST_F(WindowInput, AnAdvertOnScreenTakesEveryTouchAndKeyUntilItsCloseControl) {
     EXPECT_FALSE(sdk.overlay().showing);
     Click(WindowPoint(*click_));
     EXPECT_EQ(clicks, 1);
+}
+
+// The window system's focus and visibility events pause a run on its game screen, and the
+// phone's back key does too; coming back leaves the run paused until the player resumes.
+TEST_F(WindowInput, LeavingTheWindowOrTheBackKeyPausesARunAndComingBackKeepsItPaused) {
+    engine->scenes().SetBuildList(scenes::BuildSceneList());
+    engine->scenes().LoadImmediately(5);
+    auto* gc = world().FindObjectOfType<GameController>();
+    ASSERT_TRUE(gc);
+    Frames(2);
+    auto windowEvent = [](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        e.window.windowID = 1;
+        SDL_PushEvent(&e);
+    };
+    auto paused = [&] { return gc->pause_Panel->activeSelf() && eng::Time::timeScale == 0.f; };
+    const struct {
+        const char* what;
+        Uint8 leave, back;  // 0: the back key
+    } cases[] = {{"focus", SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
+                 {"minimised", SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+                 {"back key", 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gc->ChangeScreens("game");
+        Frames(1);
+        ASSERT_TRUE(gc->gamePlay_Panel->activeSelf());
+        ASSERT_FALSE(paused());
+        if (c.leave) {
+            windowEvent(c.leave);
+            Frames(1);
+            EXPECT_TRUE(paused());
+            EXPECT_TRUE(engine->Get<eng::AudioSystem>().paused());
+            windowEvent(c.back);
+            Frames(3);
+            EXPECT_TRUE(paused()) << "the player resumes, not the window";
+            EXPECT_FALSE(engine->Get<eng::AudioSystem>().paused());
+        } else {
+            Key(SDLK_AC_BACK, true);
+            Frames(1);
+            Key(SDLK_AC_BACK, false);
+            Frames(1);
+            EXPECT_TRUE(paused());
+        }
+    }
 }
 
 }  // namespace
