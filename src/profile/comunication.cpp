@@ -90,6 +90,18 @@ const IntRange kIntRanges[] = {
 };
 constexpr float kMinVolume = 0.f, kMaxVolume = 1.f;
 
+// A date text is some twenty characters ("12/31/9999 11:59:59 PM"); a far longer one is no date,
+// and whoever fails to read it later would quote it whole in the log.
+constexpr std::size_t kMaxDateText = 64;
+
+bool KeepOwnDateIfOverlong(const char* member, std::string& text, const std::string& own) {
+    if (text.size() <= kMaxDateText) return false;
+    eng::Log::Warning(std::string("JSON record: member '") + member + "' must be a date text, not " +
+                      eng::Log::Quote(text) + "; the profile keeps its own value");
+    text = own;
+    return true;
+}
+
 void ClampIntoRange(GameData& data) {
     for (const IntRange& r : kIntRanges) {
         int& v = data.*r.field;
@@ -163,8 +175,11 @@ void comunication::Load() {
         return;
     }
     for (const std::string& problem : problems) eng::Log::Warning(problem + "; the profile keeps its own value");
+    const bool lastOverlong = KeepOwnDateIfOverlong("lastPlayTimeDate_SR", data.lastPlayTimeDate_SR, lastPlayTimeDate);
+    const bool rewardOverlong =
+        KeepOwnDateIfOverlong("rewardAdTimeDate_SR", data.rewardAdTimeDate_SR, rewardAdTimeDate);
     // The text as it was holds what the dropped members said; it is kept aside too.
-    if (!problems.empty()) keepAside_ = true;
+    if (!problems.empty() || lastOverlong || rewardOverlong) keepAside_ = true;
     ClampIntoRange(data);
     catID = data.catagoryID_SR;
     carID = data.carIndex_SR;

@@ -157,7 +157,7 @@ TEST_F(ProfileRecordTest, AMemberOfTheWrongKindKeepsItsValueAndTheRestLoads) {
     // 100 gems, 11 fuel, volume 1, vibration on.
     const struct {
         const char* member;
-        const char* bad;
+        std::string bad;
         std::function<bool(const comunication&)> kept;
     } cases[] = {
         {"unlockChecks_SR", R"({"x":1})", [](const comunication& p) { return p.unlockChecks.empty(); }},
@@ -168,11 +168,16 @@ TEST_F(ProfileRecordTest, AMemberOfTheWrongKindKeepsItsValueAndTheRestLoads) {
         {"masterVolume_SR", R"("loud")", [](const comunication& p) { return p.MasterVolume == 1.f; }},
         {"masterVolume_SR", "1e300", [](const comunication& p) { return p.MasterVolume == 1.f; }},
         {"lastPlayTimeDate_SR", "20250307", [](const comunication& p) { return p.lastPlayTimeDate == "1/1/2024 12:00:00 AM"; }},
+        // A text, but one no date can be: the garage would echo all ten megabytes of it.
+        {"lastPlayTimeDate_SR", "\"" + std::string(10'000'000, '7') + "\"",
+         [](const comunication& p) { return p.lastPlayTimeDate == "1/1/2024 12:00:00 AM"; }},
+        {"rewardAdTimeDate_SR", "\"" + std::string(65, '1') + "\"",
+         [](const comunication& p) { return p.rewardAdTimeDate == "1/1/2024 12:00:00 AM"; }},
         {"playerLevel_SR", "null", [](const comunication& p) { return p.playerLevel == 1; }},
         {"totalFuelCount_SR", "{}", [](const comunication& p) { return p.totalFuelCount == 11; }},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.member) + " = " + c.bad);
+        SCOPED_TRACE(std::string(c.member) + " = " + Log::Quote(c.bad));
         Fresh();
         const std::string text = RecordWith(c.member, c.bad);
         Prefs::SetString("QuarvelStudio.kvq", text);
@@ -183,12 +188,13 @@ TEST_F(ProfileRecordTest, AMemberOfTheWrongKindKeepsItsValueAndTheRestLoads) {
         EXPECT_EQ(Warnings(), 1);
         EXPECT_EQ(WarningsNaming(std::string("'") + c.member + "'"), 1);
         EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+        for (const LogEntry& e : log.entries()) EXPECT_LT(e.text.size(), 1000u);
         // Everything else is the player's.
         if (std::string(c.member) != "playerLevel_SR") EXPECT_EQ(p->playerLevel, 50);
         if (std::string(c.member) != "totalGemCount_SR") EXPECT_EQ(p->totalGemCount, 12345);
         EXPECT_EQ(p->totalTurtleCount, 4);
         EXPECT_TRUE(p->isTiltControl);
-        EXPECT_EQ(p->rewardAdTimeDate, "3/7/2025 9:05:00 PM");
+        if (std::string(c.member) != "rewardAdTimeDate_SR") EXPECT_EQ(p->rewardAdTimeDate, "3/7/2025 9:05:00 PM");
 
         // The text as it was is kept before the first save replaces it.
         p->Save();
