@@ -20,7 +20,7 @@ for bin in "$build"/*Fuzz; do
   "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -close_fd_mask=3 \
          -artifact_prefix="$findings/" "$work" "$root/fuzz/corpus/$name" > "$log" 2>&1
   rc=$?
-  edges=$(grep -m1 -oE 'Loaded 1 modules +\([0-9]+ inline' "$log" | grep -oE '[0-9]+' | head -1)
+  edges=$(sed -nE 's/.*Loaded 1 modules +\(([0-9]+) inline.*/\1/p' "$log" | head -1)
   last=$(grep -E '^#[0-9]+' "$log" | tail -1)
   cov=$(sed -nE 's/.* cov: ([0-9]+).*/\1/p' <<<"$last")
   runs=$(sed -nE 's/^#([0-9]+).*/\1/p' <<<"$last")

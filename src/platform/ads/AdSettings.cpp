@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -35,19 +36,22 @@ const IdSetting kIdSettings[] = {
 struct SimSetting {
     const char* key;
     float AdSimulation::*field;
-    float max;  // chances are at most 1; times have no upper bound
+    float max;  // chances are at most 1; times any number of seconds a float holds
 };
 
+// 1e300 passes a test against infinity as a double, and becomes an endless float.
+constexpr float kAnyTime = std::numeric_limits<float>::max();
+
 const SimSetting kSimSettings[] = {
-    {"loadDelayMin", &AdSimulation::loadDelayMin, INFINITY},
-    {"loadDelayMax", &AdSimulation::loadDelayMax, INFINITY},
+    {"loadDelayMin", &AdSimulation::loadDelayMin, kAnyTime},
+    {"loadDelayMax", &AdSimulation::loadDelayMax, kAnyTime},
     {"loadFailureChance", &AdSimulation::loadFailureChance, 1.f},
-    {"retryDelay", &AdSimulation::retryDelay, INFINITY},
+    {"retryDelay", &AdSimulation::retryDelay, kAnyTime},
     {"showFailureChance", &AdSimulation::showFailureChance, 1.f},
     {"playbackFailureChance", &AdSimulation::playbackFailureChance, 1.f},
-    {"interstitialSeconds", &AdSimulation::interstitialSeconds, INFINITY},
-    {"rewardedSeconds", &AdSimulation::rewardedSeconds, INFINITY},
-    {"autoCloseSeconds", &AdSimulation::autoCloseSeconds, INFINITY},
+    {"interstitialSeconds", &AdSimulation::interstitialSeconds, kAnyTime},
+    {"rewardedSeconds", &AdSimulation::rewardedSeconds, kAnyTime},
+    {"autoCloseSeconds", &AdSimulation::autoCloseSeconds, kAnyTime},
 };
 
 void ReadSimulation(const nlohmann::json& sim, AdConfig& config) {

@@ -258,7 +258,10 @@ void PrefsStore::Open() {
         return;
     }
     Close();
-    if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) {
+    // A header that names a file format SQLite does not know is a damaged file too (the
+    // library reports it as a plain error).
+    const bool unknownFormat = code == SQLITE_ERROR && error == "unsupported file format";
+    if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT || unknownFormat) {
         std::string aside = AsideName(file);
         std::error_code moveError;
         fs::rename(file, aside, moveError);

@@ -98,6 +98,10 @@ TEST_F(AdSettingsTest, ProblemsNameTheSettingAndNeverItsValue) {
         {"chance above one", R"({"appId": "a0123456789abc", "appKey": "0123456789abcdef0123456789abcdef0",
             "interstitialId": "b00000000000f1", "rewardedId": "c00000000000e2",
             "simulation": {"showFailureChance": 2}})", "simulation.showFailureChance is out of range"},
+        // Found by fuzzing: a time past what a float holds became an endless wait.
+        {"time past a float", R"({"appId": "a0123456789abc", "appKey": "0123456789abcdef0123456789abcdef0",
+            "interstitialId": "b00000000000f1", "rewardedId": "c00000000000e2",
+            "simulation": {"retryDelay": 1e300}})", "simulation.retryDelay is out of range"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -168,6 +168,30 @@ TEST_F(PrefsTest, DamagedPagesAreTreatedAsUnreadable) {
     EXPECT_TRUE(log.ContainsPrefix("Preferences file " + file() + " is not a readable database"));
 }
 
+// Found by fuzzing the store file: a header naming an unknown schema format made the game keep
+// the player's preferences in memory only, losing every save of the session.
+TEST_F(PrefsTest, AHeaderOfAnUnknownFormatIsTreatedAsUnreadable) {
+    Restart(dir.path());
+    Prefs::SetInt("gems", 5);
+    engine.reset();
+    for (const char* companion : {"-wal", "-shm"}) fs::remove(file() + companion);
+    {
+        // The schema format number, a big-endian word at offset 44 of the header.
+        std::fstream f(file(), std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(44);
+        const char format[4] = {0x01, 0x0d, 0x01, static_cast<char>(0xf8)};
+        f.write(format, 4);
+    }
+    Restart(dir.path());
+    EXPECT_EQ(Prefs::GetInt("gems", -1), -1) << "a fresh store";
+    EXPECT_TRUE(log.ContainsPrefix("Preferences file " + file() + " is not a readable database"))
+        << (log.entries().empty() ? std::string("(nothing logged)") : log.entries().back().text);
+    EXPECT_TRUE(fs::exists(file() + ".corrupt-20250307T210500Z")) << "the damaged file is kept";
+    Prefs::SetInt("gems", 9);
+    Restart(dir.path());
+    EXPECT_EQ(Prefs::GetInt("gems"), 9) << "the new store is on disk";
+}
+
 TEST_F(PrefsTest, AnExistingFileOpenToOthersIsMadeTheOwnersAlone) {
     const struct {
         mode_t before, after;
