@@ -30,8 +30,14 @@ TWO_CORES = ["taskset", "-c", "0,1"]
 COMMANDS = []  # what made the figures, for the page
 
 
+def note(cmd):
+    """The command as the page shows it: paths from the repository, scratch directories as DIR."""
+    text = " ".join(shlex.quote(c) for c in cmd).replace(ROOT + "/", "")
+    COMMANDS.append(re.sub(r"/tmp/overtake-bench-[A-Za-z0-9_]+", "DIR", text))
+
+
 def run(cmd, env, **kw):
-    COMMANDS.append(" ".join(shlex.quote(c) for c in cmd))
+    note(cmd)
     return subprocess.run(cmd, env=env, capture_output=True, text=True, **kw)
 
 
@@ -129,6 +135,11 @@ def main():
                 _, frames, fps, med, p99, tris, draws = phases[phase]
                 rows.append((f"render, {phase}, 2 cores: fps (median / p99 frame ms)", f"{float(fps):.1f} ({med} / {p99})",
                              f"{int(tris):,} triangles, {draws} draws" if phase != "clear and swap" else "the game's own window"))
+        m = re.search(r"cpu per frame, all threads: quality 0 ([\d.]+) ms, quality 2 ([\d.]+) ms, clear and swap ([\d.]+) ms",
+                      r.stdout)
+        if m:
+            rows.append(("render, CPU per frame, all threads: quality 0 / 2 / clear and swap, ms",
+                         f"{m.group(1)} / {m.group(2)} / {m.group(3)}", ""))
         if not phases:
             rows.append(("render benchmark", "failed", (r.stderr or r.stdout)[-200:].strip()))
         fr = run(TWO_CORES + [FLOOR, str(args.phase_seconds)], env)
@@ -141,7 +152,7 @@ def main():
         for i in range(args.starts):
             cmd = TWO_CORES + [GAME, "--frames", "1", "--data-dir", data_dir, "--log", os.path.join(data_dir, "start.log")]
             if i == 0:
-                COMMANDS.append(" ".join(shlex.quote(c) for c in cmd))
+                note(cmd)
             wall, _, _, _, _ = timed_start(cmd, env)
             game_walls.append(wall)
             with open(os.path.join(data_dir, "start.log"), errors="replace") as f:
@@ -149,7 +160,7 @@ def main():
                 if m:
                     shown.append(int(m.group(1)))
             if i == 0:
-                COMMANDS.append(" ".join(shlex.quote(c) for c in TWO_CORES + [FLOOR]))
+                note(TWO_CORES + [FLOOR])
             wall, _, _, _, _ = timed_start(TWO_CORES + [FLOOR], env)
             floor_walls.append(wall)
         rows.append(("first presented frame, game: exec to exit of a one-frame start, ms",
@@ -162,13 +173,13 @@ def main():
         # Peak resident memory: the window playing a minute of real time, and the headless game
         # playing ten minutes of game time, both by the autopilot.
         cmd = TWO_CORES + [GAME, "--autopilot", "--seed", "1", "--seconds", "60", "--data-dir", data_dir + "/w"]
-        COMMANDS.append(" ".join(shlex.quote(c) for c in cmd))
+        note(cmd)
         _, rss, _, _, rc = timed_start(cmd, env)
         rows.append(("peak resident memory, window, 60 s of autopilot play: MB", f"{rss / 1024:.0f}" if rc == 0 else "failed", ""))
         _, rss_floor, _, _, _ = timed_start(TWO_CORES + [FLOOR, "1"], env)
         rows.append(("peak resident memory, minimal SDL2 + GL floor: MB", f"{rss_floor / 1024:.0f}", ""))
         cmd = [GAME, "--headless", "--autopilot", "--seed", "1", "--seconds", "600", "--data-dir", data_dir + "/h"]
-        COMMANDS.append(" ".join(shlex.quote(c) for c in cmd))
+        note(cmd)
         _, rss, _, _, rc = timed_start(cmd, env)
         rows.append(("peak resident memory, headless, 600 s of autopilot play: MB", f"{rss / 1024:.0f}" if rc == 0 else "failed", ""))
     subprocess.run(["rm", "-rf", data_dir])
