@@ -34,6 +34,10 @@ constexpr int kDefaultKills = 24;
 // The autopilot wins its first run about a second and a half after the start (sanitizer build):
 // kills land before, during and after the first saves.
 constexpr double kKillAfterMin = 0.2, kKillAfterMax = 4.0;
+// Every other kill waits for a won level and lands up to this long after it: in its save, or
+// after the lines that prove it done (the replay tap comes about a second later).
+constexpr double kKillAfterWinMax = 1.5;
+constexpr const char* kWonLine = "INFO: Winner New Level: ";
 
 int Kills() {
     const char* v = std::getenv("OVERTAKE_KILLS");
@@ -47,8 +51,10 @@ void SleepSeconds(double s) {
     }
 }
 
-// Starts the game, kills it `after` seconds later. True when it was still running then.
-bool RunAndKill(const std::vector<std::string>& args, double after) {
+// Starts the game and kills it: `after` seconds after the start, or, when `afterWin` is not
+// negative, that long after the log shows a won level (so the kill falls in or just after its
+// save, whatever the machine's speed). True when the game was still running then.
+bool RunAndKill(const std::vector<std::string>& args, const std::string& log, double after, double afterWin) {
     std::vector<std::string> store{OVERTAKE_BINARY};
     store.insert(store.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -62,7 +68,16 @@ bool RunAndKill(const std::vector<std::string>& args, double after) {
     const bool spawned = posix_spawn(&pid, OVERTAKE_BINARY, &actions, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     if (!spawned) return false;
-    SleepSeconds(after);
+    if (afterWin < 0.0) {
+        SleepSeconds(after);
+    } else {
+        // Looked for every few milliseconds, for at most a minute.
+        for (int i = 0; i < 30000 && ReadFile(log).find(kWonLine) == std::string::npos; ++i) {
+            if (waitpid(pid, nullptr, WNOHANG) == pid) return false;
+            SleepSeconds(0.002);
+        }
+        SleepSeconds(afterWin);
+    }
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -76,7 +91,7 @@ int LevelSavedPerLog(const std::string& log, int level) {
     for (std::string l; std::getline(in, l);) lines.push_back(l);
     // The last line may be torn by the kill; only whole lines count.
     if (!log.empty() && log.back() != '\n' && !lines.empty()) lines.pop_back();
-    const std::string won = "INFO: Winner New Level: ";
+    const std::string won = kWonLine;
     const std::string replay = "INFO: Autopilot tapped GameController.ChangeScreens(replay)";
     int current = level;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -125,6 +140,7 @@ TEST(KillTest, EveryKillLeavesASoundStoreWithTheLastFinishedSave) {
     const int kills = Kills();
     std::mt19937 random(20251207);
     std::uniform_real_distribution<double> after(kKillAfterMin, kKillAfterMax);
+    std::uniform_real_distribution<double> afterWin(0.0, kKillAfterWinMax);
     int savedLevel = 0;
     int killedRunning = 0;
     bool storeMade = false;
@@ -134,7 +150,7 @@ TEST(KillTest, EveryKillLeavesASoundStoreWithTheLastFinishedSave) {
         const std::string scene = i % 2 ? "1" : "3";
         killedRunning += RunAndKill({"--headless", "--autopilot", "--seed", std::to_string(i), "--scene", scene,
                                      "--seconds", "600", "--data-dir", data, "--log", log},
-                                    after(random));
+                                    log, after(random), i % 4 >= 2 ? afterWin(random) : -1.0);
         savedLevel = LevelSavedPerLog(ReadFile(log), savedLevel);
         const std::string store = data + "/prefs.sqlite3";
         // A kill before the first start made the store leaves none; once made, it stays.
