@@ -25,6 +25,7 @@ inline constexpr int kDailyGems = 100;
 inline constexpr int kRefillPrice = 100;
 inline constexpr int kTurtlePrice = 1000;
 inline constexpr int kParachutePrice = 2000;
+inline constexpr int kLastCategory = 4;  // the test drive; 0 to 3 are the shop's categories
 }  // namespace garage_names
 
 class MainMenuGarage : public eng::Behaviour {
@@ -47,6 +48,7 @@ public:
 private:
     eng::Animator* steadyBtnAnim = nullptr;
     bool isSBActive = false;
+    bool isStartPending = false;  // a run was started and waits for the loading screen
 
 public:
     eng::SceneObject* fuelPopup = nullptr;
@@ -170,6 +172,7 @@ private:
     void DrawCarStats();
     void SetCarPrices();
     bool CheckCarLock(int catagoryID, int carID);
+    bool SelectedCarDrivable();
     void UpdateCarStat();
     void UpdateStage();
     void UpdateArmour(int carIndex);

@@ -38,8 +38,10 @@ constexpr StatRange kSpeedRanges[4] = {{0.3f, 0.6f}, {0.4f, 0.7f}, {0.5f, 0.8f},
 constexpr std::array<int, 12> kTestDriveSlots = {1, 2, 3, 4, 1, 2, 3, 1, 2, 4, 3, 2};
 
 constexpr int kTestDriveCategory = 4;
-constexpr eng::Color kTitleSuccess{0.f, 1.f, 1.f, 1.f};
-constexpr eng::Color kTitleFailed{1.f, 0.f, 0.f, 1.f};
+// The title plates are deep shades of the titles' own colours, so a cyan or red title stands
+// out on them.
+constexpr eng::Color kTitleSuccess{0.f, 0.22f, 0.26f, 1.f};
+constexpr eng::Color kTitleFailed{0.2f, 0.02f, 0.02f, 1.f};
 constexpr eng::Color kTabIdle{1.f, 1.f, 1.f, 0.2f};
 constexpr eng::Color kTabChosen{1.f, 1.f, 1.f, 1.f};
 
@@ -196,6 +198,15 @@ void MainMenuGarage::UpdateArmour(int carIndex) {
 
 bool MainMenuGarage::CheckCarLock(int catagoryID, int carID) { return car_unlock::IsUnlocked(catagoryID, carID); }
 
+bool MainMenuGarage::SelectedCarDrivable() {
+    comunication* p = comunication::InfoControl;
+    if (!p) return false;
+    const int c = p->catID;
+    const int i = p->carID;
+    if (c == kTestDriveCategory) return i >= 0 && i < static_cast<int>(kTestDriveSlots.size());
+    return c >= 0 && c < 4 && (i == 0 || (i > 0 && i < 4 && CheckCarLock(c, i)));
+}
+
 void MainMenuGarage::UpdateUnlockButtonUI(int catagoryID, int carIndex) {
     eng::Log::Info("Updating Car Lock Icons: " + numtext::Num(catagoryID) + " " + numtext::Num(carIndex));
     if (catagoryID < 0 || catagoryID > 3 || carIndex < 0 || carIndex > 3) return;
@@ -238,13 +249,28 @@ void MainMenuGarage::BtnUnlockCar(float carAmount, int catagoryID, int carIndex,
     eng::Text* title = TextOf(plate ? plate->child(0) : nullptr);
     eng::Text* body = TextOf(result ? result->child(1) : nullptr);
 
-    if (static_cast<float>(p->totalGemCount) > carAmount) {
+    // Only the shop's cars are for sale: any other offer would write a key no car reads.
+    const bool forSale = catagoryID >= 0 && catagoryID < 4 && carIndex >= 1 && carIndex < 4;
+    const bool affordable = forSale && static_cast<float>(p->totalGemCount) > carAmount;
+    bool stored = false;
+    if (affordable) {
+        const int gemsBefore = p->totalGemCount;
         p->totalGemCount -= static_cast<int>(carAmount);
         const std::string key = car_unlock::Key(catagoryID, carIndex);
         const std::string value = car_unlock::UnlockedValue(catagoryID, carIndex);
-        eng::Log::Info("Car Successfully Unlocked: " + numtext::Num(carAmount) + " : " + key + " : " + value);
+        // The car and its price are stored together or not at all.
+        eng::Prefs::Batch batch;
         eng::Prefs::SetString(key, value);
         p->Save();
+        stored = batch.Commit();
+        if (stored) {
+            eng::Log::Info("Car Successfully Unlocked: " + numtext::Num(carAmount) + " : " + key + " : " + value);
+        } else {
+            p->totalGemCount = gemsBefore;
+            eng::Log::Warning("Garage: the unlock of " + key + " could not be stored; no gems were taken");
+        }
+    }
+    if (stored) {
         if (plateImage) plateImage->color = kTitleSuccess;
         if (title) title->SetText("<color=cyan>Congratulations</color>");
         if (body)
@@ -257,8 +283,9 @@ void MainMenuGarage::BtnUnlockCar(float carAmount, int catagoryID, int carIndex,
         if (plateImage) plateImage->color = kTitleFailed;
         if (title) title->SetText("<color=red>Failed</color>");
         if (body)
-            body->SetText("You don't have enough GEMS to this.\n<color=lime>Your Gems Count: </color>" +
-                          numtext::Grouped(p->totalGemCount));
+            body->SetText(std::string(affordable ? "The unlock could not be saved. Please try again."
+                                                 : "You don't have enough GEMS to this.") +
+                          "\n<color=lime>Your Gems Count: </color>" + numtext::Grouped(p->totalGemCount));
         PlaySoundFX("fail");
     }
 }

@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr float kMusicVolumeShare = 0.5f;  // music plays at half the effects' volume
+
 // The label on a settings slider's handle: the slider's child 1, its child 0, its child 0.
 eng::Text* HandleLabel(eng::Slider* s) {
     if (!s) return nullptr;
@@ -56,6 +58,14 @@ void MainMenuGarage::Start() {
     steadyBtnAnim = steadyButtonPanel ? steadyButtonPanel->GetComponent<eng::Animator>() : nullptr;
     UpdateFuelCounter();
     comunication* p = comunication::InfoControl;
+    if (p && (p->catID < 0 || p->catID > garage_names::kLastCategory)) {
+        // A category the catalogue does not have would leave the turntable empty and offer a
+        // car that does not exist; the first car is always there.
+        eng::Log::Warning("Garage: the saved car category " + numtext::Num(p->catID) +
+                          " does not exist; showing category 0, car 0");
+        p->catID = 0;
+        p->carID = 0;
+    }
     Btn_CarCatagorySelection(p ? p->catID : 0);
     RefreshGemCounter();
     if (p && p->audioMgr) p->audioMgr->PlayMusic(true);
@@ -130,6 +140,13 @@ void MainMenuGarage::ChangeScreen(std::string_view sName) {
 void MainMenuGarage::LoadSettingsSliders() {
     comunication* p = comunication::InfoControl;
     if (!p) return;
+    // What the screen shows is what is in force: the profile's volume and quality are applied
+    // as it opens, not only once a slider moves.
+    if (p->audioMgr) {
+        if (p->audioMgr->musicAudio) p->audioMgr->musicAudio->volume = p->MasterVolume * kMusicVolumeShare;
+        if (p->audioMgr->sfxAudio) p->audioMgr->sfxAudio->volume = p->MasterVolume;
+    }
+    eng::QualitySettings::SetQualityLevel(p->qualityLevel, true);
     // The sliders only show the profile here; their change handlers would write it straight back.
     if (volumeSlider) volumeSlider->SetValueWithoutNotify(p->MasterVolume);
     if (vibrationSlider) vibrationSlider->SetValueWithoutNotify(p->isVibration ? 1.f : 0.f);
@@ -160,7 +177,7 @@ void MainMenuGarage::Slider_Volume(int id) {
         const float v = volumeSlider->value();
         p->MasterVolume = v;
         if (p->audioMgr) {
-            if (p->audioMgr->musicAudio) p->audioMgr->musicAudio->volume = v * 0.5f;
+            if (p->audioMgr->musicAudio) p->audioMgr->musicAudio->volume = v * kMusicVolumeShare;
             if (p->audioMgr->sfxAudio) p->audioMgr->sfxAudio->volume = v;
         }
         break;
@@ -212,7 +229,15 @@ void MainMenuGarage::BtnAcceptPrivacy(int i) {
 
 void MainMenuGarage::Btn_Start() {
     comunication* p = comunication::InfoControl;
-    if (!p) return;
+    // One run, one unit of fuel: presses during the wait for the loading screen do nothing.
+    if (!p || isStartPending) return;
+    // A locked car is offered, never driven; the test drive's cars are free to drive.
+    if (!SelectedCarDrivable()) {
+        PlaySoundFX("fail");
+        ChangeScreen("lock");
+        UpdateCarDetailPanel(p->catID, p->carID);
+        return;
+    }
     // A run needs two units and spends one, so the last unit is never used up.
     if (p->totalFuelCount < garage_names::kFuelToStart) {
         ChangeScreen("fuel");
@@ -228,6 +253,7 @@ void MainMenuGarage::Btn_Start() {
         p->missionGems = p->playerLevel * b;
     }
     PlaySoundFX("start");
+    isStartPending = true;
     StartRoutine(LoadLevel());
 }
 

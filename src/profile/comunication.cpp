@@ -52,7 +52,6 @@ void comunication::Start() {
     eng::Application::SetTargetFrameRate(kTargetFrameRate);
     eng::Application::SetScreenNeverSleeps(true);
     eng::Culture::SetCurrent(kCulture);
-    eng::QualitySettings::SetQualityLevel(qualityLevel, true);
     eng::SceneObject* first = object()->child(0);
     audioMgr = first ? first->GetComponent<SoundManager>() : nullptr;
 
@@ -62,6 +61,9 @@ void comunication::Start() {
         for (int c = 0; c < kCategories; ++c)
             eng::Prefs::SetString(car_unlock::Key(c, 0), car_unlock::UnlockedValue(c, 0));
         Load();
+        // The saved level is the one in force for the whole process; this copy's configured
+        // level only stands in for a first start. Later copies leave it alone.
+        eng::QualitySettings::SetQualityLevel(qualityLevel, true);
         return;
     }
     if (InfoControl != this) {

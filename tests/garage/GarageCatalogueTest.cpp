@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,11 +10,23 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsStore.h"
 #include "scenes/CarTemplates.h"
+#include "support/TempDir.h"
 
 using namespace eng;
 
 namespace {
+
+// Contrast ratio of two opaque colours as readability guidelines measure it (1 to 21).
+double Contrast(Color a, Color b) {
+    auto luminance = [](Color c) {
+        auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 class GarageCatalogueTest : public testing_support::GarageSceneTest {
 protected:
@@ -103,7 +116,8 @@ TEST_F(GarageCatalogueTest, UnlockingNeedsMoreGemsThanThePrice) {
             EXPECT_EQ(Title(), "<color=cyan>Congratulations</color>");
             EXPECT_EQ(Body(), "You've unlocked the Amazing <color=yellow>\nClassic - SunFlower</color>\n<color=lime>Your Gems "
                               "Count: </color>" + count);
-            EXPECT_EQ(At(result(), {0})->GetComponent<Image>()->color, (Color{0.f, 1.f, 1.f, 1.f}));
+            EXPECT_GE(Contrast(At(result(), {0})->GetComponent<Image>()->color, Color{0.f, 1.f, 1.f, 1.f}), 4.5)
+                << "a cyan title must stand out on its plate";
             EXPECT_EQ(LastSound(), "success");
             EXPECT_TRUE(log.Contains("Car Successfully Unlocked: 100 : car01 : 011"));
             EXPECT_NE(Prefs::GetString("QuarvelStudio.kvq").find("\"totalGemCount_SR\":" + std::to_string(c.gemsAfter)),
@@ -112,7 +126,8 @@ TEST_F(GarageCatalogueTest, UnlockingNeedsMoreGemsThanThePrice) {
             EXPECT_FALSE(Prefs::HasKey("car01"));
             EXPECT_EQ(Title(), "<color=red>Failed</color>");
             EXPECT_EQ(Body(), "You don't have enough GEMS to this.\n<color=lime>Your Gems Count: </color>100");
-            EXPECT_EQ(At(result(), {0})->GetComponent<Image>()->color, (Color{1.f, 0.f, 0.f, 1.f}));
+            EXPECT_GE(Contrast(At(result(), {0})->GetComponent<Image>()->color, Color{1.f, 0.f, 0.f, 1.f}), 4.5)
+                << "a red title must stand out on its plate";
             EXPECT_EQ(LastSound(), "fail");
         }
     }
@@ -309,6 +324,58 @@ TEST_F(GarageUnlockAdvertTest, OnlyASuccessfulUnlockAsksForTheRewardedAdvert) {
     garage->Btn_CarIDSelection(1);
     garage->unlockCarPanel->child(1)->child(1)->GetComponent<Button>()->Click();
     EXPECT_EQ(log.Count(kRewarded), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The preferences store on disk, so that a test can make one of its writes fail the way a full
+// disk would: a trigger refuses any write of the save record.
+class GarageUnlockStorageTest : public testing_support::GarageSceneTest {
+protected:
+    GarageUnlockStorageTest() {
+        engine.reset();
+        EngineConfig cfg;
+        cfg.dataDir = dir.path();
+        engine = std::make_unique<Engine>(cfg);
+    }
+    void RefuseRecordWrites(bool refuse) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir / PrefsStore::kFileName).c_str(), &db), SQLITE_OK);
+        const char* sql = refuse ? "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'QuarvelStudio.kvq' "
+                                   "BEGIN SELECT RAISE(ABORT, 'disk full'); END"
+                                 : "DROP TRIGGER refuse";
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+    testing_support::TempDir dir;
+};
+
+TEST_F(GarageUnlockStorageTest, AnUnlockIsStoredWithItsPriceOrNotAtAll) {
+    Load();
+    Prefs::SetInt("pp", 1);
+    Start();
+    profile->totalGemCount = 500;
+    profile->Save();
+    RefuseRecordWrites(true);
+    garage->Btn_CarCatagorySelection(0);
+    garage->Btn_CarIDSelection(2);  // 200 gems
+    Button* unlock = garage->unlockCarPanel->child(1)->child(1)->GetComponent<Button>();
+    unlock->Click();
+    EXPECT_FALSE(Prefs::HasKey("car02")) << "a car must never be unlocked unpaid";
+    EXPECT_EQ(profile->totalGemCount, 500) << "nor paid for and still locked";
+    EXPECT_EQ(TextAt(garage->unlockCarPanel, {2, 0, 0})->text(), "<color=red>Failed</color>");
+
+    RefuseRecordWrites(false);
+    garage->Btn_CarIDSelection(2);
+    unlock->Click();
+    EXPECT_EQ(Prefs::GetString("car02"), "021");
+    EXPECT_EQ(profile->totalGemCount, 300);
+    engine.reset();  // the next start finds both halves
+    PrefsStore reopened(dir.path());
+    EXPECT_NE(reopened.Get("QuarvelStudio.kvq")->s.find("\"totalGemCount_SR\":300"), std::string::npos);
+    EXPECT_EQ(reopened.Get("car02")->s, "021");
 }
 
 }  // namespace

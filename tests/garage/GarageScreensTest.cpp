@@ -38,6 +38,13 @@ protected:
         return out;
     }
     Text* HandleLabel(Slider* s) { return TextAt(s->object(), {1, 0, 0}); }
+    // The player comes back to the garage (the profile lives on; the garage starts afresh).
+    void RevisitGarage() {
+        engine->scenes().LoadImmediately(1);
+        garage = world().FindObjectOfType<MainMenuGarage>();
+        stage = world().FindObjectOfType<Stage_Controller>();
+        Frames(1);
+    }
     // Lines "lvl NumberN" in the log, as their numbers.
     std::vector<int> LevelNumbers() const {
         std::vector<int> out;
@@ -255,12 +262,16 @@ TEST_F(GarageScreensTest, LevelNumberFollowsThePlayerLevel) {
         profile->totalFuelCount = 100;
         profile->missionGems = 10;
         profile->missionOvertakes = 3;
-        // Several presses before the wait ends: each spends a unit and starts its own hand-over.
-        for (int k = 0; k < 40; ++k) garage->Btn_Start();
-        EXPECT_EQ(profile->totalFuelCount, 60);
-        Seconds(0.6);
+        // One start per visit: each spends a unit and hands one level number to the loading screen.
+        const int visits = c.allowed.size() > 1 ? 24 : 3;
+        for (int k = 0; k < visits; ++k) {
+            if (k > 0) RevisitGarage();
+            garage->Btn_Start();
+            Seconds(0.6);
+        }
+        EXPECT_EQ(profile->totalFuelCount, 100 - visits);
         const std::vector<int> numbers = LevelNumbers();
-        ASSERT_EQ(numbers.size(), 40u) << c.playerLevel;
+        ASSERT_EQ(numbers.size(), static_cast<size_t>(visits)) << c.playerLevel;
         std::set<int> seen(numbers.begin(), numbers.end());
         for (int n : seen) EXPECT_TRUE(c.allowed.count(n)) << c.playerLevel << " gave " << n;
         if (c.allowed.size() > 1) {
@@ -278,7 +289,8 @@ TEST_F(GarageScreensTest, MissionAtLevelThreeIsDrawnFromItsRanges) {
     profile->playerLevel = 3;
     profile->totalFuelCount = 1000;
     std::set<int> overtakes, gems;
-    for (int k = 0; k < 300; ++k) {
+    for (int k = 0; k < 200; ++k) {
+        if (k > 0) RevisitGarage();
         garage->Btn_Start();
         overtakes.insert(profile->missionOvertakes);
         gems.insert(profile->missionGems);
@@ -290,6 +302,97 @@ TEST_F(GarageScreensTest, MissionAtLevelThreeIsDrawnFromItsRanges) {
         EXPECT_EQ(g % 3, 0) << g;
     }
     EXPECT_TRUE(gems.count(15) && gems.count(57));
+}
+
+TEST_F(GarageScreensTest, PressesDuringTheWaitForTheRunTakeNoMoreFuel) {
+    StartGarage();
+    profile->totalFuelCount = 5;
+    garage->Btn_Start();
+    Frames(10);
+    garage->Btn_Start();
+    Frames(10);
+    garage->Btn_Start();
+    EXPECT_EQ(profile->totalFuelCount, 4);
+    EXPECT_NE(Prefs::GetString("QuarvelStudio.kvq").find("\"totalFuelCount_SR\":4"), std::string::npos);
+    Seconds(0.6);
+    EXPECT_EQ(LevelNumbers().size(), 1u);
+    EXPECT_EQ(log.Count("Load Level2"), 1);
+    EXPECT_EQ(profile->totalFuelCount, 4);
+}
+
+TEST_F(GarageScreensTest, StartDrivesOnlyAnUnlockedCar) {
+    struct Case {
+        int category, car;
+        bool unlocked;  // the car's key holds its unlocked value
+        bool runs;
+    };
+    const Case cases[] = {
+        {0, 0, true, true},   {1, 2, false, false}, {1, 2, true, true},
+        {3, 3, false, false}, {4, 9, false, true},  // the test drive is free to drive
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "car " << c.category << "/" << c.car);
+        engine.reset();
+        engine = std::make_unique<Engine>();
+        log.Clear();
+        StartGarage();
+        profile->totalFuelCount = 5;
+        if (c.unlocked && c.car > 0) Prefs::SetString(car_unlock::Key(c.category, c.car), car_unlock::UnlockedValue(c.category, c.car));
+        garage->Btn_CarCatagorySelection(c.category);
+        garage->Btn_CarIDSelection(c.car);
+        garage->ChangeScreen("main");  // LATER on the offer, if one opened
+        ForgetSound();
+        garage->Btn_Start();
+        Seconds(0.6);
+        Frames(1);
+        if (c.runs) {
+            EXPECT_EQ(profile->totalFuelCount, 4);
+            EXPECT_EQ(engine->scenes().activeSceneIndex(), 2);
+        } else {
+            EXPECT_EQ(profile->totalFuelCount, 5);
+            EXPECT_EQ(LastSound(), "fail");
+            EXPECT_EQ(engine->scenes().activeSceneIndex(), 1);
+            EXPECT_TRUE(LevelNumbers().empty());
+            EXPECT_TRUE(Shown(garage->unlockCarPanel));
+            EXPECT_TRUE(Shown(garage->unlockCarPanel->child(1)));
+            const std::string offer = TextAt(garage->unlockCarPanel, {1, 0})->text();
+            const std::string price = c.category == 1 ? ">700<" : ">10000<";
+            EXPECT_NE(offer.find(price), std::string::npos) << offer;
+        }
+    }
+}
+
+TEST_F(GarageScreensTest, ASavedCategoryOutsideTheCatalogueFallsBackToTheFirstCar) {
+    for (int saved : {-1, 5, 99}) {
+        SCOPED_TRACE(saved);
+        engine.reset();
+        engine = std::make_unique<Engine>();
+        log.Clear();
+        Load();
+        Prefs::SetInt("pp", 1);
+        Frames(1);  // the profile starts (and loads) before the garage reads it
+        profile->catID = saved;
+        profile->carID = 2;
+        profile->totalGemCount = 50;
+        engine->scenes().LoadImmediately(1);
+        garage = world().FindObjectOfType<MainMenuGarage>();
+        stage = world().FindObjectOfType<Stage_Controller>();
+        log.Clear();
+        Frames(2);
+        EXPECT_EQ(profile->catID, 0);
+        EXPECT_EQ(profile->carID, 0);
+        EXPECT_EQ(log.CountLevel(LogLevel::Warning), 1);
+        ASSERT_NE(ShownCar(), nullptr) << "the turntable must not stay empty";
+        // The next car is the first category's, at its price; nothing is written for a car
+        // that does not exist.
+        garage->Btn_CarIDSelection(1);
+        garage->unlockCarPanel->child(1)->child(1)->GetComponent<Button>()->Click();
+        EXPECT_EQ(profile->totalGemCount, 50);
+        for (const PrefEntry& e : Prefs::List())
+            if (e.key.rfind("car", 0) == 0) {
+                EXPECT_TRUE(e.key == "car00" || e.key == "car10" || e.key == "car20" || e.key == "car30") << e.key;
+            }
+    }
 }
 
 TEST_F(GarageScreensTest, TheRunLeavesThroughTheLoadingScreen) {

@@ -94,8 +94,8 @@ TEST_F(ProfileStartTest, SaveThenRestartGivesBackEverySavedField) {
     EXPECT_EQ(q->missionOvertakes, 3);
     EXPECT_EQ(q->missionArmour, 0.25f);
     EXPECT_EQ(q->loadingID, 0);
-    // The saved quality reaches the platform only through the settings screen.
-    EXPECT_EQ(QualitySettings::GetQualityLevel(), 1);
+    // The saved quality is in force from the start, not the copy's configured one.
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 2);
 }
 
 TEST_F(ProfileStartTest, AChangedFirstCarKeyIsUnlockedAgainAtTheNextStart) {
@@ -143,7 +143,7 @@ TEST_F(ProfileStartTest, ASecondCopyRemovesItselfAndLeavesTheLiveProfileAlone) {
     EXPECT_EQ(comunication::InfoControl, live);
     EXPECT_EQ(live->totalGemCount, 555);
     EXPECT_EQ(live->audioMgr, sound);
-    EXPECT_EQ(QualitySettings::GetQualityLevel(), 2);  // the copy still ran its first steps
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 1);  // the copy does not reset the live level
     EXPECT_EQ(log.Count("no data file found yet!"), 1);
 }
 

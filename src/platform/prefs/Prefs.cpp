@@ -40,4 +40,16 @@ bool Prefs::HasKey(std::string_view key) { return store().Has(key); }
 void Prefs::DeleteKey(std::string_view key) { store().Delete(key); }
 std::vector<PrefEntry> Prefs::List() { return store().List(); }
 
+Prefs::Batch::Batch() { store().BeginBatch(); }
+
+Prefs::Batch::~Batch() {
+    if (open_) store().CommitBatch();
+}
+
+bool Prefs::Batch::Commit() {
+    if (open_) stored_ = store().CommitBatch();
+    open_ = false;
+    return stored_;
+}
+
 }  // namespace eng

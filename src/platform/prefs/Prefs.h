@@ -30,6 +30,24 @@ void SetString(std::string_view key, std::string_view value);
 bool HasKey(std::string_view key);
 void DeleteKey(std::string_view key);
 std::vector<PrefEntry> List();  // sorted by key
+
+// Every set and delete while a Batch lives is one transaction: stored together when the batch
+// ends, or not at all (a kill, or a write that fails). For any change that spans several keys,
+// such as a car key and the save record:
+//   { Prefs::Batch batch;  Prefs::SetString("car21", "211");  profile.Save(); }
+// Batches nest; the outermost one commits. Commit() ends it early and answers whether it stored.
+class Batch {
+public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    bool Commit();
+
+private:
+    bool open_ = true;
+    bool stored_ = false;
+};
 }  // namespace Prefs
 
 }  // namespace eng

@@ -376,10 +376,25 @@ void PrefsStore::ReportWriteFailure(std::string_view key) {
                (db_ ? sqlite3_errmsg(db_) : "the store is not open"));
 }
 
-bool PrefsStore::Put(std::string_view key, Type type, const Value& v) {
+bool PrefsStore::Writable(std::string_view key) {
     Open();
+    // The rest of a batch that already failed is skipped: SQLite may have rolled the
+    // transaction back on its own, and a later write would then commit alone.
+    if (batchDepth_ > 0 && batchFailed_) return false;
+    if (db_) return true;
+    WriteFailed(key);
+    return false;
+}
+
+void PrefsStore::WriteFailed(std::string_view key) {
+    if (batchDepth_ > 0) batchFailed_ = true;
+    ReportWriteFailure(key);
+}
+
+bool PrefsStore::Put(std::string_view key, Type type, const Value& v) {
+    if (!Writable(key)) return false;
     if (!put_) {
-        ReportWriteFailure(key);
+        WriteFailed(key);
         return false;
     }
     sqlite3_reset(put_);
@@ -396,7 +411,7 @@ bool PrefsStore::Put(std::string_view key, Type type, const Value& v) {
     sqlite3_reset(put_);
     sqlite3_clear_bindings(put_);
     if (code != SQLITE_DONE) {
-        ReportWriteFailure(key);
+        WriteFailed(key);
         return false;
     }
     writeFailureLogged_ = false;
@@ -405,6 +420,8 @@ bool PrefsStore::Put(std::string_view key, Type type, const Value& v) {
 }
 
 void PrefsStore::Committed() {
+    // A batch is committed once, at its end.
+    if (batchDepth_ > 0) return;
     // Where the data directory is not a plain disk (a browser's storage) the host has to be told.
     if (engine_ && !path_.empty()) engine_->host().MakeDurable();
 }
@@ -419,6 +436,7 @@ bool PrefsStore::SetFloat(std::string_view key, double value) {
     // SQLite turns NaN into NULL, which the table refuses; say so instead of failing obscurely.
     if (std::isnan(value)) {
         Log::Error("Preferences: '" + std::string(key) + "' was not stored: the value is not a number");
+        if (batchDepth_ > 0) batchFailed_ = true;
         return false;
     }
     Value v;
@@ -435,17 +453,62 @@ bool PrefsStore::SetString(std::string_view key, std::string_view value) {
 bool PrefsStore::Has(std::string_view key) { return Get(key).has_value(); }
 
 bool PrefsStore::Delete(std::string_view key) {
-    Open();
-    if (!del_) return false;
+    if (!Writable(key)) return false;
+    if (!del_) {
+        WriteFailed(key);
+        return false;
+    }
     sqlite3_reset(del_);
     BindKey(del_, 1, key);
     int code = sqlite3_step(del_);
     bool removed = code == SQLITE_DONE && sqlite3_changes(db_) > 0;
     sqlite3_reset(del_);
     sqlite3_clear_bindings(del_);
-    if (code != SQLITE_DONE) ReportWriteFailure(key);
+    if (code != SQLITE_DONE) WriteFailed(key);
     if (removed) Committed();
     return removed;
+}
+
+void PrefsStore::BeginBatch() {
+    Open();
+    if (batchDepth_++ > 0) return;
+    batchFailed_ = false;
+    int code = 0;
+    std::string error;
+    // IMMEDIATE takes the write lock now, so no write of the batch can meet a busy store
+    // half-way through.
+    if (!db_ || !Exec(db_, "BEGIN IMMEDIATE", code, error)) {
+        batchFailed_ = true;
+        Log::Error("Preferences: cannot begin a batch of changes: " + (db_ ? error : std::string("the store is not open")));
+    }
+}
+
+void PrefsStore::EndTransaction(const char* sql) {
+    int code = 0;
+    std::string error;
+    if (db_ && !sqlite3_get_autocommit(db_)) Exec(db_, sql, code, error);
+}
+
+bool PrefsStore::CommitBatch() {
+    if (batchDepth_ == 0) {
+        Log::Error("Preferences: CommitBatch without a batch");
+        return false;
+    }
+    if (--batchDepth_ > 0) return !batchFailed_;
+    if (batchFailed_) {
+        EndTransaction("ROLLBACK");
+        Log::Error("Preferences: a batch of changes was not stored; none of its changes were kept");
+        return false;
+    }
+    int code = 0;
+    std::string error;
+    if (!Exec(db_, "COMMIT", code, error)) {
+        EndTransaction("ROLLBACK");
+        Log::Error("Preferences: a batch of changes could not be committed (" + error + "); none of its changes were kept");
+        return false;
+    }
+    Committed();
+    return true;
 }
 
 std::vector<PrefEntry> PrefsStore::List() {

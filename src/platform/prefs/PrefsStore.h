@@ -4,7 +4,8 @@
 //
 // Table prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL), type "int",
 // "float" or "string", the value stored in SQLite's own integer, real or text form. Every set is
-// its own transaction in WAL mode with synchronous FULL, so it is on disk when it returns.
+// its own transaction in WAL mode with synchronous FULL, so it is on disk when it returns; inside
+// a batch (BeginBatch ... CommitBatch) every set and delete shares one transaction instead.
 //
 // A file that is not a readable database is moved aside to prefs.sqlite3.corrupt-<UTC time>
 // (with its -wal and -shm companions) and the game starts with an empty store; nothing is deleted.
@@ -62,6 +63,15 @@ public:
     bool Delete(std::string_view key);
     std::vector<PrefEntry> List();
 
+    // A batch: the sets and deletes up to the matching CommitBatch land in one transaction, so a
+    // kill or a failed write leaves all of them or none. Batches nest; only the outermost one
+    // commits. Once a write inside a batch fails, the rest of the batch is skipped and the
+    // commit rolls everything back. CommitBatch answers whether the batch is stored (an inner
+    // one: whether nothing has failed so far).
+    void BeginBatch();
+    bool CommitBatch();
+    int batchDepth() const { return batchDepth_; }
+
     // Where the store lives; empty while it is in memory.
     const std::string& path();
     bool inMemory();
@@ -80,6 +90,9 @@ private:
     void ReportWriteFailure(std::string_view key);
     // After every committed change: the host makes it durable.
     void Committed();
+    bool Writable(std::string_view key);
+    void WriteFailed(std::string_view key);
+    void EndTransaction(const char* sql);
 
     std::string dataDir_;
     Access access_ = Access::ReadWrite;
@@ -88,6 +101,8 @@ private:
     std::string readError_;
     bool opened_ = false;
     bool writeFailureLogged_ = false;
+    int batchDepth_ = 0;
+    bool batchFailed_ = false;  // a write of the open batch failed (or the batch could not begin)
     sqlite3* db_ = nullptr;
     sqlite3_stmt* get_ = nullptr;
     sqlite3_stmt* put_ = nullptr;
