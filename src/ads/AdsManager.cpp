@@ -33,6 +33,7 @@ void AdsManager::Start() {
 
 void AdsManager::OnDestroy() {
     if (instance == this) instance = nullptr;
+    *self_ = nullptr;
 }
 
 void AdsManager::LoadAds() { Invoke("AppOpenCaller", kAppOpenSeconds, [this] { AppOpenCaller(); }); }
@@ -68,7 +69,34 @@ void AdsManager::LoadRewardedAd() {
     s.On(E::Clicked, &AdsManager::onAdClick);
     s.On(E::RewardEarned, &AdsManager::onReward);
     s.On(E::Closed, &AdsManager::onAdVideoClosedEvent);
+    // After the log lines: whoever asked for the video for a reward hears how it ended.
+    std::shared_ptr<AdsManager*> self = self_;
+    s.On(E::RewardEarned, [self](eng::AdAutoLoadService&, const eng::AdEventArgs& a) {
+        if (*self) (*self)->FinishReward(true, a.CallbackInfoJson());
+    });
+    s.On(E::VideoFailed, [self](eng::AdAutoLoadService&, const eng::AdEventArgs& a) {
+        if (*self) (*self)->FinishReward(false, "The rewarded video failed: " + a.errorMessage);
+    });
+    s.On(E::Closed, [self](eng::AdAutoLoadService&, const eng::AdEventArgs&) {
+        if (*self) (*self)->FinishReward(false, "The rewarded video closed before its reward");
+    });
     s.AddPlacements({rewardedId});
+}
+
+bool AdsManager::showRewardedFor(RewardDone done) {
+    eng::Log::Info("showRewardedAutoAd : show");
+    if (!isRewardedLoaded()) return false;
+    rewardDone_ = std::move(done);
+    Sdk().rewarded().Show(rewardedId);
+    return true;
+}
+
+void AdsManager::FinishReward(bool earned, const std::string& info) {
+    if (!rewardDone_) return;
+    // Taken out first: the listener may ask for the next video at once.
+    RewardDone done = std::move(rewardDone_);
+    rewardDone_ = nullptr;
+    done(earned, info);
 }
 
 void AdsManager::showInterstitialAutoAd() {
@@ -100,6 +128,8 @@ void AdsManager::DisableNoAd() {
 }
 
 bool AdsManager::isRewardedLoaded() const { return Sdk().rewarded().IsReady(rewardedId); }
+
+bool AdsManager::advertsOff() const { return Sdk().adsOff(); }
 
 void AdsManager::Inspect(eng::Inspector& out) const {
     // The app key is left out on purpose: the dump is written to a file anyone may read.

@@ -1,10 +1,13 @@
 #pragma once
 // The game's one contact with the advertising SDK: starts it, hands it one interstitial and one
 // rewarded-video placement to keep loaded (7 s after its scene starts), shows a ready advert on
-// request, and writes every advert event to the log. It grants nothing.
+// request, and writes every advert event to the log. It grants nothing itself: a caller that
+// shows the rewarded video for a reward (showRewardedFor) hears whether the player earned it.
 //
 // The identifiers are deployment settings that the scene fills in from the SDK's settings. The
 // app key is a secret: it goes to the SDK and nowhere else (no log line, no scene dump).
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/core/Behaviour.h"
@@ -47,6 +50,16 @@ public:
     void LoadRewardedAd();
     // Whether the rewarded video is ready to show.
     bool isRewardedLoaded() const;
+    // No advert can show in this session: the deployment has no valid identifiers.
+    bool advertsOff() const;
+
+    // Shows the rewarded video for a reward. `done` hears exactly once: true with the SDK's
+    // record of the reward when it reports one, false with the reason when the video fails or
+    // closes without one. Answers false (and `done` is never called) when no rewarded video is
+    // ready. CancelReward forgets a waiting `done` whose owner is going away.
+    using RewardDone = std::function<void(bool earned, const std::string& info)>;
+    bool showRewardedFor(RewardDone done);
+    void CancelReward() { rewardDone_ = nullptr; }
 
     // Kept for controls bound in the scene; they do nothing.
     void LoadAd() {}
@@ -64,6 +77,12 @@ private:
     void LoadAds();
     void AppOpenCaller();
     void DisableNoAd();
+    void FinishReward(bool earned, const std::string& info);
+
+    RewardDone rewardDone_;
+    // What the reward handlers reach the manager through; emptied when it goes, so an event
+    // after that finds no one.
+    std::shared_ptr<AdsManager*> self_ = std::make_shared<AdsManager*>(this);
 
     // Event handlers: each writes one log line and touches nothing else, so they hold no
     // reference to the manager.

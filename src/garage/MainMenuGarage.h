@@ -26,6 +26,22 @@ inline constexpr int kRefillPrice = 100;
 inline constexpr int kTurtlePrice = 1000;
 inline constexpr int kParachutePrice = 2000;
 inline constexpr int kLastCategory = 4;  // the test drive; 0 to 3 are the shop's categories
+// Advert place names the rewards act on, and the gems a video gives.
+inline constexpr std::string_view kFuelPlace = "fuel10";
+inline constexpr std::string_view kGemsPlace = "gem100";
+inline constexpr int kAdvertGems = 100;
+inline constexpr std::string_view kNoVideoText = "No video available";
+// The day-reward ladder: the index of the next day to claim, and when the last one was claimed
+// (a date-time text like the save record's).
+inline constexpr std::string_view kDayRewardNextKey = "dayRewardNext";
+inline constexpr std::string_view kDayRewardLastKey = "dayRewardLast";
+
+// A button that can be pressed but cannot act right now: greyed and faded as a disabled button
+// is drawn, yet still pressed so that it can say why.
+inline eng::Color UnusableLook(eng::Color c) {
+    const float grey = (c.r + c.g + c.b) / 3.f;
+    return {grey * 0.7f + c.r * 0.1f, grey * 0.7f + c.g * 0.1f, grey * 0.7f + c.b * 0.1f, c.a * 0.6f};
+}
 }  // namespace garage_names
 
 class MainMenuGarage : public eng::Behaviour {
@@ -130,9 +146,27 @@ public:
     std::vector<eng::SceneObject*> vedioLock;
     eng::SceneObject* start_Btn = nullptr;
 
+    // ---- Scene parts beyond the catalogue's and the rewards' own -----------------------------
+    eng::Text* fuelCountText = nullptr;          // the fuel count in figures, beside the pips
+    eng::Image* unlockCarPicture = nullptr;      // the offer's picture of the car it offers
+    std::vector<std::string> carNames;           // each car's own name: category c, car i at 4c + i
+    std::vector<eng::Button*> dayButtons;        // the seven day buttons, day index order
+    std::vector<eng::Text*> dayStatusLabels;     // under each day's gift: claimed, due, tomorrow
+    std::vector<eng::Button*> advertButtons;     // every button that shows the rewarded video
+    eng::SceneObject* noVideoNotice = nullptr;   // "No video available", shown for a moment
+
+private:
+    std::string currentScreen;                   // the name ChangeScreen last selected
+    std::vector<eng::Color> dayButtonColours;    // the buttons' own colours, for the usable look
+    std::vector<eng::Color> advertButtonColours;
+    int advertLook = -1;                         // the look drawn: -1 none yet, 0 unusable, 1 usable
+
+public:
+
     // ---- Operations ----------------------------------------------------------------------------
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
     void ChangeScreen(std::string_view sName);
     void Btn_Quit(bool isQuit);
@@ -155,7 +189,7 @@ public:
     void Btn_ShowSkipableAds();
     void RewaredAds();
     void Lets_TryBtn();
-    // Reward handlers for completed adverts; nothing in the game reports one to them yet.
+    // Reward handlers for completed adverts: the advert buttons' videos report to GiveReward.
     void GiveReward(bool success, std::string_view info);
     void GiveThisReward(bool success, std::string_view info);
 
@@ -179,6 +213,7 @@ private:
     void UpdateUnlockButtonUI(int catagoryID, int carIndex);
     void UpdateCarDetailPanel(int catagoryID, int carIndex);
     void BtnUnlockCar(float carAmount, int catagoryID, int carIndex, const std::string& carName);
+    std::string CarName(int catagoryID, int carIndex) const;
     float ArmourOfSlot(int slot) const;
     float HealthOfSlot(int slot) const;
     float SpeedOfSlot(int slot) const;
@@ -188,4 +223,11 @@ private:
     void UpdateFuelCounter();
     bool isRewardReady();
     void GiveDayReward(int dayNo);
+    bool GiveAdvertDayReward(std::string_view place);
+    int NextRewardDay();
+    bool DayRewardDue();
+    void RefreshDayButtons();
+    bool RewardedVideoReady() const;
+    void RefreshAdvertButtons();
+    void ShowNoVideo();
 };

@@ -57,7 +57,7 @@ void SetPrice(eng::Text* label, float price) {
 
 eng::Text* TextOf(eng::SceneObject* o) { return o ? o->GetComponent<eng::Text>() : nullptr; }
 
-std::string CarName(int catagoryID) {
+std::string CategoryName(int catagoryID) {
     return catagoryID >= 0 && catagoryID < 4 ? kCategoryNames[catagoryID] : "";
 }
 
@@ -196,6 +196,16 @@ void MainMenuGarage::UpdateArmour(int carIndex) {
     if (p && carIndex >= 0 && carIndex <= 3) p->missionArmour = ArmourOfSlot(carIndex + 1);
 }
 
+// A car's own name where the scene gives one, so that the cars of a category can be told apart
+// in the offer; the category's name otherwise.
+std::string MainMenuGarage::CarName(int catagoryID, int carIndex) const {
+    const int k = catagoryID * 4 + carIndex;
+    if (catagoryID >= 0 && catagoryID < 4 && carIndex >= 0 && carIndex < 4 && k < static_cast<int>(carNames.size()) &&
+        !carNames[k].empty())
+        return carNames[k];
+    return CategoryName(catagoryID);
+}
+
 bool MainMenuGarage::CheckCarLock(int catagoryID, int carID) { return car_unlock::IsUnlocked(catagoryID, carID); }
 
 bool MainMenuGarage::SelectedCarDrivable() {
@@ -221,10 +231,17 @@ void MainMenuGarage::UpdateUnlockButtonUI(int catagoryID, int carIndex) {
 void MainMenuGarage::UpdateCarDetailPanel(int catagoryID, int carIndex) {
     comunication* p = comunication::InfoControl;
     if (!p || !unlockCarPanel) return;
-    const std::string name = CarName(catagoryID);
+    const std::string name = CarName(catagoryID, carIndex);
     const float price = carIndex >= 1 && carIndex <= 3 ? PriceOf(catagoryID, carIndex) : 0.f;
     eng::SceneObject* offer = unlockCarPanel->child(1);
     if (!offer) return;
+    if (unlockCarPicture) {
+        const std::vector<const eng::Picture*>* sprites[4] = {&c1Sprites, &c2Sprites, &c3Sprites, &c4Sprites};
+        const bool shown = catagoryID >= 0 && catagoryID < 4 && carIndex >= 0 &&
+                           carIndex < static_cast<int>(sprites[catagoryID]->size());
+        unlockCarPicture->sprite = shown ? (*sprites[catagoryID])[carIndex] : nullptr;
+        unlockCarPicture->SetEnabled(shown);
+    }
     if (eng::Text* text = TextOf(offer->child(0)))
         text->SetText("This <color=yellow>" + name + "</color> car is Locked at this time.\nYou need <color=red>" +
                       numtext::Num(price) + "</color> GEMS to Unlock this best Experiance!!\n <color=lime>Your Gems Count: </color>" +

@@ -1,5 +1,5 @@
-// Fuel and rewards: the fuel counter, the daily bonus, the day rewards, fuel refills, the
-// power-up shop and the advert buttons.
+// Fuel and rewards: the fuel counter, the daily bonus, the ladder of day rewards, fuel refills
+// and the power-up shop. The advert buttons are in MainMenuGarageAdverts.cpp.
 #include <array>
 #include <optional>
 #include <string>
@@ -9,6 +9,8 @@
 #include "platform/clock/DateTime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/log/Log.h"
+#include "platform/prefs/Prefs.h"
+#include "profile/Numbers.h"
 #include "profile/comunication.h"
 
 namespace {
@@ -23,6 +25,7 @@ struct DayReward {
 constexpr std::array<DayReward, 7> kDayRewards = {{
     {100, 11}, {100, 11}, {200, 11}, {500, 11}, {100, 11}, {1000, 30}, {5000, 50},
 }};
+constexpr int kDays = static_cast<int>(kDayRewards.size());
 
 // Advert place names of the rewarded-advert buttons and the day reward each one stands for.
 struct AdvertDay {
@@ -31,15 +34,20 @@ struct AdvertDay {
 };
 constexpr std::array<AdvertDay, 4> kAdvertDays = {{{"day2", 1}, {"day3", 2}, {"day6", 5}, {"day7", 6}}};
 
+// What a day button says under its gift.
+constexpr const char* kDayClaimed = "CLAIMED";
+constexpr const char* kDayDue = "CLAIM NOW";
+constexpr const char* kDayWaiting = "TOMORROW";
+
 }  // namespace
 
 void MainMenuGarage::UpdateFuelCounter() {
     comunication* p = comunication::InfoControl;
     if (!p) return;
     const int f = p->totalFuelCount;
-    // A full tank holds one unit more than the counter has pips: it keeps the pips it shows.
-    if (f > 10) return;
     remainingFuelCount = f;
+    // A tank fuller than the pips shows them all, and the figure says how full it is.
+    if (fuelCountText) fuelCountText->SetText(numtext::Num(f));
     if (!fuelCounter) return;
     const int pips = fuelCounter->transform()->childCount();
     for (int k = 0; k < pips; ++k) fuelCounter->child(k)->SetActive(k < f);
@@ -69,19 +77,89 @@ void MainMenuGarage::DailyCheck() {
 
 void MainMenuGarage::GiveDayReward(int dayNo) {
     comunication* p = comunication::InfoControl;
-    if (!p || dayNo < 0 || dayNo >= static_cast<int>(kDayRewards.size())) return;
+    if (!p || dayNo < 0 || dayNo >= kDays) return;
     p->totalGemCount += kDayRewards[dayNo].gems;
     p->totalFuelCount = kDayRewards[dayNo].fuel;
 }
 
-void MainMenuGarage::Btn_DailyReward(int dayNo) { GiveDayReward(dayNo); }
+bool MainMenuGarage::GiveAdvertDayReward(std::string_view place) {
+    for (const AdvertDay& d : kAdvertDays)
+        if (place == d.place) {
+            GiveDayReward(d.day);
+            return true;
+        }
+    return false;
+}
+
+int MainMenuGarage::NextRewardDay() {
+    const int next = eng::Prefs::GetInt(gn::kDayRewardNextKey, 0);
+    return next >= 0 && next < kDays ? next : 0;
+}
+
+// The same date rules as the daily bonus: due once a whole day has passed since the last claim
+// (never for a claim stamped in the future), and due when the stamp cannot be read, so a
+// damaged stamp cannot hold the ladder back for good.
+bool MainMenuGarage::DayRewardDue() {
+    const std::string stamp = eng::Prefs::GetString(gn::kDayRewardLastKey, "");
+    if (stamp.empty()) return true;
+    const std::optional<eng::DateTime> last = eng::DateTime::ParseEnUS(stamp);
+    if (!last) {
+        eng::Log::Warning("Day rewards: the last claim date \"" + stamp + "\" is not a date; the next day is treated as due");
+        return true;
+    }
+    return eng::Clock::UtcNow() - *last >= eng::DateTime::kDay;
+}
+
+void MainMenuGarage::RefreshDayButtons() {
+    const int next = NextRewardDay();
+    const bool due = DayRewardDue();
+    for (int d = 0; d < kDays; ++d) {
+        const bool claimable = d == next && due;
+        if (d < static_cast<int>(dayButtons.size()) && d < static_cast<int>(dayButtonColours.size()) && dayButtons[d])
+            if (eng::Image* img = dayButtons[d]->GetComponent<eng::Image>())
+                img->color = claimable ? dayButtonColours[d] : gn::UnusableLook(dayButtonColours[d]);
+        if (d < static_cast<int>(dayStatusLabels.size()) && dayStatusLabels[d])
+            dayStatusLabels[d]->SetText(d < next ? kDayClaimed : d > next ? "" : due ? kDayDue : kDayWaiting);
+    }
+}
+
+// The seven days are a ladder: only the next day in order can be claimed, once a whole day has
+// passed since the last claim; after the seventh it starts again at the first.
+void MainMenuGarage::Btn_DailyReward(int dayNo) {
+    comunication* p = comunication::InfoControl;
+    if (!p || dayNo < 0 || dayNo >= kDays) return;
+    if (dayNo != NextRewardDay() || !DayRewardDue()) {
+        PlaySoundFX("fail");
+        return;
+    }
+    const int gemsBefore = p->totalGemCount;
+    const int fuelBefore = p->totalFuelCount;
+    GiveDayReward(dayNo);
+    eng::Prefs::Batch batch;
+    eng::Prefs::SetInt(gn::kDayRewardNextKey, (dayNo + 1) % kDays);
+    eng::Prefs::SetString(gn::kDayRewardLastKey, eng::Clock::UtcNow().ToEnUS());
+    p->Save();
+    if (!batch.Commit()) {
+        // Not kept: the player keeps the day to claim again.
+        p->totalGemCount = gemsBefore;
+        p->totalFuelCount = fuelBefore;
+        eng::Log::Warning("Day rewards: the claim of day " + numtext::Num(dayNo + 1) + " could not be stored");
+        PlaySoundFX("fail");
+        return;
+    }
+    eng::Log::Info("Day reward claimed: day " + numtext::Num(dayNo + 1));
+    RefreshDayButtons();
+    RefreshGemCounter();
+    UpdateFuelCounter();
+    PlaySoundFX("success");
+}
 
 void MainMenuGarage::Btn_BuyFuel() {
     comunication* p = comunication::InfoControl;
     if (!p) return;
     // Refills for players who could pay, without taking the gems (the paid refill is the
-    // overload below).
-    if (p->totalGemCount > gn::kRefillPrice) {
+    // overload below). A refill never lowers a tank that is already full or fuller.
+    if (p->totalFuelCount < gn::kFullTank && p->totalGemCount > gn::kRefillPrice) {
         p->totalFuelCount = gn::kFullTank;
         p->Save();
         PlaySoundFX("success");
@@ -96,7 +174,7 @@ void MainMenuGarage::Btn_BuyFuel(bool isGems) {
     if (!p) return;
     if (!isGems) {
         ChangeScreen("main");
-    } else if (p->totalGemCount > gn::kRefillPrice) {
+    } else if (p->totalFuelCount < gn::kFullTank && p->totalGemCount > gn::kRefillPrice) {
         p->totalGemCount -= gn::kRefillPrice;
         p->totalFuelCount = gn::kFullTank;
         p->Save();
@@ -120,62 +198,4 @@ void MainMenuGarage::Btn_BuyPowerUps(int id) {
         PlaySoundFX("fail");
     }
     ChangeScreen("main");
-}
-
-bool MainMenuGarage::isRewardReady() {
-    comunication* p = comunication::InfoControl;
-    if (!p) return false;
-    const std::optional<eng::DateTime> stamp = eng::DateTime::ParseEnUS(p->rewardAdTimeDate);
-    if (!stamp) {
-        // Nothing in the garage rewrites this stamp, so a damaged one must not keep the
-        // reward away for good.
-        eng::Log::Warning("Advert reward: the reward date \"" + p->rewardAdTimeDate +
-                          "\" is not a date; the reward is treated as ready");
-        return true;
-    }
-    return eng::Clock::UtcNow() - *stamp >= eng::DateTime::kHour;
-}
-
-void MainMenuGarage::Btn_ShowRewardAd(std::string_view callingFrom) {
-    if (isRewardReady()) {
-        callFrom = callingFrom;
-        eng::Log::Info("Rewarded ads call");
-    } else {
-        PlaySoundFX("timmer");
-        eng::Log::Info("Reward Not Ready yet");
-    }
-}
-
-void MainMenuGarage::Btn_ShowSkipableAds() { eng::Log::Info(" Interstial ad call 2"); }
-
-void MainMenuGarage::RewaredAds() { eng::Log::Info("Rewarded Video"); }
-
-void MainMenuGarage::Lets_TryBtn() {
-    for (eng::SceneObject* o : vedioLock)
-        if (o) o->SetActive(true);
-}
-
-void MainMenuGarage::GiveReward(bool success, std::string_view info) {
-    if (!success) {
-        eng::Log::Info(info);
-        return;
-    }
-    comunication* p = comunication::InfoControl;
-    if (!p) return;
-    if (callFrom == "fuel10") {
-        p->totalFuelCount = gn::kFullTank;
-    } else if (callFrom == "gem100") {
-        p->totalGemCount += 100;
-    } else {
-        for (const AdvertDay& d : kAdvertDays)
-            if (callFrom == d.place) GiveDayReward(d.day);
-    }
-}
-
-void MainMenuGarage::GiveThisReward(bool success, std::string_view info) {
-    if (success) {
-        if (start_Btn) start_Btn->SetActive(true);
-    } else {
-        eng::Log::Info(info);
-    }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "ads/AdsManager.h"
 #include "audio/SoundManager.h"
 #include "boot/LoadingScreenManager.h"
 #include "garage/MainMenuGarage.h"
@@ -51,6 +52,16 @@ const char* QualityName(int level) {
 }  // namespace
 
 void MainMenuGarage::Start() {
+    // The buttons' own colours, before any of them is drawn unusable.
+    auto colours = [](const std::vector<eng::Button*>& buttons, std::vector<eng::Color>& out) {
+        out.clear();
+        for (eng::Button* b : buttons) {
+            eng::Image* img = b ? b->GetComponent<eng::Image>() : nullptr;
+            out.push_back(img ? img->color : eng::Color::White());
+        }
+    };
+    colours(dayButtons, dayButtonColours);
+    colours(advertButtons, advertButtonColours);
     ChangeScreen(eng::Prefs::GetInt(garage_names::kPrivacyKey, 0) == 1 ? "main" : "privacy");
     DailyCheck();
     DrawCarStats();
@@ -73,10 +84,24 @@ void MainMenuGarage::Start() {
     eng::SceneObject* content = quitPanel ? quitPanel->child(1) : nullptr;
     eng::SceneObject* message = content ? content->child(1) : nullptr;
     quitMessageTxt = message ? message->GetComponent<eng::Text>() : nullptr;
+    RefreshDayButtons();
+    RefreshAdvertButtons();
 }
 
 void MainMenuGarage::Update() {
-    if (eng::Input::backKeyDown()) ChangeScreen("quit");
+    if (eng::Input::backKeyDown()) {
+        // Back closes a screen of the garage; only the main menu and the privacy popup ask
+        // whether to quit, and back on the quit panel is its NO.
+        if (currentScreen == "quit") Btn_Quit(false);
+        else if (currentScreen == "main" || currentScreen == "privacy") ChangeScreen("quit");
+        else ChangeScreen("main");
+    }
+    RefreshAdvertButtons();
+}
+
+void MainMenuGarage::OnDestroy() {
+    // A video that reports after the garage has gone has no one to reward.
+    if (AdsManager::instance) AdsManager::instance->CancelReward();
 }
 
 void MainMenuGarage::RefreshGemCounter() {
@@ -85,6 +110,7 @@ void MainMenuGarage::RefreshGemCounter() {
 }
 
 void MainMenuGarage::ChangeScreen(std::string_view sName) {
+    currentScreen = sName;
     RefreshGemCounter();
     UpdateFuelCounter();
     for (eng::SceneObject* panel : {quitPanel, privacyPolicyPopup, fuelPopup, mainMenuPanel, dailyRewardPanel, shopPanel,
@@ -109,6 +135,7 @@ void MainMenuGarage::ChangeScreen(std::string_view sName) {
         LoadSettingsSliders();
         Show(settingPanel, true);
     } else if (sName == "reward") {
+        RefreshDayButtons();
         Show(dailyRewardPanel, true);
     } else if (sName == "shop") {
         Show(shopPanel, true);
@@ -164,7 +191,8 @@ void MainMenuGarage::Btn_Quit(bool isQuit) {
         if (comunication* p = comunication::InfoControl) p->Save();
         eng::Application::Quit();
     } else {
-        ChangeScreen("main");
+        // A player who has not answered the privacy popup is taken back to it, not past it.
+        ChangeScreen(eng::Prefs::GetInt(garage_names::kPrivacyKey, 0) == 1 ? "main" : "privacy");
     }
 }
 

@@ -67,13 +67,14 @@ void BuildTopBar(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) {
     g.txtGemCounter = ui::Label(w, gems, "Count", Rect::At({0.6f, 0.5f}, {0.f, 0.f}, {200.f, 70.f}), "0", 48.f,
                                 Color::White(), true);
 
-    // Fuel: a pip per unit up to ten; the counter keeps its pips over a full tank of eleven.
-    eng::SceneObject* fuel = ui::Picture(w, canvas, "FuelGauge", Rect::At(kTopLeft, {600.f, -64.f}, {440.f, 96.f}), &art.panel, kShade)->object();
+    // Fuel: a pip per unit up to ten, and the count in figures (a tank can hold more than ten).
+    eng::SceneObject* fuel = ui::Picture(w, canvas, "FuelGauge", Rect::At(kTopLeft, {640.f, -64.f}, {520.f, 96.f}), &art.panel, kShade)->object();
     ui::Label(w, fuel, "Caption", Rect::At(kLeft, {52.f, 0.f}, {90.f, 60.f}), "FUEL", 28.f, kAccent, true);
-    eng::SceneObject* pips = ui::Group(w, fuel, "FuelCounter", Rect::At({0.6f, 0.5f}, {0.f, 0.f}, {300.f, 56.f}));
+    eng::SceneObject* pips = ui::Group(w, fuel, "FuelCounter", Rect::At({0.5f, 0.5f}, {0.f, 0.f}, {300.f, 56.f}));
     for (int i = 0; i < kFuelPips; ++i)
         ui::Picture(w, pips, "Pip" + std::to_string(i), Rect::At({0.f, 0.5f}, {15.f + 30.f * i, 0.f}, {22.f, 52.f}), &art.white, kGood);
     g.fuelCounter = pips;
+    g.fuelCountText = ui::Label(w, fuel, "Count", Rect::At({1.f, 0.5f}, {-52.f, 0.f}, {90.f, 60.f}), "0", 40.f, Color::White(), true);
 }
 
 // ---- Main menu ----------------------------------------------------------------------------------
@@ -172,6 +173,8 @@ void BuildSteadyButton(eng::World& w, eng::SceneObject* menu, MainMenuGarage& g)
          [&g] { g.Btn_ShowRewardAd(gs::kAdvertGems); });
     fuel->object()->SetActive(false);
     gems->object()->SetActive(false);
+    g.advertButtons.push_back(fuel);
+    g.advertButtons.push_back(gems);
     eng::Button* toggle = TextButton(w, steady, "SteadyToggle", Rect::At(kCentre, {0.f, -100.f}, {190.f, 90.f}), "BONUS", kAccent, 32.f);
     ui::Bind(toggle, "MainMenuGarage.Btn_Steady", [&g] { g.Btn_Steady(); });
     g.steadyButtonPanel = steady;
@@ -302,6 +305,7 @@ void BuildFuelPopup(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) 
                                     "WATCH A VIDEO", kBlue, 32.f);
     ui::Bind(video, "MainMenuGarage.Btn_ShowRewardAd(" + std::string(gs::kAdvertFuel) + ")",
          [&g] { g.Btn_ShowRewardAd(gs::kAdvertFuel); });
+    g.advertButtons.push_back(video);
     eng::Button* close = TextButton(w, panel, "CloseButton", Rect::At(kCentre, {0.f, -250.f}, {260.f, 80.f}), "LATER", kButton, 30.f);
     ui::Bind(close, "MainMenuGarage.Btn_BuyFuel(false)", [&g] { g.Btn_BuyFuel(false); });
     g.fuelPopup = panel;
@@ -317,8 +321,11 @@ void BuildDailyRewardPanel(eng::World& w, eng::SceneObject* canvas, MainMenuGara
                                     Rect::At(kCentre, {-600.f + 200.f * d, 20.f}, {180.f, 260.f}), "", d == 6 ? kAccent : kButton);
         ui::Label(w, b->object(), "Day", Rect::At(kTop, {0.f, -40.f}, {170.f, 50.f}), "DAY " + std::to_string(d + 1), 34.f,
                   Color::White(), true);
-        ui::Label(w, b->object(), "Gift", Rect::At(kCentre, {0.f, -30.f}, {170.f, 120.f}), gifts[d], 26.f);
+        ui::Label(w, b->object(), "Gift", Rect::At(kCentre, {0.f, -10.f}, {170.f, 100.f}), gifts[d], 26.f);
+        g.dayStatusLabels.push_back(
+            ui::Label(w, b->object(), "Status", Rect::At(kBottom, {0.f, 34.f}, {170.f, 40.f}), "", 22.f, kAccent, true));
         ui::Bind(b, "MainMenuGarage.Btn_DailyReward" + Arg(d), [&g, d] { g.Btn_DailyReward(d); });
+        g.dayButtons.push_back(b);
     }
     eng::Button* back = TextButton(w, panel, "BackButton", Rect::At(kCentre, {0.f, -260.f}, {300.f, 90.f}), "BACK");
     BindScreen(back, g, "main");
@@ -341,9 +348,11 @@ void BuildShopPanel(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) 
                                    kBlue, 30.f);
     ui::Bind(gems, "MainMenuGarage.Btn_ShowRewardAd(" + std::string(gs::kAdvertGems) + ")",
          [&g] { g.Btn_ShowRewardAd(gs::kAdvertGems); });
-    eng::Button* skip = TextButton(w, panel, "SkipableAdButton", Rect::At(kCentre, {200.f, -160.f}, {360.f, 90.f}), "SHORT VIDEO",
-                                   kBlue, 30.f);
+    eng::Button* skip = TextButton(w, panel, "SkipableAdButton", Rect::At(kCentre, {200.f, -160.f}, {360.f, 90.f}),
+                                   "SHORT VIDEO: FUEL", kBlue, 30.f);
     ui::Bind(skip, "MainMenuGarage.Btn_ShowSkipableAds", [&g] { g.Btn_ShowSkipableAds(); });
+    g.advertButtons.push_back(gems);
+    g.advertButtons.push_back(skip);
     eng::Button* back = TextButton(w, panel, "BackButton", Rect::At(kCentre, {0.f, -280.f}, {300.f, 90.f}), "BACK");
     BindScreen(back, g, "main");
     g.shopPanel = panel;
@@ -378,11 +387,13 @@ void BuildUnlockPanel(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g
     ui::Picture(w, panel, "Card", Rect::At(kCentre, {0.f, 0.f}, {1100.f, 640.f}), &art.panel, kPanel);
 
     eng::SceneObject* offer = ui::Group(w, panel, "OfferView", Rect::Fill());
-    ui::Label(w, offer, "OfferText", Rect::At(kCentre, {0.f, 70.f}, {1000.f, 360.f}), "", 38.f);
+    ui::Label(w, offer, "OfferText", Rect::At(kCentre, {150.f, 70.f}, {720.f, 360.f}), "", 36.f);
     // The offer binds this button to its own car each time it opens.
     TextButton(w, offer, "UnlockButton", Rect::At(kCentre, {-180.f, -220.f}, {320.f, 100.f}), "UNLOCK", kGood);
     eng::Button* close = TextButton(w, offer, "CloseButton", Rect::At(kCentre, {180.f, -220.f}, {320.f, 100.f}), "LATER");
     BindScreen(close, g, "main");
+    // The car on offer, as its car button shows it.
+    g.unlockCarPicture = ui::Picture(w, offer, "CarPicture", Rect::At(kCentre, {-330.f, 70.f}, {360.f, 184.f}), nullptr);
 
     eng::SceneObject* result = ui::Group(w, panel, "ResultView", Rect::Fill());
     eng::SceneObject* plate = ui::Picture(w, result, "TitlePlate", Rect::At(kCentre, {0.f, 220.f}, {700.f, 110.f}), &art.panel,
@@ -393,6 +404,16 @@ void BuildUnlockPanel(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g
     BindScreen(ok, g, "main");
     result->SetActive(false);
     g.unlockCarPanel = panel;
+}
+
+// Says why an advert button did nothing; over every panel, and it keeps no taps.
+void BuildNoVideoNotice(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) {
+    eng::Image* plate = ui::Picture(w, canvas, "NoVideoNotice", Rect::At(kTop, {0.f, -200.f}, {700.f, 110.f}), &content::Art().panel, kPanel);
+    plate->raycastTarget = false;
+    ui::Label(w, plate->object(), "Text", Rect::Fill(), garage_names::kNoVideoText, 44.f, kAccent, true)->raycastTarget = false;
+    eng::SceneObject* notice = plate->object();
+    notice->SetActive(false);
+    g.noVideoNotice = notice;
 }
 
 }  // namespace
@@ -410,6 +431,7 @@ void BuildGaragePanels(eng::World& world, MainMenuGarage& garage) {
     BuildShopPanel(world, canvas, garage);
     BuildPowerUpPanel(world, canvas, garage);
     BuildUnlockPanel(world, canvas, garage);
+    BuildNoVideoNotice(world, canvas, garage);
 }
 
 }  // namespace scenes

@@ -85,6 +85,9 @@ void WirePictures(MainMenuGarage& g) {
     for (int c = 0; c < 4; ++c)
         for (int i = 0; i < 4; ++i) sets[c]->push_back(&art.categoryCars[c * 4 + i]);
     for (const eng::Picture& p : art.testDriveCars) g.c5Sprites.push_back(&p);
+    // The offer names each car as the showroom does.
+    for (int c = 0; c < 4; ++c)
+        for (const eng::Template& t : Cars().category[c]) g.carNames.push_back(t.name);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "ads/AdsManager.h"
@@ -90,8 +91,31 @@ TEST_F(GarageCatalogueTest, ALockedCarOpensTheOfferAndLeavesTheTurntableAndArmou
     EXPECT_FALSE(Shown(result()));
     EXPECT_FALSE(Shown(garage->mainMenuPanel));
     EXPECT_EQ(TextAt(offer(), {0})->text(),
-              "This <color=yellow>Muscle - Asphalt King</color> car is Locked at this time.\nYou need <color=red>700</color> "
-              "GEMS to Unlock this best Experiance!!\n <color=lime>Your Gems Count: </color>1,500");
+              "This <color=yellow>" + scenes::Cars().category[1][2].name +
+                  "</color> car is Locked at this time.\nYou need <color=red>700</color> "
+                  "GEMS to Unlock this best Experiance!!\n <color=lime>Your Gems Count: </color>1,500");
+}
+
+TEST_F(GarageCatalogueTest, TheOfferNamesAndShowsTheCarItOffers) {
+    for (int c = 0; c < 4; ++c) {
+        std::set<std::string> names;
+        garage->Btn_CarCatagorySelection(c);
+        for (int i = 1; i < 4; ++i) {
+            garage->Btn_CarIDSelection(i);
+            const std::string text = TextAt(offer(), {0})->text();
+            const std::string name = text.substr(text.find("yellow>") + 7, text.find("</color>") - text.find("yellow>") - 7);
+            EXPECT_EQ(name, scenes::Cars().category[c][i].name) << c << "/" << i;
+            names.insert(name);
+            Image* picture = garage->unlockCarPicture;
+            ASSERT_NE(picture, nullptr);
+            EXPECT_TRUE(picture->isActiveAndEnabled());
+            const std::vector<const Picture*>* sprites[4] = {&garage->c1Sprites, &garage->c2Sprites, &garage->c3Sprites,
+                                                             &garage->c4Sprites};
+            EXPECT_EQ(picture->sprite, (*sprites[c])[i]) << "the picture on the car's own button, " << c << "/" << i;
+            garage->ChangeScreen("main");
+        }
+        EXPECT_EQ(names.size(), 3u) << "the cars of category " << c << " share a name";
+    }
 }
 
 TEST_F(GarageCatalogueTest, UnlockingNeedsMoreGemsThanThePrice) {
@@ -114,8 +138,8 @@ TEST_F(GarageCatalogueTest, UnlockingNeedsMoreGemsThanThePrice) {
         if (c.unlocks) {
             EXPECT_EQ(Prefs::GetString("car01"), "011");
             EXPECT_EQ(Title(), "<color=cyan>Congratulations</color>");
-            EXPECT_EQ(Body(), "You've unlocked the Amazing <color=yellow>\nClassic - SunFlower</color>\n<color=lime>Your Gems "
-                              "Count: </color>" + count);
+            EXPECT_EQ(Body(), "You've unlocked the Amazing <color=yellow>\n" + scenes::Cars().category[0][1].name +
+                                  "</color>\n<color=lime>Your Gems Count: </color>" + count);
             EXPECT_GE(Contrast(At(result(), {0})->GetComponent<Image>()->color, Color{0.f, 1.f, 1.f, 1.f}), 4.5)
                 << "a cyan title must stand out on its plate";
             EXPECT_EQ(LastSound(), "success");

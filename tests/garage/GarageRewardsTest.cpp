@@ -36,19 +36,20 @@ protected:
     std::string Record() const { return Prefs::GetString("QuarvelStudio.kvq"); }
 };
 
-TEST_F(GarageRewardsTest, FuelPipsShowTheFuelUpToTen) {
+TEST_F(GarageRewardsTest, TheFuelCounterTellsTheTruthAboveTen) {
     StartAt(kNow.ToEnUS(), kNow.ToEnUS(), 100, 11);
-    ASSERT_GE(garage->fuelCounter->transform()->childCount(), 10);
-    // A full tank at the first redraw keeps the pips as the scene set them up: all ten.
+    ASSERT_EQ(garage->fuelCounter->transform()->childCount(), 10);
     EXPECT_EQ(ShownPips(), 10);
+    EXPECT_EQ(garage->fuelCountText->text(), "11");
     struct Case {
         int fuel;
         int pips;
     };
-    for (const Case& c : {Case{10, 10}, Case{3, 3}, Case{0, 0}, Case{11, 0}, Case{-2, 0}, Case{1, 1}, Case{50, 1}}) {
+    for (const Case& c : {Case{10, 10}, Case{3, 3}, Case{0, 0}, Case{11, 10}, Case{-2, 0}, Case{1, 1}, Case{50, 10}, Case{2, 2}}) {
         profile->totalFuelCount = c.fuel;
         garage->ChangeScreen("main");
         EXPECT_EQ(ShownPips(), c.pips) << c.fuel;
+        EXPECT_EQ(garage->fuelCountText->text(), std::to_string(c.fuel));
     }
 }
 
@@ -96,6 +97,7 @@ TEST_F(GarageRewardsTest, FuelRefills) {
     struct Case {
         const char* name;
         int overload;  // 0: Btn_BuyFuel(), 1: Btn_BuyFuel(true), 2: Btn_BuyFuel(false)
+        int fuel;
         int gems;
         int gemsAfter;
         int fuelAfter;
@@ -103,16 +105,21 @@ TEST_F(GarageRewardsTest, FuelRefills) {
         bool toMain;
     };
     const Case cases[] = {
-        {"free refill, 101 gems", 0, 101, 101, 11, "success", true},
-        {"free refill, 100 gems", 0, 100, 100, 1, "fail", false},
-        {"paid refill, 101 gems", 1, 101, 1, 11, "success", true},
-        {"paid refill, 100 gems", 1, 100, 100, 1, "fail", false},
-        {"closed", 2, 500, 500, 1, "", true},
+        {"free refill, 101 gems", 0, 1, 101, 101, 11, "success", true},
+        {"free refill, 100 gems", 0, 1, 100, 100, 1, "fail", false},
+        {"paid refill, 101 gems", 1, 1, 101, 1, 11, "success", true},
+        {"paid refill, 100 gems", 1, 1, 100, 100, 1, "fail", false},
+        {"paid refill, 10 units", 1, 10, 500, 400, 11, "success", true},
+        // A refill of a full tank (or a fuller one) would charge for nothing or lower it.
+        {"paid refill, full tank", 1, 11, 500, 500, 11, "fail", false},
+        {"paid refill, 50 units", 1, 50, 500, 500, 50, "fail", false},
+        {"free refill, 50 units", 0, 50, 500, 500, 50, "fail", false},
+        {"closed", 2, 1, 500, 500, 1, "", true},
     };
     StartAt();
     for (const Case& c : cases) {
         profile->totalGemCount = c.gems;
-        profile->totalFuelCount = 1;
+        profile->totalFuelCount = c.fuel;
         garage->ChangeScreen("fuel");
         ForgetSound();
         Prefs::DeleteKey("QuarvelStudio.kvq");
@@ -123,7 +130,7 @@ TEST_F(GarageRewardsTest, FuelRefills) {
         EXPECT_EQ(LastSound(), c.sound) << c.name;
         EXPECT_EQ(Shown(garage->mainMenuPanel), c.toMain) << c.name;
         EXPECT_EQ(Shown(garage->fuelPopup), !c.toMain) << c.name;
-        EXPECT_EQ(Prefs::HasKey("QuarvelStudio.kvq"), c.fuelAfter == 11) << c.name;
+        EXPECT_EQ(Prefs::HasKey("QuarvelStudio.kvq"), std::string(c.sound) == "success") << c.name;
     }
 }
 
@@ -164,25 +171,82 @@ TEST_F(GarageRewardsTest, PowerUpsCostMoreThanTheirPrice) {
     EXPECT_EQ(LastSound(), "");
 }
 
-TEST_F(GarageRewardsTest, DayRewardsSetTheFuelAndAddGemsWithoutSaving) {
-    struct Case {
-        int day;
-        int fuelBefore;
-        int gemsAdded;
-        int fuelAfter;
-    };
-    const Case cases[] = {{6, 3, 5000, 50}, {0, 50, 100, 11}, {5, 0, 1000, 30}, {3, 11, 500, 11},
-                          {7, 4, 0, 4},     {-1, 4, 0, 4}};
+TEST_F(GarageRewardsTest, DayRewardsAreALadderOfOneClaimADay) {
     StartAt();
-    Prefs::DeleteKey("QuarvelStudio.kvq");
+    auto press = [this](int day) {
+        ForgetSound();
+        garage->Btn_DailyReward(day);
+        return LastSound();
+    };
+    garage->ChangeScreen("reward");
+    EXPECT_EQ(garage->dayStatusLabels[0]->text(), "CLAIM NOW");
+    // Only the first day in order, and each day once.
+    EXPECT_EQ(press(6), "fail");
+    EXPECT_EQ(profile->totalGemCount, 100);
+    EXPECT_EQ(press(0), "success");
+    EXPECT_EQ(profile->totalGemCount, 200);
+    EXPECT_EQ(profile->totalFuelCount, 11);
+    EXPECT_NE(Record().find("\"totalGemCount_SR\":200"), std::string::npos) << "a claim is kept at once";
+    EXPECT_EQ(Prefs::GetInt("dayRewardNext"), 1);
+    EXPECT_EQ(Prefs::GetString("dayRewardLast"), kNow.ToEnUS());
+    for (int day : {0, 1, 6}) EXPECT_EQ(press(day), "fail") << day;
+    EXPECT_EQ(profile->totalGemCount, 200);
+    // The claimed day and the next look it; none of them looks claimable.
+    EXPECT_EQ(garage->dayStatusLabels[0]->text(), "CLAIMED");
+    EXPECT_EQ(garage->dayStatusLabels[1]->text(), "TOMORROW");
+    const Color greyed = garage->dayButtons[1]->GetComponent<Image>()->color;
+    Clock::SetOverride(kNow.AddSeconds(DateTime::kDay - 60));
+    EXPECT_EQ(press(1), "fail");
+    Clock::SetOverride(kNow.AddSeconds(DateTime::kDay));
+    garage->ChangeScreen("reward");
+    EXPECT_EQ(garage->dayStatusLabels[1]->text(), "CLAIM NOW");
+    EXPECT_GT(garage->dayButtons[1]->GetComponent<Image>()->color.a, greyed.a) << "the day that is due looks claimable";
+    EXPECT_EQ(press(1), "success");
+    EXPECT_EQ(profile->totalGemCount, 300);
+
+    // The table: gems added, fuel set (never added, so a fuller tank goes down to the figure);
+    // after the seventh day the ladder starts again.
+    struct Case {
+        int day, fuelBefore, gemsAdded, fuelAfter, next;
+    };
+    const Case cases[] = {{2, 3, 200, 11, 3}, {3, 50, 500, 11, 4}, {4, 0, 100, 11, 5}, {5, 4, 1000, 30, 6}, {6, 3, 5000, 50, 0},
+                          {0, 50, 100, 11, 1}};
+    std::int64_t at = DateTime::kDay;
     for (const Case& c : cases) {
+        at += DateTime::kDay;
+        Clock::SetOverride(kNow.AddSeconds(at));
         profile->totalGemCount = 10;
         profile->totalFuelCount = c.fuelBefore;
-        garage->Btn_DailyReward(c.day);
+        EXPECT_EQ(press(c.day), "success") << c.day;
         EXPECT_EQ(profile->totalGemCount, 10 + c.gemsAdded) << c.day;
         EXPECT_EQ(profile->totalFuelCount, c.fuelAfter) << c.day;
+        EXPECT_EQ(Prefs::GetInt("dayRewardNext"), c.next) << c.day;
     }
-    EXPECT_FALSE(Prefs::HasKey("QuarvelStudio.kvq"));
+    for (int day : {7, -1}) EXPECT_EQ(press(day), "") << day;
+}
+
+TEST_F(GarageRewardsTest, TheDayLadderReadsItsDateLikeTheDailyBonus) {
+    struct Case {
+        const char* stamp;
+        bool due;
+    };
+    const Case cases[] = {{"3/6/2025 9:05:00 PM", true},   // a day ago
+                          {"3/6/2025 9:06:00 PM", false},  // a minute short of a day
+                          {"3/9/2025 9:05:00 PM", false},  // in the future
+                          {"yesterday", true}};            // unreadable: due, and mended
+    StartAt();
+    for (const Case& c : cases) {
+        Prefs::SetInt("dayRewardNext", 2);
+        Prefs::SetString("dayRewardLast", c.stamp);
+        profile->totalGemCount = 10;
+        log.Clear();
+        ForgetSound();
+        garage->Btn_DailyReward(2);
+        EXPECT_EQ(LastSound(), c.due ? "success" : "fail") << c.stamp;
+        EXPECT_EQ(profile->totalGemCount, c.due ? 210 : 10) << c.stamp;
+        EXPECT_EQ(Prefs::GetString("dayRewardLast"), c.due ? kNow.ToEnUS() : c.stamp) << c.stamp;
+    }
+    EXPECT_EQ(log.CountLevel(LogLevel::Warning), 1);
 }
 
 TEST_F(GarageRewardsTest, RewardReadinessWaitsAnHourAfterTheStamp) {
@@ -207,10 +271,11 @@ TEST_F(GarageRewardsTest, RewardReadinessWaitsAnHourAfterTheStamp) {
         garage->callFrom = "before";
         ForgetSound();
         garage->Btn_ShowRewardAd("fuel10");
-        EXPECT_EQ(log.Contains("Rewarded ads call"), c.ready) << c.name;
+        // Ready, it goes on to the video; there is none in this garage, and it says so.
+        EXPECT_EQ(log.Contains("No video available"), c.ready) << c.name;
         EXPECT_EQ(log.Contains("Reward Not Ready yet"), !c.ready) << c.name;
-        EXPECT_EQ(garage->callFrom, c.ready ? "fuel10" : "before") << c.name;
-        EXPECT_EQ(LastSound(), c.ready ? "" : "timmer") << c.name;
+        EXPECT_EQ(garage->callFrom, "before") << c.name;
+        EXPECT_EQ(LastSound(), c.ready ? "fail" : "timmer") << c.name;
         // Nothing is granted by the press itself.
         EXPECT_EQ(profile->totalFuelCount, 5) << c.name;
         EXPECT_EQ(profile->rewardAdTimeDate, c.stamp) << c.name;

@@ -134,7 +134,7 @@ TEST_F(GarageScreensTest, GemCounterGroupsThousands) {
 
 TEST_F(GarageScreensTest, BackKeyShowsTheQuitPanelAloneWithOneOfTheMessages) {
     StartGarage();
-    garage->ChangeScreen("setting");
+    garage->ChangeScreen("main");
     engine->Get<InputSystem>().InjectKey(KeyCode::Escape, true);
     Frames(1);
     EXPECT_EQ(ShownPanels(), std::set<SceneObject*>{garage->quitPanel});
@@ -150,6 +150,49 @@ TEST_F(GarageScreensTest, BackKeyShowsTheQuitPanelAloneWithOneOfTheMessages) {
     garage->Btn_Quit(false);
     EXPECT_EQ(ShownPanels(), std::set<SceneObject*>{garage->mainMenuPanel});
     EXPECT_FALSE(engine->quitRequested());
+}
+
+TEST_F(GarageScreensTest, BackClosesAScreenOfTheGarageAndAsksToQuitOnlyFromTheMainMenu) {
+    StartGarage();
+    struct Case {
+        const char* from;
+        const char* to;
+    };
+    const Case cases[] = {{"setting", "main"}, {"shop", "main"}, {"reward", "main"}, {"fuel", "main"}, {"lock", "main"},
+                          {"turtle", "main"},  {"para", "main"}, {"main", "quit"},   {"quit", "main"}};
+    MainMenuGarage& g = *garage;
+    auto panelOf = [&g](std::string_view name) { return name == "main" ? g.mainMenuPanel : name == "quit" ? g.quitPanel : nullptr; };
+    for (const Case& c : cases) {
+        garage->ChangeScreen(c.from);
+        engine->Get<InputSystem>().InjectKey(KeyCode::Escape, true);
+        Frames(1);
+        engine->Get<InputSystem>().InjectKey(KeyCode::Escape, false);
+        Frames(1);
+        EXPECT_EQ(ShownPanels(), std::set<SceneObject*>{panelOf(c.to)}) << c.from;
+    }
+    EXPECT_FALSE(engine->quitRequested());
+}
+
+TEST_F(GarageScreensTest, BackThenNoOnThePrivacyPopupComesBackToIt) {
+    StartGarage(false);
+    for (int round = 0; round < 2; ++round) {
+        engine->Get<InputSystem>().InjectKey(KeyCode::Escape, true);
+        Frames(1);
+        engine->Get<InputSystem>().InjectKey(KeyCode::Escape, false);
+        Frames(1);
+        EXPECT_EQ(ShownPanels(), std::set<SceneObject*>{garage->quitPanel});
+        // NO the first time, back on the quit panel the second: either way the popup waits.
+        if (round == 0) {
+            garage->Btn_Quit(false);
+        } else {
+            engine->Get<InputSystem>().InjectKey(KeyCode::Escape, true);
+            Frames(1);
+            engine->Get<InputSystem>().InjectKey(KeyCode::Escape, false);
+            Frames(1);
+        }
+        EXPECT_EQ(ShownPanels(), std::set<SceneObject*>{garage->privacyPolicyPopup});
+    }
+    EXPECT_FALSE(Prefs::HasKey("pp"));
 }
 
 TEST_F(GarageScreensTest, QuittingSavesTheProfileFirst) {

@@ -1,0 +1,133 @@
+// The advert buttons: each shows the rewarded video and grants its reward once the video
+// reports it. While no video is ready they look unusable and say so when pressed.
+#include <string>
+
+#include "ads/AdsManager.h"
+#include "garage/MainMenuGarage.h"
+#include "platform/clock/Clock.h"
+#include "platform/clock/DateTime.h"
+#include "platform/core/SceneObject.h"
+#include "platform/log/Log.h"
+#include "profile/comunication.h"
+
+namespace {
+
+namespace gn = garage_names;
+
+constexpr float kNoVideoSeconds = 2.f;  // how long the "no video" notice stays
+
+}  // namespace
+
+bool MainMenuGarage::isRewardReady() {
+    comunication* p = comunication::InfoControl;
+    if (!p) return false;
+    const std::optional<eng::DateTime> stamp = eng::DateTime::ParseEnUS(p->rewardAdTimeDate);
+    if (!stamp) {
+        // Nothing in the garage rewrites this stamp, so a damaged one must not keep the
+        // reward away for good.
+        eng::Log::Warning("Advert reward: the reward date \"" + p->rewardAdTimeDate +
+                          "\" is not a date; the reward is treated as ready");
+        return true;
+    }
+    return eng::Clock::UtcNow() - *stamp >= eng::DateTime::kHour;
+}
+
+bool MainMenuGarage::RewardedVideoReady() const {
+    return AdsManager::instance && AdsManager::instance->isRewardedLoaded();
+}
+
+void MainMenuGarage::RefreshAdvertButtons() {
+    const int ready = RewardedVideoReady() ? 1 : 0;
+    if (ready == advertLook) return;
+    advertLook = ready;
+    for (std::size_t k = 0; k < advertButtons.size() && k < advertButtonColours.size(); ++k)
+        if (eng::Image* img = advertButtons[k] ? advertButtons[k]->GetComponent<eng::Image>() : nullptr)
+            img->color = ready ? advertButtonColours[k] : gn::UnusableLook(advertButtonColours[k]);
+}
+
+void MainMenuGarage::ShowNoVideo() {
+    eng::Log::Info(std::string(gn::kNoVideoText));
+    if (!noVideoNotice) return;
+    noVideoNotice->SetActive(true);
+    CancelInvoke("HideNoVideo");
+    Invoke("HideNoVideo", kNoVideoSeconds, [this] {
+        if (noVideoNotice) noVideoNotice->SetActive(false);
+    });
+}
+
+void MainMenuGarage::Btn_ShowRewardAd(std::string_view callingFrom) {
+    comunication* p = comunication::InfoControl;
+    if (!p) return;
+    const bool forFuel = callingFrom == gn::kFuelPlace;
+    // A refill with a full tank would only lower it.
+    if (forFuel && p->totalFuelCount >= gn::kFullTank) {
+        PlaySoundFX("fail");
+        return;
+    }
+    if (!isRewardReady()) {
+        PlaySoundFX("timmer");
+        eng::Log::Info("Reward Not Ready yet");
+        return;
+    }
+    if (!RewardedVideoReady()) {
+        // A build without adverts must not strand a player who can neither start a run nor pay
+        // for fuel: the tank is filled as the video would have.
+        const bool stuck = p->totalFuelCount < gn::kFuelToStart && p->totalGemCount <= gn::kRefillPrice;
+        if (forFuel && stuck && (!AdsManager::instance || AdsManager::instance->advertsOff())) {
+            eng::Log::Info("No adverts in this build: the tank is filled for free");
+            callFrom = callingFrom;
+            GiveReward(true, "");
+            return;
+        }
+        PlaySoundFX("fail");
+        ShowNoVideo();
+        return;
+    }
+    callFrom = callingFrom;
+    eng::Log::Info("Rewarded ads call");
+    AdsManager::instance->showRewardedFor([this](bool earned, const std::string& info) { GiveReward(earned, info); });
+}
+
+// The shop's short video is the rewarded one too; it fills the tank.
+void MainMenuGarage::Btn_ShowSkipableAds() {
+    eng::Log::Info(" Interstial ad call 2");
+    Btn_ShowRewardAd(gn::kFuelPlace);
+}
+
+void MainMenuGarage::RewaredAds() { eng::Log::Info("Rewarded Video"); }
+
+void MainMenuGarage::Lets_TryBtn() {
+    for (eng::SceneObject* o : vedioLock)
+        if (o) o->SetActive(true);
+}
+
+void MainMenuGarage::GiveReward(bool success, std::string_view info) {
+    if (!success) {
+        eng::Log::Info(info);
+        return;
+    }
+    comunication* p = comunication::InfoControl;
+    if (!p) return;
+    bool granted = true;
+    if (callFrom == gn::kFuelPlace) {
+        p->totalFuelCount = gn::kFullTank;
+    } else if (callFrom == gn::kGemsPlace) {
+        p->totalGemCount += gn::kAdvertGems;
+    } else {
+        granted = GiveAdvertDayReward(callFrom);
+    }
+    if (!granted) return;
+    // An earned reward is kept at once, like every other reward.
+    p->Save();
+    RefreshGemCounter();
+    UpdateFuelCounter();
+    PlaySoundFX("success");
+}
+
+void MainMenuGarage::GiveThisReward(bool success, std::string_view info) {
+    if (success) {
+        if (start_Btn) start_Btn->SetActive(true);
+    } else {
+        eng::Log::Info(info);
+    }
+}
