@@ -36,11 +36,11 @@ inline constexpr std::string_view kNoVideoText = "No video available";
 inline constexpr std::string_view kDayRewardNextKey = "dayRewardNext";
 inline constexpr std::string_view kDayRewardLastKey = "dayRewardLast";
 
-// A button that can be pressed but cannot act right now: greyed and faded as a disabled button
-// is drawn, yet still pressed so that it can say why.
+// A button that can be pressed but cannot act right now: greyed, darkened and faded, yet still
+// pressed so that it can say why.
 inline eng::Color UnusableLook(eng::Color c) {
     const float grey = (c.r + c.g + c.b) / 3.f;
-    return {grey * 0.7f + c.r * 0.1f, grey * 0.7f + c.g * 0.1f, grey * 0.7f + c.b * 0.1f, c.a * 0.6f};
+    return {grey * 0.45f + c.r * 0.1f, grey * 0.45f + c.g * 0.1f, grey * 0.45f + c.b * 0.1f, c.a * 0.6f};
 }
 }  // namespace garage_names
 

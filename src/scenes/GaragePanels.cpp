@@ -408,7 +408,9 @@ void BuildUnlockPanel(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g
 
 // Says why an advert button did nothing; over every panel, and it keeps no taps.
 void BuildNoVideoNotice(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) {
-    eng::Image* plate = ui::Picture(w, canvas, "NoVideoNotice", Rect::At(kTop, {0.f, -200.f}, {700.f, 110.f}), &content::Art().panel, kPanel);
+    // Below the popups' cards, on a plate darker than they are.
+    eng::Image* plate = ui::Picture(w, canvas, "NoVideoNotice", Rect::At(kBottom, {0.f, 90.f}, {700.f, 110.f}), &content::Art().panel,
+                                    Color{0.02f, 0.03f, 0.06f, 0.96f});
     plate->raycastTarget = false;
     ui::Label(w, plate->object(), "Text", Rect::Fill(), garage_names::kNoVideoText, 44.f, kAccent, true)->raycastTarget = false;
     eng::SceneObject* notice = plate->object();
