@@ -265,6 +265,19 @@ TEST_F(GarageScreensTest, SettingsScreenShowsTheProfileAndLeavesAnUnknownQuality
     EXPECT_EQ(profile->qualityLevel, 5);
 }
 
+TEST_F(GarageScreensTest, OpeningTheSettingsAppliesTheSavedValues) {
+    StartGarage();
+    QualitySettings::SetQualityLevel(0, true);
+    profile->qualityLevel = 2;
+    profile->MasterVolume = 0.3f;
+    profile->audioMgr->musicAudio->volume = 1.f;
+    profile->audioMgr->sfxAudio->volume = 1.f;
+    garage->ChangeScreen("setting");
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 2);
+    EXPECT_FLOAT_EQ(profile->audioMgr->musicAudio->volume, 0.15f);
+    EXPECT_FLOAT_EQ(profile->audioMgr->sfxAudio->volume, 0.3f);
+}
+
 TEST_F(GarageScreensTest, StartNeedsTwoUnitsOfFuelAndSpendsOne) {
     StartGarage();
     profile->totalFuelCount = 1;

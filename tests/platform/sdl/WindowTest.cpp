@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
@@ -128,6 +129,72 @@ TEST_F(Window, GlesShadersDrawTheSameScene) {
     std::string log = ReadFile(dir / "run.log");
     if (log.find("OpenGL ES") == std::string::npos) GTEST_SKIP() << "this driver offers no OpenGL ES context: " << log;
     ExpectRunScene(shot);
+}
+
+// The unlock result's title must read on its plate, in success (cyan) and in failure (red): a
+// title on a plate of its own colour vanishes.
+TEST_F(Window, UnlockResultTitlesStandOutOnTheirPlates) {
+    testing_support::Xvfb x;
+    if (!x.ok()) GTEST_SKIP() << "Xvfb could not start here; the window cannot be tested";
+    // A new player holds 200 gems after the daily bonus: enough for car 1 (100), not for car 3 (300).
+    for (int car : {1, 3}) {
+        SCOPED_TRACE(car);
+        const std::string tag = std::to_string(car);
+        const std::string script = dir / ("unlock" + tag + ".txt");
+        {
+            std::ofstream out(script);
+            out << "1 press MainMenuGarage.BtnAcceptPrivacy(2)\n"
+                << "1.5 press MainMenuGarage.Btn_CarIDSelection(" << car << ")\n"
+                << "2 press MainMenuGarage.BtnUnlockCar\n";
+        }
+        const std::string shot = dir / ("unlock" + tag + ".png");
+        auto r = RunOvertake({"--scene", "1", "--seconds", "3", "--script", script, "--screenshot", shot, "--screenshot-at",
+                              "2.8", "--data-dir", dir / ("data" + tag), "--log", dir / "unlock.log", "--seed", "7"},
+                             {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy", "WAYLAND_DISPLAY=", "ASAN_OPTIONS=detect_leaks=0"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        eng::PngImage img;
+        ASSERT_TRUE(eng::ReadPngFile(shot, img)) << ReadFile(dir / "unlock.log");
+        // The title plate: the middle of the plate's box, clear of its rounded ends.
+        const int x0 = img.width * 36 / 100, x1 = img.width * 64 / 100;
+        const int y0 = img.height * 26 / 100, y1 = img.height * 33 / 100;
+        // Its own colour is the one most of the box shows; the title is what stands apart from it.
+        std::map<int, int> counts;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const std::uint8_t* p = img.At(x, y);
+                ++counts[(p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4)];
+            }
+        const int mode = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+        const Rgb plate{((mode >> 8) & 15) * 16.f + 8.f, ((mode >> 4) & 15) * 16.f + 8.f, (mode & 15) * 16.f + 8.f};
+        Rgb title;
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const std::uint8_t* p = img.At(x, y);
+                if (Distance(plate, p) < 200.f) continue;
+                title.r += p[0], title.g += p[1], title.b += p[2];
+                ++n;
+            }
+        ASSERT_GT(n, (x1 - x0) * (y1 - y0) / 50) << "no title stands out on the plate";
+        title = {title.r / n, title.g / n, title.b / n};
+        auto luminance = [](Rgb c) {
+            auto lin = [](float v) {
+                v /= 255.f;
+                return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+            };
+            return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+        };
+        const float lt = luminance(title), lp = luminance(plate);
+        const float contrast = (std::max(lt, lp) + 0.05f) / (std::min(lt, lp) + 0.05f);
+        EXPECT_GE(contrast, 3.f) << "title " << title.r << "," << title.g << "," << title.b << " on plate " << plate.r << ","
+                                 << plate.g << "," << plate.b;
+        // And it is the title's own colour: cyan for a success, red for a failure.
+        if (car == 1) {
+            EXPECT_GT(title.g, 2.f * title.r);
+        } else {
+            EXPECT_GT(title.r, 2.f * title.g);
+        }
+    }
 }
 
 TEST_F(Window, WithoutADisplayTheGameRunsHeadlessAndSaysSoOnce) {
