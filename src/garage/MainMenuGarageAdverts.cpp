@@ -61,6 +61,7 @@ void MainMenuGarage::Btn_ShowRewardAd(std::string_view callingFrom) {
     const bool forFuel = callingFrom == gn::kFuelPlace;
     // A refill with a full tank would only lower it.
     if (forFuel && p->totalFuelCount >= gn::kFullTank) {
+        eng::Log::Info("Refill refused: the tank is full");
         PlaySoundFX("fail");
         return;
     }

@@ -129,6 +129,7 @@ void MainMenuGarage::Btn_DailyReward(int dayNo) {
     comunication* p = comunication::InfoControl;
     if (!p || dayNo < 0 || dayNo >= kDays) return;
     if (dayNo != NextRewardDay() || !DayRewardDue()) {
+        eng::Log::Info("Day reward refused: day " + numtext::Num(dayNo + 1) + " is not due");
         PlaySoundFX("fail");
         return;
     }
@@ -165,6 +166,7 @@ void MainMenuGarage::Btn_BuyFuel() {
         PlaySoundFX("success");
         ChangeScreen("main");
     } else {
+        if (p->totalFuelCount >= gn::kFullTank) eng::Log::Info("Refill refused: the tank is full");
         PlaySoundFX("fail");
     }
 }
@@ -181,6 +183,7 @@ void MainMenuGarage::Btn_BuyFuel(bool isGems) {
         ChangeScreen("main");
         PlaySoundFX("success");
     } else {
+        if (p->totalFuelCount >= gn::kFullTank) eng::Log::Info("Refill refused: the tank is full");
         PlaySoundFX("fail");
     }
 }

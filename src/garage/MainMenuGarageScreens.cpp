@@ -261,6 +261,7 @@ void MainMenuGarage::Btn_Start() {
     if (!p || isStartPending) return;
     // A locked car is offered, never driven; the test drive's cars are free to drive.
     if (!SelectedCarDrivable()) {
+        eng::Log::Info("Start refused: the selected car is locked");
         PlaySoundFX("fail");
         ChangeScreen("lock");
         UpdateCarDetailPanel(p->catID, p->carID);
