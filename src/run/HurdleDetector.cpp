@@ -1,6 +1,7 @@
 #include "run/HurdleDetector.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/core/ObjectPool.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "run/GameController.h"
@@ -24,7 +25,7 @@ void HurdleDetector::OnTriggerEnter(eng::Collider& other) {
     if (!isHurdle) {
         // The template places the gem itself; it belongs to no traffic car, so it stays where
         // the pass happened while the car goes on.
-        if (floatingGem) object()->world().Instantiate(*floatingGem);
+        if (floatingGem) eng::Engine::Current().Get<eng::ObjectPool>().Spawn(*floatingGem);
         return;
     }
     if (lr) lr->UpdateColliders(false, 1);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/SceneObject.h"
+#include "platform/core/ObjectPool.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 
@@ -20,8 +21,13 @@ void RiseAndFade::OnEnable() {
     ApplyAlpha(1.f);
 }
 
-void RiseAndFade::Start() {
-    if (lifeSeconds > 0.f) object()->world().Destroy(object(), lifeSeconds);
+void RiseAndFade::Start() { RetireLater(); }
+
+// A copy the pool keeps comes back for another flight, with a life of its own.
+void RiseAndFade::OnRespawn() { RetireLater(); }
+
+void RiseAndFade::RetireLater() {
+    if (lifeSeconds > 0.f) eng::Engine::Current().Get<eng::ObjectPool>().Retire(object(), lifeSeconds);
 }
 
 void RiseAndFade::Update() {

@@ -14,7 +14,7 @@ public:
     float spinSpeed = 0.f;    // degrees per second about the local vertical axis
     float fadeSeconds = 0.f;  // alpha falls from full to 0 over this long; 0: no fade
     float fadeDelay = 0.f;    // seconds at full strength after each showing, before the fade
-    float lifeSeconds = 0.f;  // the object is destroyed this long after its first frame; 0: kept
+    float lifeSeconds = 0.f;  // the object is retired this long after its first frame; 0: kept
     // Stays where it was shown (rising from there) instead of riding with its parent: a gem's
     // "+1" hangs over the spot it was taken at while the road streams on under it.
     bool holdInWorld = false;
@@ -22,12 +22,14 @@ public:
     void Awake() override;
     void OnEnable() override;
     void Start() override;
+    void OnRespawn() override;
     void Update() override;
     void LateUpdate() override;
     void Inspect(eng::Inspector& out) const override;
 
 private:
     void ApplyAlpha(float share);
+    void RetireLater();
 
     std::vector<eng::MeshRenderer*> renderers_;
     std::vector<float> baseAlpha_;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/SceneObject.h"
+#include "platform/core/ObjectPool.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
@@ -32,7 +33,7 @@ void Traffic_PickUps::Effect_PickUp() {
     // The zone's place on its patch, read as a place in the world: the effect shows at the
     // same spot ahead of the car wherever the patch has got to, and does not ride with it.
     const eng::Vec3 at = transform()->localPosition + eng::Vec3(0.f, kEffectHeight, 0.f);
-    object()->world().Instantiate(*Effect, at, eng::Quat(1.f, 0.f, 0.f, 0.f));
+    eng::Engine::Current().Get<eng::ObjectPool>().Spawn(*Effect, at, eng::Quat(1.f, 0.f, 0.f, 0.f));
 }
 
 void Traffic_PickUps::Inspect(eng::Inspector& out) const { out.Field("enterInTrigger", enterInTrigger); }

@@ -1,6 +1,7 @@
 #include "run/Traffic_PickUps_Text.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/core/ObjectPool.h"
 #include "platform/core/World.h"
 #include "platform/random/Random.h"
 #include "profile/Numbers.h"
@@ -23,7 +24,7 @@ void Traffic_PickUps_Text::OnEnable() {
 void Traffic_PickUps_Text::Destroy_Object() {
     // The effect is the parent; a text spawned on its own still goes, rather than linger.
     eng::SceneObject* parent = object()->parentObject();
-    object()->world().Destroy(parent ? parent : object());
+    eng::Engine::Current().Get<eng::ObjectPool>().Retire(parent ? parent : object());
 }
 
 void Traffic_PickUps_Text::Inspect(eng::Inspector& out) const { out.Field("once", once); }

@@ -12,6 +12,8 @@ public:
     bool once = false;
 
     void OnEnable() override;
+    // A kept effect shown again is a new pick-up: it adds its bonus again.
+    void OnRespawn() override { once = false; }
     void Inspect(eng::Inspector& out) const override;
 
 private:

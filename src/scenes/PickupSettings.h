@@ -96,4 +96,10 @@ inline constexpr float kFloatingGemSpin = 540.f;
 inline constexpr float kFloatingGemFade = 0.7f;
 inline constexpr float kFloatingGemLife = 0.75f;
 
+// Copies of the contact effects made with the run scene, so a contact in play builds nothing:
+// more than can be in the air at once (a gem flies 0.75 s; a bonus pad shows two numbers a
+// second).
+inline constexpr int kPooledFloatingGems = 4;
+inline constexpr int kPooledBonusEffects = 6;
+
 }  // namespace pickup_settings

@@ -5,6 +5,7 @@
 #include "content/SoundClips.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/Audio.h"
+#include "platform/core/ObjectPool.h"
 #include "platform/feedback/Feedback.h"
 #include "platform/render/Render.h"
 #include "run/CarController.h"
@@ -13,6 +14,8 @@
 #include "run/RunTags.h"
 #include "run/WindStreaks.h"
 #include "scenes/CarTemplates.h"
+#include "scenes/PickupSettings.h"
+#include "scenes/PickupTemplates.h"
 #include "scenes/ProfileObject.h"
 #include "scenes/RunSceneSettings.h"
 #include "scenes/TrackBuilder.h"
@@ -172,6 +175,10 @@ void BuildRunScene(eng::World& world, int sceneIndex) {
     for (int c = 0; c < 4; ++c)
         for (const eng::Template& t : cars.category[c]) arrays[c]->push_back(&t);
     for (const eng::Template& t : cars.testDrive) gc->car5.push_back(&t);
+
+    eng::ObjectPool& pool = eng::Engine::Current().Get<eng::ObjectPool>();
+    pool.Prewarm(Pickups().floatingGem, pickup_settings::kPooledFloatingGems);
+    pool.Prewarm(Pickups().bonusEffect, pickup_settings::kPooledBonusEffects);
 
     CarController* car = BuildPlayerCar(world, *gc);
     gc->carScr = car;

@@ -57,7 +57,7 @@ protected:
     int Count(std::string_view name) const {
         int n = 0;
         for (const auto& o : engine->world().objects())
-            if (o->name == name && !o->destroyRequested()) ++n;
+            if (o->name == name && !o->destroyRequested() && o->activeInHierarchy()) ++n;
         return n;
     }
     const std::vector<eng::HapticKind>& Pulses() { return engine->Get<eng::HapticsSystem>().pulses; }

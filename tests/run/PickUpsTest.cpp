@@ -160,7 +160,8 @@ TEST_F(PickUpsTest, DrivingThroughAZoneSpawnsOneEffectOnEntryAndOneOnExit) {
     // The zone's place on its patch, ten up, as a place in the world; turned no way; no parent.
     const Vec3 at = zone->transform()->localPosition + Vec3(0.f, 10.f, 0.f);
     for (const auto& o : world().objects()) {
-        if (o->name != "PickUpEffect") continue;
+        // Only the effects in play: the scene keeps hidden copies ready for later contacts.
+        if (o->name != "PickUpEffect" || !o->activeInHierarchy()) continue;
         EXPECT_EQ(o->transform()->position(), at);
         EXPECT_EQ(o->transform()->localEulerAngles, Vec3(0.f));
         EXPECT_EQ(o->parentObject(), nullptr);

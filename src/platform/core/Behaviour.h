@@ -40,6 +40,9 @@ public:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // Before a kept copy is shown again by the object pool (ObjectPool.h): reset what belongs
+    // to one showing. Runs before the OnEnable of that showing.
+    virtual void OnRespawn() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
     // Visible state for the scene dump; the default shows nothing.
