@@ -11,9 +11,11 @@
 #include <memory>
 
 #include "platform/ads/AdSdk.h"
+#include "platform/app/Application.h"
 #include "platform/app/Lifecycle.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Time.h"
+#include "platform/host/desktop/DesktopHost.h"
 #include "platform/input/Input.h"
 #include "platform/sdl/AdOverlayView.h"
 #include "platform/backend/WindowBackend.h"
@@ -285,6 +287,21 @@ TEST_F(WindowInput, LeavingTheWindowOrTheBackKeyPausesARunAndComingBackKeepsItPa
             EXPECT_TRUE(paused());
         }
     }
+}
+
+// The desktop host keeps the screen awake while the game's never-sleep setting is on, through
+// the screen saver of the window system the window opened on.
+TEST_F(WindowInput, TheDesktopHostKeepsTheScreenAwakeWhileTheGameAsks) {
+    eng::DesktopHost host(eng::DesktopHostOptions{.startsBrowser = false});
+    engine->SetHost(&host);
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+    eng::Application::SetScreenNeverSleeps(true);
+    Frames(1);
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+    eng::Application::SetScreenNeverSleeps(false);
+    Frames(1);
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+    engine->SetHost(nullptr);
 }
 
 }  // namespace
