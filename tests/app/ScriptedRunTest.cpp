@@ -84,9 +84,10 @@ TEST_F(ScriptedRun, SittingInTheTrafficFailsThroughTheArmour) {
 // the run's faults shows in the log.
 constexpr const char* kNewPlayer = R"(# splash: the privacy gate
 1 press PrivacyPolicy.PrivacyAccepted
-# garage: its privacy popup, then START
+# garage: its privacy popup, then START (pressed again while the run is on its way)
 2 press MainMenuGarage.BtnAcceptPrivacy(2)
 3 press MainMenuGarage.Btn_Start
+3.2 press MainMenuGarage.Btn_Start
 # run 1 (from about 4.4 s): a finger on the right button, the pause, the finger lifted over
 # the pause panel, resume: nothing stays held
 7.0 touch began 313 120
@@ -133,8 +134,9 @@ TEST_F(ScriptedRun, ANewPlayerLosesRetriesWinsAndGoesShopping) {
     const std::size_t over = at("INFO: Run over: off the road too long", run1);
     ASSERT_NE(over, npos) << text;
     EXPECT_EQ(at("inter win ad call", run1), at("inter win ad call", over)) << "no win before the fail";
-    // RETRY: one unit of fuel, the same run scene through the loading screen.
-    const std::size_t retry = at("INFO: Retry: scene 3 again, fuel left ", over);
+    // RETRY: one unit of fuel, the same run scene through the loading screen. A new player
+    // starts with a full tank of 11: START took one, once, however often it was pressed.
+    const std::size_t retry = at("INFO: Retry: scene 3 again, fuel left 9\n", over);
     ASSERT_NE(retry, npos) << text;
     const std::size_t loading = at("Scene Name: Loading", retry);
     const std::size_t run2 = at("Scene Name: Level1", retry);
@@ -144,8 +146,14 @@ TEST_F(ScriptedRun, ANewPlayerLosesRetriesWinsAndGoesShopping) {
     ASSERT_NE(win, npos) << text;
     EXPECT_EQ(at("Winner New Level", win + 10), npos) << "one win, one level";
     EXPECT_EQ(at("Run already", run1), npos) << "no outcome was refused";
-    // Back in the garage for the rewards and the shop.
-    EXPECT_NE(at("Scene Name: MainMenu", win), npos) << text;
+    // Back in the garage: the day reward pays once and is refused the second time; the shop
+    // charges nothing to fill a full tank.
+    const std::size_t back = at("Scene Name: MainMenu", win);
+    ASSERT_NE(back, npos) << text;
+    const std::size_t claimed = at("INFO: Day reward claimed: day 1\n", back);
+    EXPECT_NE(claimed, npos) << text;
+    EXPECT_NE(at("INFO: Day reward refused: day 1 is not due\n", claimed), npos) << text;
+    EXPECT_NE(at("INFO: Refill refused: the tank is full\n", back), npos) << text;
 
     auto saved = RunOvertake({"--data-dir", data(), "prefs", "get", "QuarvelStudio.kvq"});
     ASSERT_EQ(saved.exitCode, 0) << saved.err;
