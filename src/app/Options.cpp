@@ -1,22 +1,16 @@
 #include "app/Options.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
 #include "platform/clock/DateTime.h"
 #include "platform/log/Log.h"
+#include "platform/text/ReadNumber.h"
 
 namespace app {
 namespace {
 
-template <class T> bool ParseNumber(const std::string& s, T& out) {
-    if (s.empty()) return false;
-    const char* b = s.data();
-    const char* e = b + s.size();
-    auto [p, ec] = std::from_chars(b, e, out);
-    return ec == std::errc() && p == e;
-}
+template <class T> bool ParseNumber(const std::string& s, T& out) { return eng::ReadNumber(s, out); }
 
 }  // namespace
 

@@ -1,6 +1,5 @@
 #include "app/PrefsCommand.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/text/NumberText.h"
+#include "platform/text/ReadNumber.h"
 
 namespace app {
 namespace {
@@ -32,10 +32,7 @@ std::string Escaped(const std::string& s) {
     return out;
 }
 
-template <class T> bool ParseWhole(const std::string& s, T& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && ec == std::errc() && p == s.data() + s.size();
-}
+template <class T> bool ParseWhole(const std::string& s, T& out) { return eng::ReadNumber(s, out); }
 
 std::string ValueText(const eng::PrefsStore::Value& v) {
     switch (v.type) {

@@ -22,10 +22,10 @@ struct Civil {
     unsigned month, day, hour, minute, second;
 };
 
-Civil ToCivil(std::int64_t unix) {
-    std::int64_t days = unix / DateTime::kDay;
-    if (unix % DateTime::kDay < 0) --days;  // floor, also for times before 1970
-    std::int64_t secs = unix - days * DateTime::kDay;
+Civil ToCivil(std::int64_t unixSeconds) {
+    std::int64_t days = unixSeconds / DateTime::kDay;
+    if (unixSeconds % DateTime::kDay < 0) --days;  // floor, also for times before 1970
+    std::int64_t secs = unixSeconds - days * DateTime::kDay;
     const std::int64_t z = days + 719468;
     const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
     const unsigned doe = static_cast<unsigned>(z - era * 146097);

@@ -8,10 +8,11 @@
 //   StartRoutine(pWait());
 //
 // `co_await NextFrame{}` waits one frame. A routine runs at once until its first wait.
-#include <coroutine>
-#include <exception>
 #include <cstdint>
+#include <exception>
 #include <utility>
+
+#include "platform/core/Coroutine.h"
 
 namespace eng {
 
@@ -24,14 +25,14 @@ public:
         std::int64_t waitFrame = -1;  // frame the wait began in; resumes in a later frame
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}

@@ -1,7 +1,6 @@
 #include "platform/input/InputScript.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "platform/ads/AdSdk.h"
@@ -9,6 +8,7 @@
 #include "platform/log/Log.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/text/ReadNumber.h"
 #include "platform/ui/UI.h"
 
 namespace eng {
@@ -43,8 +43,7 @@ std::string_view StripComment(std::string_view s) {
 template <class T> bool Number(std::string_view s, T& out) {
     if (s.empty()) return false;
     if (s.front() == '+') s.remove_prefix(1);
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(static_cast<double>(out));
+    return ReadNumber(s, out) && std::isfinite(static_cast<double>(out));
 }
 
 bool Identifier(std::string_view s) {

@@ -2,10 +2,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/log/Log.h"
+#include "platform/text/FloatText.h"
 
 namespace eng {
 namespace {
@@ -35,6 +37,18 @@ bool NestingWithin(std::string_view text, int limit) {
     return true;
 }
 
+// The parser's own DOM builder, told not to throw (the web build runs without exceptions), that
+// keeps the parser's message of what went wrong and where.
+struct ParseKeepingMessage : nlohmann::detail::json_sax_dom_parser<json> {
+    explicit ParseKeepingMessage(json& doc) : json_sax_dom_parser(doc, false) {}
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& ex) {
+        message = ex.what();
+        return json_sax_dom_parser::parse_error(position, token, ex);
+    }
+    std::string message;
+};
+
 std::string Dump(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
 
 class Writer final : public RecordFields {
@@ -45,11 +59,8 @@ public:
         if (std::isfinite(v)) {
             // The double nearest the float's shortest text: 0.1f is written 0.1, not
             // 0.10000000149011612, and reads back as the same float.
-            char buf[32];
-            auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-            double d = v;
-            std::from_chars(buf, end, d);
-            out[name] = d;
+            std::string text = FloatText::Shortest(v, FloatText::Layout::Scientific);
+            out[name] = std::strtod(text.c_str(), nullptr);
         } else {
             // JSON has no NaN or infinity: a record with one would never load again.
             Log::Warning(std::string("JSON record: member '") + name + "' is not a finite number; written as 0");
@@ -180,11 +191,10 @@ bool ParseObject(std::string_view text, json& doc, std::string& error) {
         error = "JSON record: nested deeper than " + std::to_string(kMaxDepth) + " levels";
         return false;
     }
-    try {
-        doc = json::parse(text.begin(), text.end());
-    } catch (const json::exception& e) {
+    ParseKeepingMessage parse(doc);
+    if (!json::sax_parse(text.begin(), text.end(), &parse)) {
         // The parser's message quotes the text it stopped in, which may be megabytes long.
-        error = "JSON record: " + Log::Clip(e.what());
+        error = "JSON record: " + Log::Clip(parse.message);
         return false;
     }
     if (!doc.is_object()) {

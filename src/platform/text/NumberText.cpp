@@ -1,8 +1,9 @@
 #include "platform/text/NumberText.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <cstdio>
+
+#include "platform/text/FloatText.h"
 
 namespace eng::NumberText {
 namespace {
@@ -10,13 +11,10 @@ namespace {
 template <class F> std::string Shortest(F v) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
-    char buf[64];
     F mag = std::fabs(v);
     // Plain digits for the sizes a label shows (10000, not 1e+04); exponents only at the ends.
-    auto fmt = (mag == 0 || (mag >= F(1e-5) && mag < F(1e15))) ? std::chars_format::fixed : std::chars_format::scientific;
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, fmt);
-    if (ec != std::errc()) return "NaN";
-    std::string s(buf, end);
+    bool plain = mag == 0 || (mag >= F(1e-5) && mag < F(1e15));
+    std::string s = FloatText::Shortest(v, plain ? FloatText::Layout::Fixed : FloatText::Layout::Scientific);
     for (char& c : s)
         if (c == 'e') c = 'E';
     return s;
@@ -47,9 +45,9 @@ std::string Fixed0(float v) {
     if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
     double r = std::round(static_cast<double>(v));  // halves away from zero
     if (r == 0.0) return "0";                         // never "-0" on a label
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed, 0);
-    return ec == std::errc() ? std::string(buf, end) : std::string("0");
+    char buf[400];  // a whole double prints exactly
+    std::snprintf(buf, sizeof buf, "%.0f", r);
+    return buf;
 }
 
 }  // namespace eng::NumberText

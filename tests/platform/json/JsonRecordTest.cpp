@@ -114,6 +114,11 @@ TEST(JsonRecord, MalformedTextIsReportedAndAssignsNothing) {
             EXPECT_EQ(s, before) << input.substr(0, 80);
         }
     }
+    // The parser's own account of the fault reaches the log line.
+    std::string where;
+    Sample unchanged;
+    EXPECT_FALSE(Json::FromJson("{\"level_SR\": 3,}", unchanged, where));
+    EXPECT_NE(where.find("line 1, column 16"), std::string::npos) << where;
     std::string withNul("{\"level_SR\": 3}\0", 16);
     Sample s;
     std::string error;
