@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Engine.h"
-
 namespace app {
 
-std::vector<std::uint8_t> DrawAppIcon() {
-    const int n = eng::EngineConfig::kIconSize;
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(n) * n * 4);
+std::vector<std::uint8_t> DrawAppIcon(int size) {
+    // Drawn on a 64-unit square whatever the size, so every size shows the same picture (and
+    // 64 pixels are exactly one unit each).
+    const int n = kIconUnits;
+    const float unitsPerPixel = static_cast<float>(n) / static_cast<float>(size);
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(size) * size * 4);
     auto put = [&](int x, int y, float r, float g, float b, float a = 1.f) {
-        std::uint8_t* p = &px[(static_cast<std::size_t>(y) * n + x) * 4];
+        std::uint8_t* p = &px[(static_cast<std::size_t>(y) * size + x) * 4];
         p[0] = static_cast<std::uint8_t>(std::clamp(r, 0.f, 1.f) * 255.f);
         p[1] = static_cast<std::uint8_t>(std::clamp(g, 0.f, 1.f) * 255.f);
         p[2] = static_cast<std::uint8_t>(std::clamp(b, 0.f, 1.f) * 255.f);
@@ -19,14 +20,16 @@ std::vector<std::uint8_t> DrawAppIcon() {
     };
     const float horizon = n * 0.42f;
     const float radius = n * 0.18f;
-    for (int y = 0; y < n; ++y) {
-        for (int x = 0; x < n; ++x) {
-            // Rounded corners: outside them the icon is see-through.
-            float cx = std::clamp(static_cast<float>(x), radius, n - 1 - radius);
-            float cy = std::clamp(static_cast<float>(y), radius, n - 1 - radius);
-            float d = std::hypot(x - cx, y - cy);
-            float alpha = std::clamp(radius - d + 0.5f, 0.f, 1.f);
-            float fy = static_cast<float>(y);
+    for (int py = 0; py < size; ++py) {
+        for (int px_ = 0; px_ < size; ++px_) {
+            // The pixel's centre in units.
+            const float x = (px_ + 0.5f) * unitsPerPixel - 0.5f;
+            const float fy = (py + 0.5f) * unitsPerPixel - 0.5f;
+            // Rounded corners: outside them the icon is see-through, with an edge one pixel soft.
+            float cx = std::clamp(x, radius, n - 1 - radius);
+            float cy = std::clamp(fy, radius, n - 1 - radius);
+            float d = std::hypot(x - cx, fy - cy);
+            float alpha = std::clamp((radius - d) / unitsPerPixel + 0.5f, 0.f, 1.f);
             float r, g, b;
             if (fy < horizon) {
                 float t = fy / horizon;
@@ -48,18 +51,18 @@ std::vector<std::uint8_t> DrawAppIcon() {
                     if (std::fabs(dx - half) < 0.8f + t) r = g = b = 0.9f;
                 }
             }
-            put(x, y, r, g, b, alpha);
+            // The car: a red body with a dark window and wheels.
+            if (fy >= 43.5f && fy < 55.5f && x >= 21.5f && x < 41.5f) {
+                bool window = fy < 47.5f && x > 25.5f && x < 37.5f;
+                bool wheel = fy >= 52.5f && (x < 26.5f || x > 36.5f);
+                if (wheel) r = g = b = 0.08f;
+                else if (window) r = 0.2f, g = 0.3f, b = 0.4f;
+                else r = 0.85f, g = 0.12f, b = 0.1f;
+                alpha = 1.f;
+            }
+            put(px_, py, r, g, b, alpha);
         }
     }
-    // The car: a red body with a dark window and wheels.
-    for (int y = 44; y < 56; ++y)
-        for (int x = 22; x < 42; ++x) {
-            bool window = y < 48 && x > 25 && x < 38;
-            bool wheel = y >= 53 && (x < 27 || x > 36);
-            if (wheel) put(x, y, 0.08f, 0.08f, 0.08f);
-            else if (window) put(x, y, 0.2f, 0.3f, 0.4f);
-            else put(x, y, 0.85f, 0.12f, 0.1f);
-        }
     return px;
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 // The window icon, drawn in code: a road running to the horizon under a dusk sky, a red car
-// on it. RGBA8, rows top-down.
+// on it. RGBA8, rows top-down, `size` pixels square (the window's icon is
+// eng::EngineConfig::kIconSize; the web page's icons are larger).
 #include <cstdint>
 #include <vector>
 
 namespace app {
 
-// eng::EngineConfig::kIconSize square.
-std::vector<std::uint8_t> DrawAppIcon();
+// The picture's own grid: at this size every pixel is one of its units.
+inline constexpr int kIconUnits = 64;
+
+std::vector<std::uint8_t> DrawAppIcon(int size = kIconUnits);
 
 }  // namespace app

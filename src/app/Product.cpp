@@ -12,7 +12,7 @@ const eng::ProductNames& Product() {
 eng::EngineConfig ProductConfig() {
     eng::EngineConfig config;
     config.product = Product();
-    config.iconRgba = DrawAppIcon();
+    config.iconRgba = DrawAppIcon(eng::EngineConfig::kIconSize);
     return config;
 }
 

@@ -217,6 +217,11 @@ private:
     // Focus and visibility as the window system reports them become lifecycle events; the
     // engine hands them to the game in this frame's input phase.
     static void PostLifecycle(Engine& engine, Uint8 windowEvent) {
+#ifdef __EMSCRIPTEN__
+        // In a browser the web host reports the page's focus and visibility itself, in time
+        // for a page being hidden (which gets no more animation frames).
+        return;
+#endif
         switch (windowEvent) {
             case SDL_WINDOWEVENT_FOCUS_LOST: engine.Get<Lifecycle>().Post(LifecycleEvent::FocusLost); break;
             case SDL_WINDOWEVENT_FOCUS_GAINED: engine.Get<Lifecycle>().Post(LifecycleEvent::FocusGained); break;

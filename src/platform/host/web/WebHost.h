@@ -1,0 +1,42 @@
+#pragma once
+// The browser host (WebAssembly build): a new tab with noopener for addresses, the browser's
+// online state and connection type for reachability, a data directory on the browser's
+// persistent storage (IndexedDB behind the file system, copied back after every committed
+// change), the vibration call, the screen wake lock, and lifecycle from page visibility and
+// window focus. The device's motion sensor and the browser's back gesture arrive here too,
+// and go to the input system as the accelerometer and the Escape key.
+//
+// The browser's side is WebHost.js, linked into the page's script.
+#include <string>
+
+#include "platform/host/Host.h"
+
+namespace eng {
+
+class WebHost final : public Host {
+public:
+    WebHost();
+
+    // The frame the page asks for at once when it is being hidden, so that the game hears of
+    // it (pauses, saves) before the browser stops the animation frames.
+    using FrameRunner = void (*)(void* arg);
+    void SetFrameRunner(FrameRunner run, void* arg);
+
+    const char* name() const override { return "web"; }
+    void BeginFrame(Engine& engine) override;
+    bool OpenAddress(const std::string& url, std::string& why) override;
+    NetworkReachability Reachability() override;
+    std::string DefaultDataDirectory(std::string_view dirName, std::string& why) override;
+    bool PrepareDataDirectory(const std::string& dir, std::string& why) override;
+    void MakeDurable() override;
+    void Vibrate(HapticKind kind) override;
+    std::string FontFile(bool bold) override;
+    std::string AssetDirectory() override;
+    void KeepScreenAwake(bool on) override;
+
+private:
+    bool backHeld_ = false;  // the Escape key went down for a back gesture last frame
+    bool motionSeen_ = false;
+};
+
+}  // namespace eng

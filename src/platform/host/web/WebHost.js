@@ -1,0 +1,250 @@
+// The browser's side of the web host (WebHost.cpp), linked into the page's script with
+// --js-library. It keeps what the browser reports between frames (lifecycle, back gestures,
+// motion, the network) for the C++ side to collect in the input phase, and does for it what
+// only script can: storage, a new tab, vibration, the wake lock.
+//
+// The page may set two hooks on Module: onStorageRefused() when the browser will not keep the
+// player's files (the game then plays on with what it has for this visit), and
+// onLifecycle(name) to hear what the host heard.
+
+var LibraryWebHost = {
+  $WebHost__postset: 'addOnPreRun(WebHost.mountStorage);',
+  $WebHost: {
+    dataRoot: '/persistent',
+    assetRoot: '/assets',
+    lifecycle: [],         // 0 focus lost, 1 focus gained, 2 hidden, 3 shown
+    backPresses: 0,
+    motion: null,          // [x, y, z], m/s², the screen's frame, gravity included
+    online: true,
+    storageUsable: true,
+    refusalReported: false,
+    syncing: false,
+    syncAgain: false,
+    wakeWanted: false,
+    wakeLock: null,
+    rootPointer: 0,
+    assetPointer: 0,
+
+    // Before the program starts: the data directory lives in IndexedDB, and what it held last
+    // time is copied in before main() runs.
+    mountStorage: function() {
+      FS.mkdir(WebHost.dataRoot);
+      FS.mount(IDBFS, {}, WebHost.dataRoot);
+      addRunDependency('web-host-storage');
+      try {
+        FS.syncfs(true, function(error) {
+          if (error) WebHost.refuseStorage(error);
+          removeRunDependency('web-host-storage');
+        });
+      } catch (error) {
+        WebHost.refuseStorage(error);
+        removeRunDependency('web-host-storage');
+      }
+    },
+
+    refuseStorage: function(error) {
+      WebHost.storageUsable = false;
+      if (WebHost.refusalReported) return;
+      WebHost.refusalReported = true;
+      err('Storage: the browser keeps no files for this page (' + (error && (error.message || error.name) || error) +
+          '); saves last only until the page closes');
+      if (Module['onStorageRefused']) Module['onStorageRefused']();
+    },
+
+    // One copy into IndexedDB at a time; changes made meanwhile go in one more copy after it.
+    sync: function() {
+      if (!WebHost.storageUsable) return;
+      if (WebHost.syncing) {
+        WebHost.syncAgain = true;
+        return;
+      }
+      WebHost.syncing = true;
+      try {
+        FS.syncfs(false, function(error) {
+          WebHost.syncing = false;
+          if (error) return WebHost.refuseStorage(error);
+          if (WebHost.syncAgain) {
+            WebHost.syncAgain = false;
+            WebHost.sync();
+          }
+        });
+      } catch (error) {
+        WebHost.syncing = false;
+        WebHost.refuseStorage(error);
+      }
+    },
+
+    post: function(event, name) {
+      WebHost.lifecycle.push(event);
+      if (Module['onLifecycle']) Module['onLifecycle'](name);
+    },
+
+    // The browser stops animation frames in a hidden page: the game gets one frame now, to
+    // hear it and pause (and save) while it still can.
+    frameNow: function() {
+      if (Module['_web_host_run_frame']) Module['_web_host_run_frame']();
+    },
+
+    requestWakeLock: function() {
+      if (!WebHost.wakeWanted || WebHost.wakeLock || !navigator.wakeLock || document.visibilityState !== 'visible') return;
+      navigator.wakeLock.request('screen').then(function(lock) {
+        WebHost.wakeLock = lock;
+        lock.addEventListener('release', function() { WebHost.wakeLock = null; });
+        if (!WebHost.wakeWanted) WebHost.releaseWakeLock();
+      }, function() {});
+    },
+
+    releaseWakeLock: function() {
+      if (WebHost.wakeLock) WebHost.wakeLock.release().catch(function() {});
+      WebHost.wakeLock = null;
+    },
+
+    // The sensor reads in the device's own frame; the game wants the screen's, which turns with
+    // the screen.
+    onMotion: function(e) {
+      var a = e.accelerationIncludingGravity;
+      if (!a || a.x === null || a.y === null || a.z === null) return;
+      var angle = (screen.orientation && typeof screen.orientation.angle === 'number') ? screen.orientation.angle
+                : (typeof window.orientation === 'number' ? window.orientation : 0);
+      var t = angle * Math.PI / 180, c = Math.cos(t), s = Math.sin(t);
+      WebHost.motion = [a.x * c - a.y * s, a.x * s + a.y * c, a.z];
+    },
+
+    // Some browsers (iOS) give motion only after the player allowed it, asked from a touch.
+    askMotionPermission: function() {
+      var D = window.DeviceMotionEvent;
+      if (!D || typeof D.requestPermission !== 'function') return;
+      D.requestPermission().then(function(state) {
+        if (state === 'granted') window.addEventListener('devicemotion', WebHost.onMotion);
+      }, function() {});
+    },
+
+    // Sound may start only after a gesture; SDL resumes its audio context on some gestures,
+    // this covers the ones it misses (touchend, which iOS requires).
+    resumeAudio: function() {
+      var ctx = (typeof SDL2 !== 'undefined' && SDL2.audioContext) || null;
+      if (ctx && ctx.state === 'suspended' && document.visibilityState === 'visible') ctx.resume().catch(function() {});
+    },
+
+    started: false,
+    start: function() {
+      if (WebHost.started) return;
+      WebHost.started = true;
+      WebHost.online = navigator.onLine !== false;
+      window.addEventListener('online', function() { WebHost.online = true; });
+      window.addEventListener('offline', function() { WebHost.online = false; });
+      document.addEventListener('visibilitychange', function() {
+        var hidden = document.visibilityState === 'hidden';
+        WebHost.post(hidden ? 2 : 3, hidden ? 'hidden' : 'shown');
+        if (hidden) {
+          WebHost.frameNow();
+          WebHost.sync();
+        } else {
+          WebHost.requestWakeLock();
+          WebHost.resumeAudio();
+        }
+      });
+      window.addEventListener('blur', function() { WebHost.post(0, 'focus lost'); });
+      window.addEventListener('focus', function() { WebHost.post(1, 'focus gained'); });
+      window.addEventListener('pagehide', function() { WebHost.sync(); });
+      window.addEventListener('devicemotion', WebHost.onMotion);
+      var firstGesture = function() {
+        window.removeEventListener('touchend', firstGesture, true);
+        window.removeEventListener('click', firstGesture, true);
+        WebHost.askMotionPermission();
+      };
+      window.addEventListener('touchend', firstGesture, true);
+      window.addEventListener('click', firstGesture, true);
+      ['touchend', 'mousedown', 'keydown'].forEach(function(type) {
+        window.addEventListener(type, WebHost.resumeAudio, true);
+      });
+      // The back gesture (or button) walks back through a history entry of our own, which is
+      // put back each time: the game hears Escape and the page stays.
+      if (window.history && history.pushState) {
+        history.pushState({webHostBack: true}, '');
+        window.addEventListener('popstate', function() {
+          WebHost.backPresses++;
+          history.pushState({webHostBack: true}, '');
+        });
+      }
+      // Ask the browser not to evict the player's files under storage pressure.
+      if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function() {});
+    }
+  },
+
+  web_host_start__deps: ['$WebHost'],
+  web_host_start: function() { WebHost.start(); },
+
+  web_host_next_lifecycle__deps: ['$WebHost'],
+  web_host_next_lifecycle: function() { return WebHost.lifecycle.length ? WebHost.lifecycle.shift() : -1; },
+
+  web_host_take_back__deps: ['$WebHost'],
+  web_host_take_back: function() {
+    if (!WebHost.backPresses) return 0;
+    WebHost.backPresses--;
+    return 1;
+  },
+
+  web_host_motion__deps: ['$WebHost'],
+  web_host_motion: function(out) {
+    var m = WebHost.motion;
+    if (!m) return 0;
+    HEAPF32[out >> 2] = m[0];
+    HEAPF32[(out >> 2) + 1] = m[1];
+    HEAPF32[(out >> 2) + 2] = m[2];
+    WebHost.motion = null;
+    return 1;
+  },
+
+  // 0 offline, 1 a mobile network, 2 anything else.
+  web_host_network__deps: ['$WebHost'],
+  web_host_network: function() {
+    if (!WebHost.online || navigator.onLine === false) return 0;
+    var c = navigator.connection;
+    return c && c.type === 'cellular' ? 1 : 2;
+  },
+
+  web_host_open: function(urlPointer) {
+    var url;
+    try {
+      url = new URL(UTF8ToString(urlPointer), document.baseURI);
+    } catch (e) {
+      return 0;
+    }
+    if (url.protocol !== 'http:' && url.protocol !== 'https:') return 0;
+    // The new tab gets no handle back to the game's page.
+    window.open(url.href, '_blank', 'noopener,noreferrer');
+    return 1;
+  },
+
+  web_host_data_root__deps: ['$WebHost'],
+  web_host_data_root: function() {
+    if (!WebHost.rootPointer) WebHost.rootPointer = allocateUTF8(WebHost.dataRoot);
+    return WebHost.rootPointer;
+  },
+
+  web_host_asset_root__deps: ['$WebHost'],
+  web_host_asset_root: function() {
+    if (!WebHost.assetPointer) WebHost.assetPointer = allocateUTF8(WebHost.assetRoot);
+    return WebHost.assetPointer;
+  },
+
+  web_host_sync__deps: ['$WebHost'],
+  web_host_sync: function() { WebHost.sync(); },
+
+  web_host_vibrate: function(on1, off1, on2, off2, on3) {
+    if (!navigator.vibrate) return;
+    var pattern = [on1, off1, on2, off2, on3];
+    while (pattern.length && pattern[pattern.length - 1] === 0) pattern.pop();
+    try { navigator.vibrate(pattern); } catch (e) {}
+  },
+
+  web_host_keep_awake__deps: ['$WebHost'],
+  web_host_keep_awake: function(on) {
+    WebHost.wakeWanted = !!on;
+    if (on) WebHost.requestWakeLock();
+    else WebHost.releaseWakeLock();
+  }
+};
+
+mergeInto(LibraryManager.library, LibraryWebHost);

@@ -1,0 +1,172 @@
+// The page around the game: checks that the browser can run it, shows progress while the
+// module downloads and compiles, hands the game its canvas and command line, and shows the
+// few cards the game cannot draw itself (turn your phone, cannot start, closed).
+(function () {
+  'use strict';
+  var $ = function (id) { return document.getElementById(id); };
+
+  function fail(text) {
+    $('failure-text').textContent = text;
+    $('loading').style.display = 'none';
+    $('failure').style.display = 'flex';
+  }
+
+  var noticeTimer = 0;
+  function notice(text, seconds) {
+    var n = $('notice');
+    n.textContent = text;
+    n.style.display = 'block';
+    clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(function () { n.style.display = 'none'; }, (seconds || 8) * 1000);
+  }
+
+  function webgl2() {
+    try {
+      var c = document.createElement('canvas');
+      var gl = c.getContext('webgl2');
+      if (!gl) return false;
+      var lose = gl.getExtension('WEBGL_lose_context');
+      if (lose) lose.loseContext();
+      return true;
+    } catch (e) {
+      return false;
+    }
+  }
+
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    fail('This browser does not run WebAssembly. Please open the game in a current version of Chrome, Firefox, Safari or Edge.');
+    return;
+  }
+  if (!webgl2()) {
+    fail('This browser or device offers no WebGL 2, which the game needs to draw the road. ' +
+         'Please turn on hardware acceleration, or open the game in a current browser.');
+    return;
+  }
+
+  // The address's parameters are the game's command line: ?scene=3&seed=7 runs as
+  // --scene 3 --seed 7; a parameter with no value is a switch.
+  function commandLine() {
+    var args = [];
+    new URLSearchParams(location.search).forEach(function (value, key) {
+      if (!/^[a-z][a-z0-9-]*$/.test(key)) return;
+      args.push('--' + key);
+      if (value !== '') args.push(value);
+    });
+    return args;
+  }
+
+  // Progress: the module's bytes and the packed assets' bytes, as they arrive.
+  var parts = { wasm: [0, 0], data: [0, 0] };
+  function showProgress(label) {
+    var done = parts.wasm[0] + parts.data[0], total = parts.wasm[1] + parts.data[1];
+    var fraction = total > 0 ? Math.min(1, done / total) : 0;
+    $('progress').style.width = (fraction * 95).toFixed(1) + '%';
+    if (label) $('status').textContent = label;
+  }
+
+  function fetchWithProgress(url, part) {
+    return fetch(url, { credentials: 'same-origin' }).then(function (response) {
+      if (!response.ok) throw new Error(url + ': HTTP ' + response.status);
+      var length = Number(response.headers.get('Content-Length')) || 0;
+      if (!response.body || !length) return response.arrayBuffer();
+      parts[part][1] = length;
+      var reader = response.body.getReader(), chunks = [], received = 0;
+      function pump() {
+        return reader.read().then(function (step) {
+          if (step.done) {
+            var bytes = new Uint8Array(received), at = 0;
+            chunks.forEach(function (c) { bytes.set(c, at); at += c.length; });
+            return bytes.buffer;
+          }
+          chunks.push(step.value);
+          received += step.value.length;
+          // A compressed transfer can carry more bytes than its header said.
+          parts[part][0] = Math.min(received, length);
+          showProgress('Downloading…');
+          return pump();
+        });
+      }
+      return pump();
+    });
+  }
+
+  var canvas = $('canvas');
+  var started = false;
+  window.Module = {
+    canvas: canvas,
+    arguments: commandLine(),
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    setStatus: function (text) {
+      // "Downloading data... (loaded/total)" while the packed assets come in.
+      var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+      if (m) {
+        parts.data = [Number(m[1]), Number(m[2])];
+        showProgress('Downloading…');
+      }
+    },
+    instantiateWasm: function (imports, done) {
+      fetchWithProgress('game.wasm', 'wasm').then(function (bytes) {
+        showProgress('Starting…');
+        return WebAssembly.instantiate(bytes, imports);
+      }).then(function (result) {
+        done(result.instance, result.module);
+      }, function (error) {
+        fail('The game could not be loaded (' + error.message + '). Please check the connection and reload.');
+      });
+      return {};
+    },
+    onAbort: function (what) {
+      fail('The game stopped with an error (' + what + '). Reloading the page starts it again.');
+    },
+    // Called by the game once its first frame is on the screen.
+    onFirstFrame: function () {
+      started = true;
+      $('progress').style.width = '100%';
+      $('loading').style.display = 'none';
+      document.body.classList.add('started');
+      canvas.focus();
+      coverChanged();
+    },
+    onQuit: function () {
+      $('failure').querySelector('.title').textContent = 'Thanks for playing';
+      fail('Overtake has closed. Reload the page to play again.');
+    },
+    onStorageRefused: function () {
+      notice('This browser keeps no saved games for this page (private browsing, or no space): ' +
+             'your progress lasts until the page closes.', 10);
+    }
+  };
+
+  // While the "turn your phone" card covers the road, the game is as good as out of focus.
+  var portrait = window.matchMedia('(orientation: portrait) and (max-width: 900px)');
+  var covered = false;
+  function coverChanged() {
+    if (!started || !Module.webHostCovered) return;
+    if (portrait.matches !== covered) {
+      covered = portrait.matches;
+      Module.webHostCovered(covered);
+    }
+  }
+  if (portrait.addEventListener) portrait.addEventListener('change', coverChanged);
+  else if (portrait.addListener) portrait.addListener(coverChanged);
+
+  // Installed and offline: the service worker keeps every file of this build. When a new
+  // build took over, the page reloads once so the visit runs the new one.
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    var hadController = !!navigator.serviceWorker.controller;
+    navigator.serviceWorker.addEventListener('controllerchange', function () {
+      if (!hadController) return;
+      hadController = false;
+      location.reload();
+    });
+    navigator.serviceWorker.register('sw.js').catch(function (e) {
+      console.warn('Offline play is not available: ' + e.message);
+    });
+  }
+
+  var script = document.createElement('script');
+  script.src = 'game.js';
+  script.onerror = function () { fail('The game could not be loaded. Please check the connection and reload.'); };
+  document.body.appendChild(script);
+})();

@@ -1,0 +1,31 @@
+// The service worker: every file of this build, kept for play without a network. Each build
+// has its own version, so a new build installs beside the old one, takes over, and removes it.
+'use strict';
+var VERSION = '@VERSION@';
+var FILES = @FILES@;
+var CACHE = 'game-' + VERSION;
+
+self.addEventListener('install', function (event) {
+  event.waitUntil(caches.open(CACHE).then(function (cache) {
+    // Straight from the network, never from the browser's HTTP cache of an older build.
+    return cache.addAll(FILES.map(function (f) { return new Request(f, { cache: 'reload' }); }));
+  }).then(function () { return self.skipWaiting(); }));
+});
+
+self.addEventListener('activate', function (event) {
+  event.waitUntil(caches.keys().then(function (keys) {
+    return Promise.all(keys.filter(function (k) { return k.indexOf('game-') === 0 && k !== CACHE; })
+                           .map(function (k) { return caches.delete(k); }));
+  }).then(function () { return self.clients.claim(); }));
+});
+
+self.addEventListener('fetch', function (event) {
+  var request = event.request;
+  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  event.respondWith(caches.open(CACHE).then(function (cache) {
+    // The page's address may carry parameters (?scene=3): it is still the page.
+    return cache.match(request, { ignoreSearch: request.mode === 'navigate' }).then(function (hit) {
+      return hit || fetch(request);
+    });
+  }));
+});
