@@ -9,9 +9,13 @@ PACKAGES := build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsd
 # The soak, the kill checks and the fuzz runner are scripts.
 PACKAGES += python3
 
+# The web build: Emscripten, tclsh for SQLite's one-file source, zlib for the page's icons
+# (the libraries themselves come from Debian's source packages, tools/web/build-deps.sh).
+PACKAGES += emscripten tcl zlib1g-dev
+
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps build build-debug build-fuzz play test bench fuzz soak clean
+.PHONY: deps build build-debug build-fuzz play test bench fuzz soak web play-web clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -35,7 +39,7 @@ build-debug: deps
 play: build
 	./build/release/overtake $(ARGS)
 
-test: build-debug
+test: build-debug web
 	ctest --preset debug-asan -j $(JOBS)
 	python3 tools/soak.py --seconds 300 --no-memory-check
 
@@ -56,6 +60,19 @@ SOAK_SECONDS ?= $(if $(filter command line,$(origin SECONDS)),$(SECONDS),1200)
 soak: build-debug
 	python3 tools/soak.py --seconds $(SOAK_SECONDS)
 	OVERTAKE_KILLS=300 ./build/debug-asan/overtake_tests --gtest_filter='KillTest.*'
+
+# The game as a web page in build/web/: put that folder on any static https host (README).
+# The libraries it needs are built once into WEB_DEPS_DIR (default build/web-deps) and reused.
+web: deps
+	JOBS=$(JOBS) tools/web/build-deps.sh
+	cmake --preset web >/dev/null
+	cmake --build --preset web -j $(JOBS)
+
+# Serves build/web/ on this machine only.
+WEB_PORT ?= 8080
+play-web: web
+	@echo "The game is at http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops the server)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
 
 # One table of every performance figure, also written to docs/performance.md. The floor beside
 # the game's window figures is a bare SDL2 + GL program that only clears and swaps.

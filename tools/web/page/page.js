@@ -96,7 +96,12 @@
     canvas: canvas,
     arguments: commandLine(),
     print: function (text) { console.log(text); },
-    printErr: function (text) { console.warn(text); },
+    // The game's log arrives on stderr, one entry a line, with its level in front.
+    printErr: function (text) {
+      if (/^ERROR:/.test(text)) console.error(text);
+      else if (/^WARN:/.test(text)) console.warn(text);
+      else console.log(text);
+    },
     setStatus: function (text) {
       // "Downloading data... (loaded/total)" while the packed assets come in.
       var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
