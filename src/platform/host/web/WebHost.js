@@ -8,7 +8,7 @@
 // onLifecycle(name) to hear what the host heard.
 
 var LibraryWebHost = {
-  $WebHost__postset: 'addOnPreRun(WebHost.mountStorage);',
+  $WebHost__postset: 'addOnPreRun(WebHost.mountStorage); Module["webHostCovered"] = WebHost.covered;',
   $WebHost: {
     dataRoot: '/persistent',
     assetRoot: '/assets',
@@ -29,6 +29,16 @@ var LibraryWebHost = {
     // time is copied in before main() runs.
     mountStorage: function() {
       FS.mkdir(WebHost.dataRoot);
+      // Asked here: the file system's own check stops the program when there is none.
+      var database = null;
+      try {
+        database = (typeof indexedDB !== 'undefined' && indexedDB) || window.indexedDB || window.webkitIndexedDB;
+      } catch (e) {}
+      if (!database) {
+        // The folder stays in memory: the game runs, and remembers for this visit only.
+        WebHost.refuseStorage(new Error('the browser has no IndexedDB here'));
+        return;
+      }
       FS.mount(IDBFS, {}, WebHost.dataRoot);
       addRunDependency('web-host-storage');
       try {
@@ -72,6 +82,12 @@ var LibraryWebHost = {
         WebHost.syncing = false;
         WebHost.refuseStorage(error);
       }
+    },
+
+    // The page covers the game (its "turn your phone" card) or uncovers it: as good as the
+    // window losing and regaining focus.
+    covered: function(on) {
+      WebHost.post(on ? 0 : 1, on ? 'focus lost' : 'focus gained');
     },
 
     post: function(event, name) {
