@@ -111,10 +111,21 @@
       }
     },
     instantiateWasm: function (imports, done) {
-      fetchWithProgress('game.wasm', 'wasm').then(function (bytes) {
-        showProgress('Starting…');
-        return WebAssembly.instantiate(bytes, imports);
-      }).then(function (result) {
+      // From the service worker's copy the module is on this device already: compiling it as it
+      // streams lets the browser keep the compiled code for the next visit. Over the network,
+      // the bytes are counted for the progress bar first.
+      // (A host that labels .wasm wrongly defeats streaming; the bytes still do.)
+      var viaBytes = function () {
+        return fetchWithProgress('game.wasm', 'wasm').then(function (bytes) {
+          showProgress('Starting…');
+          return WebAssembly.instantiate(bytes, imports);
+        });
+      };
+      var local = !!(navigator.serviceWorker && navigator.serviceWorker.controller) &&
+                  typeof WebAssembly.instantiateStreaming === 'function';
+      var instantiated = local ? WebAssembly.instantiateStreaming(fetch('game.wasm'), imports).catch(viaBytes)
+                               : viaBytes();
+      instantiated.then(function (result) {
         done(result.instance, result.module);
       }, function (error) {
         fail('The game could not be loaded (' + error.message + '). Please check the connection and reload.');
@@ -127,6 +138,7 @@
     // Called by the game once its first frame is on the screen.
     onFirstFrame: function () {
       started = true;
+      window.firstGameFrameMs = performance.now();
       $('progress').style.width = '100%';
       $('loading').style.display = 'none';
       document.body.classList.add('started');

@@ -138,8 +138,16 @@ var LibraryWebHost = {
     // Sound may start only after a gesture; SDL resumes its audio context on some gestures,
     // this covers the ones it misses (touchend, which iOS requires).
     resumeAudio: function() {
-      var ctx = (typeof SDL2 !== 'undefined' && SDL2.audioContext) || null;
+      var sdl = Module['SDL2'];
+      var ctx = (sdl && sdl.audioContext) || null;
       if (ctx && ctx.state === 'suspended' && document.visibilityState === 'visible') ctx.resume().catch(function() {});
+    },
+
+    // Hidden, the page makes no sound at all (the game pauses its own, too).
+    suspendAudio: function() {
+      var sdl = Module['SDL2'];
+      var ctx = (sdl && sdl.audioContext) || null;
+      if (ctx && ctx.state === 'running') ctx.suspend().catch(function() {});
     },
 
     started: false,
@@ -155,6 +163,7 @@ var LibraryWebHost = {
         if (hidden) {
           WebHost.frameNow();
           WebHost.sync();
+          WebHost.suspendAudio();
         } else {
           WebHost.requestWakeLock();
           WebHost.resumeAudio();
