@@ -169,6 +169,8 @@ public:
     void OnDestroy() override;
 
     void ChangeScreen(std::string_view sName);
+    // Whether a garage screen of that name exists (the panels' builder checks its buttons).
+    static bool IsScreen(std::string_view sName);
     void Btn_Quit(bool isQuit);
     void Slider_Volume(int id);
     void Btn_SaveSettings();
@@ -197,6 +199,25 @@ public:
     void Inspect(eng::Inspector& out) const override;
 
 private:
+    // What the back key does on a screen.
+    enum class Back { ToMain, AskToQuit, AnswerNo };
+    // One row per garage screen: its name, the panel it shows, the box inside that panel it
+    // shows too (or none), what back does there, and what entering it does before it shows
+    // (or nothing). Every panel of the table is hidden when another screen opens.
+    struct Screen {
+        std::string_view name;
+        eng::SceneObject* MainMenuGarage::*panel;
+        eng::SceneObject* MainMenuGarage::*box;
+        Back back;
+        void (MainMenuGarage::*enter)();
+    };
+    static const Screen kScreens[];
+    static const Screen* FindScreen(std::string_view sName);
+    void EnterQuit();
+    void EnterTurtle();
+    void EnterParachute();
+    void EnterLock();
+
     // Screens and settings.
     void RefreshGemCounter();
     void LoadSettingsSliders();

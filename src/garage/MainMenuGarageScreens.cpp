@@ -92,9 +92,12 @@ void MainMenuGarage::Update() {
     if (eng::Input::backKeyDown()) {
         // Back closes a screen of the garage; only the main menu and the privacy popup ask
         // whether to quit, and back on the quit panel is its NO.
-        if (currentScreen == "quit") Btn_Quit(false);
-        else if (currentScreen == "main" || currentScreen == "privacy") ChangeScreen("quit");
-        else ChangeScreen("main");
+        const Screen* screen = FindScreen(currentScreen);
+        switch (screen ? screen->back : Back::ToMain) {
+        case Back::AnswerNo: Btn_Quit(false); break;
+        case Back::AskToQuit: ChangeScreen("quit"); break;
+        case Back::ToMain: ChangeScreen("main"); break;
+        }
     }
     RefreshAdvertButtons();
 }
@@ -109,58 +112,74 @@ void MainMenuGarage::RefreshGemCounter() {
     if (txtGemCounter && p) txtGemCounter->SetText(numtext::Grouped(p->totalGemCount));
 }
 
+const MainMenuGarage::Screen MainMenuGarage::kScreens[] = {
+    {"main", &MainMenuGarage::mainMenuPanel, nullptr, Back::AskToQuit, nullptr},
+    {"privacy", &MainMenuGarage::privacyPolicyPopup, nullptr, Back::AskToQuit, nullptr},
+    {"fuel", &MainMenuGarage::fuelPopup, nullptr, Back::ToMain, nullptr},
+    {"quit", &MainMenuGarage::quitPanel, nullptr, Back::AnswerNo, &MainMenuGarage::EnterQuit},
+    {"setting", &MainMenuGarage::settingPanel, nullptr, Back::ToMain, &MainMenuGarage::LoadSettingsSliders},
+    {"reward", &MainMenuGarage::dailyRewardPanel, nullptr, Back::ToMain, &MainMenuGarage::RefreshDayButtons},
+    {"shop", &MainMenuGarage::shopPanel, nullptr, Back::ToMain, nullptr},
+    {"turtle", &MainMenuGarage::powerUpPanel, &MainMenuGarage::tObj, Back::ToMain, &MainMenuGarage::EnterTurtle},
+    {"para", &MainMenuGarage::powerUpPanel, &MainMenuGarage::pObj, Back::ToMain, &MainMenuGarage::EnterParachute},
+    {"lock", &MainMenuGarage::unlockCarPanel, nullptr, Back::ToMain, &MainMenuGarage::EnterLock},
+};
+
+const MainMenuGarage::Screen* MainMenuGarage::FindScreen(std::string_view sName) {
+    for (const Screen& s : kScreens)
+        if (s.name == sName) return &s;
+    return nullptr;
+}
+
+bool MainMenuGarage::IsScreen(std::string_view sName) { return FindScreen(sName) != nullptr; }
+
 void MainMenuGarage::ChangeScreen(std::string_view sName) {
     currentScreen = sName;
     RefreshGemCounter();
     UpdateFuelCounter();
-    for (eng::SceneObject* panel : {quitPanel, privacyPolicyPopup, fuelPopup, mainMenuPanel, dailyRewardPanel, shopPanel,
-                                    settingPanel, powerUpPanel, pObj, tObj, unlockCarPanel})
-        Show(panel, false);
+    for (const Screen& s : kScreens) {
+        Show(this->*s.panel, false);
+        if (s.box) Show(this->*s.box, false);
+    }
+    // A name no row has leaves every panel hidden; back from there goes to the main menu.
+    const Screen* screen = FindScreen(sName);
+    if (!screen) return;
+    if (screen->enter) (this->*screen->enter)();
+    if (screen->box) Show(this->*screen->box, true);
+    Show(this->*screen->panel, true);
+}
 
+void MainMenuGarage::EnterQuit() {
+    // Start() finds the label after its first screen; a back press cannot come earlier.
+    if (quitMessageTxt && !quitMessages.empty()) {
+        const int k = eng::Random::Range(0, static_cast<int>(quitMessages.size()));
+        quitMessageTxt->SetText(quitMessages[k]);
+    }
+}
+
+void MainMenuGarage::EnterTurtle() {
     comunication* p = comunication::InfoControl;
-    if (sName == "main") {
-        Show(mainMenuPanel, true);
-    } else if (sName == "privacy") {
-        Show(privacyPolicyPopup, true);
-    } else if (sName == "fuel") {
-        Show(fuelPopup, true);
-    } else if (sName == "quit") {
-        Show(quitPanel, true);
-        // Start() finds the label after its first screen; a back press cannot come earlier.
-        if (quitMessageTxt && !quitMessages.empty()) {
-            const int k = eng::Random::Range(0, static_cast<int>(quitMessages.size()));
-            quitMessageTxt->SetText(quitMessages[k]);
-        }
-    } else if (sName == "setting") {
-        LoadSettingsSliders();
-        Show(settingPanel, true);
-    } else if (sName == "reward") {
-        RefreshDayButtons();
-        Show(dailyRewardPanel, true);
-    } else if (sName == "shop") {
-        Show(shopPanel, true);
-    } else if (sName == "turtle") {
-        eng::Text* label = tObj && tObj->child(0) ? tObj->child(0)->GetComponent<eng::Text>() : nullptr;
-        if (label && p)
-            label->SetText("Turtle Power Up can make your car speed 50 % less than normal for 5 sec.\n\nYour Total Turtle "
-                           "Power Ups : " +
-                           numtext::Num(p->totalTurtleCount) + "\nBUY Turtle in 1000 Gems");
-        Show(tObj, true);
-        Show(powerUpPanel, true);
-    } else if (sName == "para") {
-        eng::Text* label = pObj && pObj->child(0) ? pObj->child(0)->GetComponent<eng::Text>() : nullptr;
-        if (label && p)
-            label->SetText("Parachute Power Up can make your car speed 50 % less than normal for 10 sec.\n\nYour Total "
-                           "Parachute Power Ups : " +
-                           numtext::Num(p->totalParachuteCount) + "\nBUY Parachute in 2000 Gems");
-        Show(pObj, true);
-        Show(powerUpPanel, true);
-    } else if (sName == "lock") {
-        Show(unlockCarPanel, true);
-        if (unlockCarPanel) {
-            Show(unlockCarPanel->child(1), true);
-            Show(unlockCarPanel->child(2), false);
-        }
+    eng::Text* label = tObj && tObj->child(0) ? tObj->child(0)->GetComponent<eng::Text>() : nullptr;
+    if (label && p)
+        label->SetText("Turtle Power Up can make your car speed 50 % less than normal for 5 sec.\n\nYour Total Turtle "
+                       "Power Ups : " +
+                       numtext::Num(p->totalTurtleCount) + "\nBUY Turtle in 1000 Gems");
+}
+
+void MainMenuGarage::EnterParachute() {
+    comunication* p = comunication::InfoControl;
+    eng::Text* label = pObj && pObj->child(0) ? pObj->child(0)->GetComponent<eng::Text>() : nullptr;
+    if (label && p)
+        label->SetText("Parachute Power Up can make your car speed 50 % less than normal for 10 sec.\n\nYour Total "
+                       "Parachute Power Ups : " +
+                       numtext::Num(p->totalParachuteCount) + "\nBUY Parachute in 2000 Gems");
+}
+
+void MainMenuGarage::EnterLock() {
+    // The offer view, not the result of the last unlock.
+    if (unlockCarPanel) {
+        Show(unlockCarPanel->child(1), true);
+        Show(unlockCarPanel->child(2), false);
     }
 }
 

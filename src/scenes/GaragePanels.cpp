@@ -4,6 +4,7 @@
 // offer. Layout in canvas units (1920 x 1080): everything is anchored to the screen edge it sits
 // by, and the middle of the screen is left to the turntable, so the layout holds from 4:3 to
 // wide phones.
+#include <cassert>
 #include <functional>
 #include <string>
 
@@ -37,6 +38,7 @@ constexpr int kTestDriveCars = 12;
 std::string Arg(int v) { return "(" + std::to_string(v) + ")"; }
 
 void BindScreen(eng::Button* b, MainMenuGarage& g, const char* screen) {
+    assert(MainMenuGarage::IsScreen(screen) && "a garage button opens a screen the garage does not have");
     ui::Bind(b, std::string("MainMenuGarage.ChangeScreen(") + screen + ")", [&g, screen] { g.ChangeScreen(screen); });
 }
 
