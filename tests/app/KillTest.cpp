@@ -63,7 +63,7 @@ bool RunAndKill(const std::vector<std::string>& args, const std::string& log, do
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, (log + ".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
     const bool spawned = posix_spawn(&pid, OVERTAKE_BINARY, &actions, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
@@ -71,9 +71,14 @@ bool RunAndKill(const std::vector<std::string>& args, const std::string& log, do
     if (afterWin < 0.0) {
         SleepSeconds(after);
     } else {
-        // Looked for every few milliseconds, for at most a minute.
-        for (int i = 0; i < 30000 && ReadFile(log).find(kWonLine) == std::string::npos; ++i) {
-            if (waitpid(pid, nullptr, WNOHANG) == pid) return false;
+        // Looked for every few milliseconds; a run that wins nothing for long is killed anyway.
+        for (int i = 0; i < 2000 && ReadFile(log).find(kWonLine) == std::string::npos; ++i) {
+            int st = 0;
+            if (waitpid(pid, &st, WNOHANG) == pid) {
+                // Its time limit is far off: it crashed or refused to start.
+                ADD_FAILURE() << "the game ended by itself (status " << st << "): " << ReadFile(log + ".stderr").substr(0, 2000);
+                return false;
+            }
             SleepSeconds(0.002);
         }
         SleepSeconds(afterWin);
@@ -149,7 +154,7 @@ TEST(KillTest, EveryKillLeavesASoundStoreWithTheLastFinishedSave) {
         // Half the starts go straight into a run, half through the boot scene and the garage.
         const std::string scene = i % 2 ? "1" : "3";
         killedRunning += RunAndKill({"--headless", "--autopilot", "--seed", std::to_string(i), "--scene", scene,
-                                     "--seconds", "600", "--data-dir", data, "--log", log},
+                                     "--seconds", "100000", "--data-dir", data, "--log", log},
                                     log, after(random), i % 4 >= 2 ? afterWin(random) : -1.0);
         savedLevel = LevelSavedPerLog(ReadFile(log), savedLevel);
         const std::string store = data + "/prefs.sqlite3";
