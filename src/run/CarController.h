@@ -5,6 +5,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Wiring.h"
 #include "platform/core/Math.h"
 #include "platform/feedback/Feedback.h"
 
@@ -48,6 +49,17 @@ public:
     void Update() override;
     void LateUpdate() override;
     void Inspect(eng::Inspector& out) const override;
+    // The feedback players may be empty; the animator and the two sound sources are found at
+    // start.
+    void CheckWiring(eng::Wiring& w) const override {
+        w.Need(offLimit_Popup, "offLimit_Popup");
+        w.Need(wheelFR, "wheelFR");
+        w.Need(wheelFL, "wheelFL");
+        w.Need(wheelRR, "wheelRR");
+        w.Need(wheelRL, "wheelRL");
+        w.Need(rearTyerBlaz_Right, "rearTyerBlaz_Right");
+        w.Need(rearTyerBlaz_Left, "rearTyerBlaz_Left");
+    }
 
 private:
     void Blaze(bool show);

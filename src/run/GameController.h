@@ -9,6 +9,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Wiring.h"
 #include "platform/core/Math.h"
 #include "platform/core/Template.h"
 #include "platform/render/Render.h"
@@ -132,6 +133,37 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
     void Inspect(eng::Inspector& out) const override;
+    // What the run scene must give the controller; the power-up buttons, their labels and the
+    // timer bar's fill are found at start, the car model is spawned then.
+    void CheckWiring(eng::Wiring& w) const override {
+        w.Need(curvedController, "curvedController");
+        w.Need(carScr, "carScr");
+        w.NeedAll(car1, "car1");
+        w.NeedAll(car2, "car2");
+        w.NeedAll(car3, "car3");
+        w.NeedAll(car4, "car4");
+        w.NeedAll(car5, "car5");
+        w.Need(gamePlay_Panel, "gamePlay_Panel");
+        w.Need(controlBtnTilt, "controlBtnTilt");
+        w.Need(controlBtnLeft, "controlBtnLeft");
+        w.Need(controlBtnRight, "controlBtnRight");
+        w.Need(controlBtnBrake, "controlBtnBrake");
+        w.NeedAll(vCams, "vCams");
+        w.Need(fader, "fader");
+        w.NeedAll(lbgs, "lbgs");
+        w.Need(steadyBtnPanel, "steadyBtnPanel");
+        w.Need(steadyBar, "steadyBar");
+        w.Need(gemsCounter, "gemsCounter");
+        w.Need(overtakeCounter, "overtakeCounter");
+        w.Need(levelBar, "levelBar");
+        w.Need(armourhBar, "armourhBar");
+        w.Need(GPUI_Anim, "GPUI_Anim");
+        w.Need(pause_Panel, "pause_Panel");
+        w.Need(winner_Panel, "winner_Panel");
+        w.Need(failed_Panel, "failed_Panel");
+        w.Need(targetPanel, "targetPanel");
+        w.Need(targetMission_Gems, "targetMission_Gems");
+    }
 
 private:
     void LoadMyCar(int carCatagory, int carIndex);
