@@ -15,7 +15,7 @@ PACKAGES += emscripten tcl zlib1g-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps build build-debug build-fuzz play test bench fuzz soak web play-web clean
+.PHONY: deps build build-debug build-fuzz play test bench fuzz soak web play-web bench-web clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -42,6 +42,8 @@ play: build
 test: build-debug web
 	ctest --preset debug-asan -j $(JOBS)
 	python3 tools/soak.py --seconds 300 --no-memory-check
+	@# The page in headless Chromium, driven by touch over DevTools (tests/web/).
+	node --test tests/web/server.test.mjs tests/web/browser.test.mjs
 
 # libFuzzer targets (clang): `make fuzz SECONDS=N` runs each for N seconds from its corpus.
 SECONDS ?= 60
@@ -80,6 +82,10 @@ bench: build
 	@mkdir -p build/bench
 	cc -O2 tools/minimal-gl.c -o build/bench/minimal-gl $$(pkg-config --cflags --libs sdl2) -lGL
 	python3 tools/bench_table.py
+
+# The web build's frame rate, first frame and download beside the window build's (tests/web/).
+bench-web: build web
+	node tests/web/bench-web.mjs
 
 clean:
 	rm -rf build

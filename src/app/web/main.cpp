@@ -9,6 +9,7 @@
 
 #include "app/Options.h"
 #include "app/Product.h"
+#include "app/web/TestHook.h"
 #include "platform/backend/WindowBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/host/web/WebHost.h"
@@ -34,6 +35,7 @@ struct WebGame {
 void Frame(void* arg) {
     WebGame& game = *static_cast<WebGame*>(arg);
     if (game.stopped) return;
+    app::web::TestHookFrame();
     game.engine->Frame(game.backend->NextFrameSeconds());
     ++game.frames;
     if (!game.shown) {
@@ -84,6 +86,7 @@ int main(int argc, char** argv) {
     game.engine = std::make_unique<eng::Engine>(cfg);
     game.engine->SetHost(&game.host);
     game.maxFrames = options->frames;
+    app::web::InstallTestHook(*game.engine);
 
     // The loop exists before the window opens, so that SDL can tie its swap interval to the
     // animation frames; its first frame runs once main() has returned.

@@ -1,0 +1,48 @@
+#include "app/web/TestHook.h"
+
+#include <emscripten.h>
+
+#include <string>
+
+#include "platform/app/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/tools/SceneDump.h"
+
+namespace {
+
+eng::Engine* hookedEngine = nullptr;
+int heldQuality = -1;
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* overtake_scene_dump() {
+    static std::string text;
+    text = hookedEngine ? eng::tools::SceneDumpJson(*hookedEngine) : std::string();
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void overtake_hold_quality(int level) { heldQuality = level; }
+
+}  // extern "C"
+
+namespace app::web {
+
+void InstallTestHook(eng::Engine& engine) {
+    hookedEngine = &engine;
+    // One statement per member: a comma outside parentheses would split the macro's argument.
+    EM_ASM({
+        var hook = {};
+        hook['sceneDump'] = function() { return UTF8ToString(Module['_overtake_scene_dump']()); };
+        hook['holdQuality'] = function(level) { Module['_overtake_hold_quality'](level | 0); };
+        window['overtakeTest'] = hook;
+    });
+}
+
+void TestHookFrame() {
+    // The game sets its own level from the profile as a scene starts; a held level wins.
+    if (heldQuality >= 0) eng::QualitySettings::SetQualityLevel(heldQuality, false);
+}
+
+}  // namespace app::web

@@ -1,0 +1,16 @@
+#pragma once
+// What the browser test and the web benchmark ask of the running page, as window.overtakeTest:
+// sceneDump() gives the engine's scene dump (the JSON that --dump-scene writes), and
+// holdQuality(level) keeps the quality level where the benchmark wants it, as the window
+// build's render benchmark does (-1 hands it back to the game).
+namespace eng {
+class Engine;
+}
+
+namespace app::web {
+
+void InstallTestHook(eng::Engine& engine);
+// At the start of every frame.
+void TestHookFrame();
+
+}  // namespace app::web
