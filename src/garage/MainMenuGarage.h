@@ -197,6 +197,7 @@ public:
 
     bool steadyActive() const { return isSBActive; }
     void Inspect(eng::Inspector& out) const override;
+    void CheckWiring(eng::Wiring& w) const override;
 
 private:
     // What the back key does on a screen.

@@ -3,6 +3,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/core/Wiring.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
@@ -62,4 +63,15 @@ void Stage_Controller::Inspect(eng::Inspector& out) const {
     out.Field("baseSpeed", baseSpeed);
     out.Field("turnspeed", turnspeed);
     out.Field("_startingPosition", _startingPosition);
+}
+
+// The base and camera the scene built, and a template list for every category it offers.
+void Stage_Controller::CheckWiring(eng::Wiring& w) const {
+    w.Need(stageBase, "stageBase");
+    w.Need(cam, "cam");
+    w.NeedAll(car1, "car1");
+    w.NeedAll(car2, "car2");
+    w.NeedAll(car3, "car3");
+    w.NeedAll(car4, "car4");
+    w.NeedAll(tesDriveCars, "tesDriveCars");
 }

@@ -32,4 +32,5 @@ public:
 
     void Update() override;
     void Inspect(eng::Inspector& out) const override;
+    void CheckWiring(eng::Wiring& w) const override;
 };

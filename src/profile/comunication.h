@@ -36,6 +36,7 @@ private:
     std::string fileName{profile_keys::kSaveRecord};
 
 public:
+    // Found at start-up on child 0, not given by a scene: so no wiring check lists it.
     SoundManager* audioMgr = nullptr;
     int loadingID = 0;
     int missionOvertakes = 0;

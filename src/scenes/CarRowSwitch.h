@@ -3,6 +3,7 @@
 // test-drive category, following the profile's selected category however it was chosen (a tab,
 // or the saved category the garage opens on).
 #include "platform/core/Behaviour.h"
+#include "platform/core/Wiring.h"
 
 namespace scenes {
 
@@ -13,6 +14,10 @@ public:
     int testDriveCategory = 4;
 
     void LateUpdate() override;
+    void CheckWiring(eng::Wiring& w) const override {
+        w.Need(carRow, "carRow");
+        w.Need(testDriveRow, "testDriveRow");
+    }
 
 private:
     int shown_ = -1;
