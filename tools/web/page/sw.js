@@ -7,8 +7,9 @@ var CACHE = 'game-' + VERSION;
 
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) {
-    // Straight from the network, never from the browser's HTTP cache of an older build.
-    return cache.addAll(FILES.map(function (f) { return new Request(f, { cache: 'reload' }); }));
+    // Checked with the server, never taken unchecked from the browser's HTTP cache of an older
+    // build; a file the page has just downloaded comes back as "not modified" instead of twice.
+    return cache.addAll(FILES.map(function (f) { return new Request(f, { cache: 'no-cache' }); }));
   }).then(function () { return self.skipWaiting(); }));
 });
 

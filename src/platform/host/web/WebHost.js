@@ -259,6 +259,8 @@ var LibraryWebHost = {
 
   web_host_vibrate: function(on1, off1, on2, off2, on3) {
     if (!navigator.vibrate) return;
+    // Before the player's first tap the browser refuses (and reports) every pulse.
+    if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
     var pattern = [on1, off1, on2, off2, on3];
     while (pattern.length && pattern[pattern.length - 1] === 0) pattern.pop();
     try { navigator.vibrate(pattern); } catch (e) {}
