@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
+#include "platform/text/TextLine.h"
 #include "profile/Numbers.h"
 #include "profile/comunication.h"
 #include "run/CarController.h"
@@ -221,10 +222,10 @@ void GameController::UpdateGameplayUI() {
     const int missionGems = p ? p->missionGems : 0;
     const int missionOvertakes = p ? p->missionOvertakes : 0;
     const int shown = quarvelShashka + curruntGemCount;
-    eng::Log::Info("Bonus gems: " + numtext::Num(quarvelShashka) + " | shown: " + numtext::Num(shown) +
-                   " | gems: " + numtext::Num(curruntGemCount));
-    SetText(gemsCounter, numtext::Num(shown) + "/" + numtext::Num(missionGems));
-    SetText(overtakeCounter, numtext::Num(curruntOvertakeCount) + " / " + numtext::Num(missionOvertakes));
+    eng::Log::Info(eng::TextLine() << "Bonus gems: " << quarvelShashka << " | shown: " << shown << " | gems: "
+                                   << curruntGemCount);
+    SetText(gemsCounter, eng::TextLine() << shown << "/" << missionGems);
+    SetText(overtakeCounter, eng::TextLine() << curruntOvertakeCount << " / " << missionOvertakes);
     const int a = shown + curruntOvertakeCount;
     curruntCollectableItems = static_cast<float>(a);
     if (a >= 1) {
@@ -258,7 +259,7 @@ void GameController::UpdateHurdleUI(bool isHurdle) {
     const int missionOvertakes = p ? p->missionOvertakes : 0;
     if (missionOvertakes > 0 && curruntOvertakeCount < missionOvertakes) {
         ++curruntOvertakeCount;
-        SetText(overtakeCounter, numtext::Num(curruntOvertakeCount) + " / " + numtext::Num(missionOvertakes));
+        SetText(overtakeCounter, eng::TextLine() << curruntOvertakeCount << " / " << missionOvertakes);
         PlaySoundFX("overtake");
     }
 }

@@ -1,13 +1,11 @@
 #include "run/Traffic_PickUps.h"
 
-#include <string>
-
 #include "platform/core/SceneObject.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/core/World.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
-#include "platform/text/NumberText.h"
+#include "platform/text/TextLine.h"
 #include "run/RunTags.h"
 
 namespace {
@@ -18,17 +16,17 @@ void Traffic_PickUps::OnTriggerEnter(eng::Collider& other) {
     if (!other.gameObject()->CompareTag(run_tags::kPlayer)) return;
     enterInTrigger = true;
     Effect_PickUp();
-    eng::Log::Info(std::string(kDashes) + "player trigger Enter here!" + eng::NumberText::Num(enterInTrigger));
+    eng::Log::Info(eng::TextLine() << kDashes << "player trigger Enter here!" << enterInTrigger);
 }
 
 void Traffic_PickUps::OnTriggerExit(eng::Collider& other) {
     if (!other.gameObject()->CompareTag(run_tags::kPlayer) || !enterInTrigger) return;
-    eng::Log::Info(std::string(kDashes) + "player trigger Exit here!");
+    eng::Log::Info(eng::TextLine() << kDashes << "player trigger Exit here!");
     Effect_PickUp();
 }
 
 void Traffic_PickUps::Effect_PickUp() {
-    eng::Log::Info(std::string(kDashes) + "Pickup Function called!");
+    eng::Log::Info(eng::TextLine() << kDashes << "Pickup Function called!");
     if (!Effect) return;
     // The zone's place on its patch, read as a place in the world: the effect shows at the
     // same spot ahead of the car wherever the patch has got to, and does not ride with it.

@@ -10,6 +10,9 @@ struct Sinks {
     bool toStderr = true;
     std::FILE* file = nullptr;
     std::vector<LogCapture*> captures;
+    // Kept from line to line: writing a line allocates nothing once this has grown to the
+    // longest line.
+    std::string line;
 };
 
 Sinks& sinks() {
@@ -28,14 +31,23 @@ const char* Prefix(LogLevel level) {
 
 }  // namespace
 
-std::string Log::FormatLine(LogLevel level, std::string_view text) {
-    std::string line = Prefix(level);
-    line.reserve(line.size() + text.size());
+namespace {
+
+void AppendLine(std::string& line, LogLevel level, std::string_view text) {
+    line += Prefix(level);
     for (char c : text) {
         if (c == '\n') line += "\\n";
         else if (c == '\r') line += "\\r";
         else line += c;
     }
+}
+
+}  // namespace
+
+std::string Log::FormatLine(LogLevel level, std::string_view text) {
+    std::string line;
+    line.reserve(7 + text.size());
+    AppendLine(line, level, text);
     return line;
 }
 
@@ -63,7 +75,9 @@ std::string Log::Clip(std::string_view text) { return Excerpt(text, false); }
 void Log::Write(LogLevel level, std::string_view text) {
     Sinks& s = sinks();
     if (s.toStderr || s.file) {
-        std::string line = FormatLine(level, text);
+        std::string& line = s.line;
+        line.clear();
+        AppendLine(line, level, text);
         line += '\n';
         if (s.toStderr) std::fwrite(line.data(), 1, line.size(), stderr);
         if (s.file) {

@@ -2,31 +2,52 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 
 #include "platform/text/FloatText.h"
 
 namespace eng::NumberText {
 namespace {
 
-template <class F> std::string Shortest(F v) {
-    if (std::isnan(v)) return "NaN";
-    if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
+char* Copy(char* out, std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+template <class F> char* Shortest(char* out, F v) {
+    if (std::isnan(v)) return Copy(out, "NaN");
+    if (std::isinf(v)) return Copy(out, v > 0 ? "Infinity" : "-Infinity");
     F mag = std::fabs(v);
     // Plain digits for the sizes a label shows (10000, not 1e+04); exponents only at the ends.
     bool plain = mag == 0 || (mag >= F(1e-5) && mag < F(1e15));
-    std::string s = FloatText::Shortest(v, plain ? FloatText::Layout::Fixed : FloatText::Layout::Scientific);
-    for (char& c : s)
-        if (c == 'e') c = 'E';
-    return s;
+    const std::string s = FloatText::Shortest(v, plain ? FloatText::Layout::Fixed : FloatText::Layout::Scientific);
+    char* end = Copy(out, std::string_view(s).substr(0, kMaxChars));
+    for (char* c = out; c != end; ++c)
+        if (*c == 'e') *c = 'E';
+    return end;
+}
+
+char* Whole(char* out, long long v) { return out + std::snprintf(out, kMaxChars, "%lld", v); }
+
+template <class T> std::string AsString(T v) {
+    char buf[kMaxChars];
+    return std::string(buf, Write(buf, v));
 }
 
 }  // namespace
 
-std::string Num(int v) { return std::to_string(v); }
-std::string Num(long long v) { return std::to_string(v); }
-std::string Num(float v) { return Shortest(v); }
-std::string Num(double v) { return Shortest(v); }
-std::string Num(bool v) { return v ? "True" : "False"; }
+char* Write(char* out, int v) { return Whole(out, v); }
+char* Write(char* out, long long v) { return Whole(out, v); }
+char* Write(char* out, float v) { return Shortest(out, v); }
+char* Write(char* out, double v) { return Shortest(out, v); }
+char* Write(char* out, bool v) { return Copy(out, v ? "True" : "False"); }
+
+std::string Num(int v) { return AsString(v); }
+std::string Num(long long v) { return AsString(v); }
+std::string Num(float v) { return AsString(v); }
+std::string Num(double v) { return AsString(v); }
+std::string Num(bool v) { return AsString(v); }
 
 std::string Grouped(long long v) {
     std::string digits = std::to_string(v);

@@ -73,7 +73,7 @@ Canvas* RectTransform::canvas() const {
 void Text::SetText(std::string_view t) {
     if (t == text_ && version_ != 0) return;  // labels refreshed every frame cost nothing
     text_.assign(t.data(), t.size());
-    runs_ = ParseRichText(text_);
+    ParseRichTextInto(text_, runs_);
     ++version_;
 }
 
@@ -154,9 +154,22 @@ bool Text::ParseColor(std::string_view v, Color& out) {
 }
 
 std::vector<TextRun> Text::ParseRichText(std::string_view text) {
+    std::vector<TextRun> runs;
+    ParseRichTextInto(text, runs);
+    return runs;
+}
+
+void Text::ParseRichTextInto(std::string_view text, std::vector<TextRun>& runs) {
+    // Scratch kept from call to call, and runs written over in place: a label whose text
+    // changes every pick-up costs no allocation once its buffers have grown.
+    static std::vector<Tag> tags;
+    static std::vector<std::size_t> stack;
+    static std::vector<Color> colors;
+    tags.clear();
+    stack.clear();
+    colors.clear();
     // Find the well-formed tags, pair them like brackets, and treat whatever stays unpaired as
     // the literal text it is.
-    std::vector<Tag> tags;
     for (std::size_t i = text.find('<'); i != std::string_view::npos; i = text.find('<', i + 1)) {
         std::string_view rest = text.substr(i);
         if (rest.size() >= kClose.size() && EqualsNoCase(rest.substr(0, kClose.size()), kClose)) {
@@ -169,7 +182,6 @@ std::vector<TextRun> Text::ParseRichText(std::string_view text) {
             if (ParseColor(rest.substr(kOpen.size(), end - kOpen.size()), c)) tags.push_back({i, end + 1, true, c});
         }
     }
-    std::vector<std::size_t> stack;
     for (std::size_t t = 0; t < tags.size(); ++t) {
         if (tags[t].open) {
             stack.push_back(t);
@@ -180,17 +192,24 @@ std::vector<TextRun> Text::ParseRichText(std::string_view text) {
         }
     }
 
-    std::vector<TextRun> runs;
-    std::vector<Color> colors;
+    std::size_t count = 0;  // runs written so far; those past it are old ones to reuse
     auto emit = [&](std::string_view piece) {
         if (piece.empty()) return;
         bool colored = !colors.empty();
         Color c = colored ? colors.back() : Color::White();
-        if (!runs.empty() && runs.back().colored == colored && (!colored || runs.back().color == c)) {
-            runs.back().text.append(piece);
+        if (count > 0 && runs[count - 1].colored == colored && (!colored || runs[count - 1].color == c)) {
+            runs[count - 1].text.append(piece);
+            return;
+        }
+        if (count < runs.size()) {
+            TextRun& run = runs[count];
+            run.text.assign(piece);
+            run.color = colored ? colors.back() : Color::White();
+            run.colored = colored;
         } else {
             runs.push_back({std::string(piece), c, colored});
         }
+        ++count;
     };
     std::size_t at = 0;
     for (const Tag& tag : tags) {
@@ -203,7 +222,7 @@ std::vector<TextRun> Text::ParseRichText(std::string_view text) {
         at = tag.pos + tag.len;
     }
     emit(text.substr(at));
-    return runs;
+    runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(count), runs.end());
 }
 
 // ---------------------------------------------------------------- Image

@@ -95,6 +95,8 @@ public:
     // be quoted), nested; unknown or unbalanced tags stay as plain text. Adjacent runs of one
     // colour are merged; an empty text has no runs.
     static std::vector<TextRun> ParseRichText(std::string_view text);
+    // The same into `runs`, written over in place (its strings keep their room).
+    static void ParseRichTextInto(std::string_view text, std::vector<TextRun>& runs);
     // A colour name or #RRGGBB / #RRGGBBAA / #RGB; false when it is neither.
     static bool ParseColor(std::string_view value, Color& out);
 

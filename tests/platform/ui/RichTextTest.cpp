@@ -69,4 +69,23 @@ TEST(RichTextTest, TextKeepsTheTaggedTextVerbatimAndReparsesOnlyOnChange) {
     EXPECT_EQ(label.PlainText(), "12");
 }
 
+// A label whose text keeps changing writes its runs over the old ones: whatever the previous
+// text was, the runs read as a fresh parse of the new one (no colour or text left over).
+TEST(RichTextTest, ALabelSetAgainAndAgainReadsAsAFreshParse) {
+    const char* texts[] = {
+        "<color=red>a<color=lime>b</color>c</color>", "plain",
+        "This <color=yellow>Classic</color> car needs <color=red>250</color> GEMS", "<color=cyan>x</color>",
+        "", "3/10", "<color=red>a</color><color=red>b</color>", "1 / 5", "<color=red>never closed",
+    };
+    Text label;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const char* t : texts) {
+            label.SetText(t);
+            std::vector<std::string> got;
+            for (const TextRun& r : label.runs()) got.push_back(r.colored ? "[" + Hex(r.color) + "]" + r.text : r.text);
+            EXPECT_EQ(got, Runs(t)) << "after the others: " << t;
+        }
+    }
+}
+
 }  // namespace
