@@ -258,10 +258,11 @@ void PrefsStore::Open() {
         return;
     }
     Close();
-    // A header that names a file format SQLite does not know is a damaged file too (the
-    // library reports it as a plain error).
-    const bool unknownFormat = code == SQLITE_ERROR && error == "unsupported file format";
-    if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT || unknownFormat) {
+    // A plain SQL error from a file that opened is the file's content too: a header naming a
+    // format SQLite does not know, or a prefs table of another shape. (Busy, locked, I/O,
+    // permission and full-disk errors have codes of their own and never move a store aside.)
+    const bool notOurStore = code == SQLITE_ERROR;
+    if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT || notOurStore) {
         std::string aside = AsideName(file);
         std::error_code moveError;
         fs::rename(file, aside, moveError);

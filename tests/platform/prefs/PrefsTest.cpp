@@ -192,6 +192,24 @@ TEST_F(PrefsTest, AHeaderOfAnUnknownFormatIsTreatedAsUnreadable) {
     EXPECT_EQ(Prefs::GetInt("gems"), 9) << "the new store is on disk";
 }
 
+// Found by fuzzing the store file as well: a database whose prefs table has another shape.
+TEST_F(PrefsTest, AStoreWhoseTableHasAnotherShapeIsMovedAside) {
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY, other TEXT); INSERT INTO prefs VALUES('a','b');",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    Restart(dir.path());
+    EXPECT_EQ(Prefs::GetInt("gems", -1), -1) << "a fresh store";
+    EXPECT_TRUE(fs::exists(file() + ".corrupt-20250307T210500Z")) << "the other file is kept";
+    Prefs::SetInt("gems", 4);
+    Restart(dir.path());
+    EXPECT_EQ(Prefs::GetInt("gems"), 4) << "the new store is on disk";
+}
+
 TEST_F(PrefsTest, AnExistingFileOpenToOthersIsMadeTheOwnersAlone) {
     const struct {
         mode_t before, after;
