@@ -3,6 +3,8 @@
 #include "audio/SoundManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/feedback/Feedback.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/log/Log.h"
 #include "platform/core/StaticReset.h"
 #include "profile/Numbers.h"
@@ -56,6 +58,11 @@ void GameController::Start() {
     // Show the mission, publish this run as the live one, and find the scene, track and car.
     if (targetMission_Gems) targetMission_Gems->SetText(numtext::Num(missionGems));
     ins = this;
+    // What the first hit or pass reaches for is made now, with the scene, not in the middle of
+    // play: the feedback and vibration services and the sound table.
+    eng::Engine::Current().Get<eng::FeedbackSystem>();
+    eng::Engine::Current().Get<eng::HapticsSystem>();
+    SoundManager::Effects();
     curruntSceneID = eng::Engine::Current().scenes().activeSceneIndex();
     trackScr = GetComponent<Level_Generator>();
     if (trackScr) {

@@ -10,9 +10,21 @@
 
 void RiseAndFade::Awake() {
     // Hidden parts too: a label's character slots come and go with its text.
-    object()->GetComponentsInChildren(renderers_, true);
-    baseAlpha_.reserve(renderers_.size());
-    for (const eng::MeshRenderer* r : renderers_) baseAlpha_.push_back(r->color.a);
+    partCount_ = 0;
+    more_.clear();
+    Gather(*object());
+}
+
+void RiseAndFade::Gather(eng::SceneObject& obj) {
+    for (const auto& c : obj.components()) {
+        if (auto* r = dynamic_cast<eng::MeshRenderer*>(c.get())) {
+            const Part part{r, r->color.a};
+            if (partCount_ < kInlineParts) inline_[partCount_] = part;
+            else more_.push_back(part);
+            ++partCount_;
+        }
+    }
+    for (eng::Transform* t : obj.transform()->children()) Gather(*t->object());
 }
 
 void RiseAndFade::OnEnable() {
@@ -49,7 +61,10 @@ void RiseAndFade::LateUpdate() {
 }
 
 void RiseAndFade::ApplyAlpha(float share) {
-    for (std::size_t i = 0; i < renderers_.size(); ++i) renderers_[i]->color.a = baseAlpha_[i] * share;
+    for (std::size_t i = 0; i < partCount_; ++i) {
+        Part& p = PartAt(i);
+        p.renderer->color.a = p.baseAlpha * share;
+    }
 }
 
 void RiseAndFade::Inspect(eng::Inspector& out) const { out.Field("age", age_); }

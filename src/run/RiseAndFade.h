@@ -2,6 +2,8 @@
 // A small piece of show that drifts up, turns and fades out while it is shown, and can take
 // itself away after a while: the floating gem of a close pass, a pick-up's "+1", a bonus
 // number. It runs on game time, so it stands still while the run is paused.
+#include <array>
+#include <cstddef>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -28,11 +30,22 @@ public:
     void Inspect(eng::Inspector& out) const override;
 
 private:
+    struct Part {
+        eng::MeshRenderer* renderer;
+        float baseAlpha;
+    };
+    // Room for the parts of every effect the game shows, kept inside the behaviour: a pooled
+    // copy first shown in the middle of a run gathers them without touching the heap.
+    static constexpr std::size_t kInlineParts = 32;
+
     void ApplyAlpha(float share);
     void RetireLater();
+    void Gather(eng::SceneObject& obj);
+    Part& PartAt(std::size_t i) { return i < kInlineParts ? inline_[i] : more_[i - kInlineParts]; }
 
-    std::vector<eng::MeshRenderer*> renderers_;
-    std::vector<float> baseAlpha_;
+    std::array<Part, kInlineParts> inline_{};
+    std::vector<Part> more_;  // parts past the inline room
+    std::size_t partCount_ = 0;
     float age_ = 0.f;
     eng::Vec3 anchor_{0.f};  // world place when shown (holdInWorld)
 };
