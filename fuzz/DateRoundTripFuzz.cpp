@@ -9,10 +9,11 @@
 
 namespace {
 
-// What the clock can produce: 1 January of year 1 to 31 December of year 9999 and a little
-// past it (a clock set far ahead must not make the daily bonus pay at every start).
+// Moments from 1 January of year 1 to well past 31 December of year 9999; the clock clamps a
+// moment past the last second of 9999 to it (a clock set far ahead must not make the daily
+// bonus pay at every start), so what it can produce is the clamped moment.
 constexpr std::int64_t kFirst = -62135596800;  // 0001-01-01T00:00:00Z
-constexpr std::int64_t kLast = 253402300799 + 400LL * 366 * 86400;
+constexpr std::int64_t kLast = eng::DateTime::kMaxUnixSeconds + 400LL * 366 * 86400;
 
 }  // namespace
 
@@ -22,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::uint64_t raw = 0;
         std::memcpy(&raw, data, sizeof raw);
         const std::uint64_t span = static_cast<std::uint64_t>(kLast - kFirst) + 1;
-        const std::int64_t s = kFirst + static_cast<std::int64_t>(raw % span);
-        const eng::DateTime moment = eng::DateTime::FromUnix(s);
+        const eng::DateTime moment = eng::DateTime::FromUnix(kFirst + static_cast<std::int64_t>(raw % span)).Clamped();
+        const std::int64_t s = moment.unixSeconds;
         auto back = eng::DateTime::ParseEnUS(moment.ToEnUS());
         if (!back || back->unixSeconds != s) fuzz::Broken("a written en-US date does not read back to its second");
         auto iso = eng::DateTime::ParseIso8601(moment.ToIso8601());
