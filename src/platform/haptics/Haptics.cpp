@@ -1,5 +1,7 @@
 #include "platform/haptics/Haptics.h"
 
+#include "platform/core/LatestRecord.h"
+
 namespace eng {
 
 const char* HapticKindName(HapticKind k) {
@@ -15,8 +17,7 @@ const char* HapticKindName(HapticKind k) {
 }
 
 void HapticsSystem::Record(HapticKind kind) {
-    if (pulses.size() == kKept) pulses.erase(pulses.begin(), pulses.begin() + kKept / 2);
-    pulses.push_back(kind);
+    AppendLatest(pulses, kind, kKept);
     ++total;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/app/Lifecycle.h"
 #include "platform/core/Engine.h"
+#include "platform/core/LatestRecord.h"
 
 namespace eng {
 namespace {
@@ -16,7 +17,7 @@ bool IsFile(const std::string& path) {
 }  // namespace
 
 TestHost::TestHost() {
-    pulses.reserve(256);
+    pulses.reserve(kKeptPulses);
     openedAddresses.reserve(8);
 }
 
@@ -69,5 +70,8 @@ void TestHost::KeepScreenAwake(bool on) {
     screenKeptAwake = on;
     keepAwakeCalls.push_back(on);
 }
+
+// A long headless run pulses thousands of times: keep the latest, in fixed storage.
+void TestHost::Vibrate(HapticKind kind) { AppendLatest(pulses, kind, kKeptPulses); }
 
 }  // namespace eng

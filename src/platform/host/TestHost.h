@@ -28,7 +28,7 @@ public:
     std::string DefaultDataDirectory(std::string_view dirName, std::string& why) override;
     bool PrepareDataDirectory(const std::string& dir, std::string& why) override;
     void MakeDurable() override { ++durableCalls; }
-    void Vibrate(HapticKind kind) override { pulses.push_back(kind); }
+    void Vibrate(HapticKind kind) override;
     std::string FontFile(bool bold) override;
     std::string AssetDirectory() override { return assetDirectory; }
     void KeepScreenAwake(bool on) override;
@@ -50,7 +50,8 @@ public:
     std::vector<std::string> openedAddresses;
     int reachabilityQueries = 0;
     int durableCalls = 0;
-    std::vector<HapticKind> pulses;
+    static constexpr std::size_t kKeptPulses = 256;
+    std::vector<HapticKind> pulses;  // the latest kKeptPulses at most, oldest first
     bool screenKeptAwake = false;
     std::vector<bool> keepAwakeCalls;
     std::vector<LifecycleEvent> pendingLifecycle;
