@@ -14,51 +14,44 @@ export const kinds = {
   light: (r, g, b) => r >= 190 && g >= 190 && b >= 190,
 };
 
-// The share of pixels of a kind inside a region given in fractions [x0, y0, x1, y1] (y down).
-export function share(img, kind, [x0, y0, x1, y1]) {
-  const test = typeof kind === 'function' ? kind : kinds[kind];
+// Calls visit(offset, x) for every pixel of a region given in fractions [x0, y0, x1, y1]
+// (y down); offset is the pixel's first byte in img.data.
+function eachPixel(img, [x0, y0, x1, y1], visit) {
   const ax = Math.floor(x0 * img.width), bx = Math.ceil(x1 * img.width);
   const ay = Math.floor(y0 * img.height), by = Math.ceil(y1 * img.height);
+  for (let y = ay; y < by; y++)
+    for (let x = ax; x < bx; x++) visit((y * img.width + x) * 4, x);
+}
+
+// The share of pixels of a kind inside a region.
+export function share(img, kind, region) {
+  const test = typeof kind === 'function' ? kind : kinds[kind];
   let hit = 0, all = 0;
-  for (let y = ay; y < by; y++) {
-    for (let x = ax; x < bx; x++) {
-      const o = (y * img.width + x) * 4;
-      if (test(img.data[o], img.data[o + 1], img.data[o + 2])) hit++;
-      all++;
-    }
-  }
+  eachPixel(img, region, (o) => {
+    if (test(img.data[o], img.data[o + 1], img.data[o + 2])) hit++;
+    all++;
+  });
   return all ? hit / all : 0;
 }
 
 // The mean x (as a fraction of the width) of the pixels of a kind in a region; null if none.
 export function centreX(img, kind, region) {
   const test = kinds[kind];
-  const [x0, y0, x1, y1] = region;
-  const ax = Math.floor(x0 * img.width), bx = Math.ceil(x1 * img.width);
-  const ay = Math.floor(y0 * img.height), by = Math.ceil(y1 * img.height);
   let sum = 0, n = 0;
-  for (let y = ay; y < by; y++) {
-    for (let x = ax; x < bx; x++) {
-      const o = (y * img.width + x) * 4;
-      if (test(img.data[o], img.data[o + 1], img.data[o + 2])) { sum += x; n++; }
-    }
-  }
+  eachPixel(img, region, (o, x) => {
+    if (test(img.data[o], img.data[o + 1], img.data[o + 2])) { sum += x; n++; }
+  });
   return n ? sum / n / img.width : null;
 }
 
 // The mean absolute difference per channel between two images of one size, 0..255, in a region.
-export function difference(a, b, [x0, y0, x1, y1] = [0, 0, 1, 1]) {
+export function difference(a, b, region = [0, 0, 1, 1]) {
   if (a.width !== b.width || a.height !== b.height) throw new Error('images of different sizes');
-  const ax = Math.floor(x0 * a.width), bx = Math.ceil(x1 * a.width);
-  const ay = Math.floor(y0 * a.height), by = Math.ceil(y1 * a.height);
   let sum = 0, n = 0;
-  for (let y = ay; y < by; y++) {
-    for (let x = ax; x < bx; x++) {
-      const o = (y * a.width + x) * 4;
-      for (let c = 0; c < 3; c++) sum += Math.abs(a.data[o + c] - b.data[o + c]);
-      n += 3;
-    }
-  }
+  eachPixel(a, region, (o) => {
+    for (let c = 0; c < 3; c++) sum += Math.abs(a.data[o + c] - b.data[o + c]);
+    n += 3;
+  });
   return n ? sum / n : 0;
 }
 
