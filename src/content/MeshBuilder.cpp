@@ -80,6 +80,9 @@ void MeshBuilder::CylinderX(Vec3 c, float r, float hw, int segments, Color rim, 
 }
 
 void MeshBuilder::Finish() {
+    // Every face was turned away from its `inside` point, and the builder makes only solids seen
+    // from outside (an open bottom stands on the ground, a marking lies face up).
+    mesh_.solid = true;
     mesh_.RecomputeBounds();
     ++mesh_.version;
 }

@@ -4,8 +4,13 @@
 #include <set>
 
 #include "content/CarModels.h"
+#include "content/EffectMeshes.h"
+#include "content/GarageArt.h"
+#include "content/GlyphMeshes.h"
+#include "content/PickupMeshes.h"
 #include "content/Pictures.h"
 #include "content/SoundClips.h"
+#include "content/TrafficMeshes.h"
 
 namespace {
 
@@ -54,6 +59,42 @@ TEST(GameContentTest, CarsComeInFourFamiliesAndTwelveTestDrivesEachWithItsOwnSha
     EXPECT_EQ(shapes.size(), 28u);
     ExpectWellFormed(cars.wheel);
     EXPECT_EQ(&content::Cars(), &cars);  // made once
+}
+
+// The renderer skips the faces of a solid mesh that turn away from the camera, so a solid wound
+// inside out would show its far side and lose its near one. Wound outward, a solid encloses a
+// positive volume (the divergence theorem over its faces; an open bottom on the ground changes
+// little), inward a negative one.
+TEST(GameContentTest, SolidMeshesAreWoundOutwardSoTheirFarSideCanBeSkipped) {
+    std::vector<eng::Mesh> made;
+    std::vector<const eng::Mesh*> solids;
+    for (const auto* list : {&content::Cars().categoryCars, &content::Cars().testDriveCars})
+        for (const content::CarModel& c : *list) solids.push_back(&c.body);
+    solids.push_back(&content::Cars().wheel);
+    solids.push_back(&content::Garage().turntableBase);
+    solids.push_back(&content::WindStreak());
+    made.resize(content::kTrafficKinds + 12);
+    std::size_t n = 0;
+    for (int k = 0; k < content::kTrafficKinds; ++k) content::BuildTrafficCar(k, made[n++]);
+    content::BuildGem(made[n++]);
+    content::BuildPickupPad(2.f, 3.f, made[n++]);
+    for (char c : std::string("0123456789")) ASSERT_TRUE(content::BuildGlyph(c, eng::Color::White(), made[n++]));
+    for (std::size_t i = 0; i < n; ++i) solids.push_back(&made[i]);
+
+    for (const eng::Mesh* m : solids) {
+        SCOPED_TRACE(m->name);
+        ExpectWellFormed(*m);
+        EXPECT_TRUE(m->solid);
+        double volume = 0.0;
+        for (std::size_t t = 0; t < m->indices.size(); t += 3) {
+            const eng::Vec3& a = m->positions[m->indices[t]];
+            const eng::Vec3& b = m->positions[m->indices[t + 1]];
+            const eng::Vec3& c = m->positions[m->indices[t + 2]];
+            volume += glm::dot(a, glm::cross(b, c)) / 6.0;
+        }
+        EXPECT_GT(volume, 0.0);
+    }
+    EXPECT_FALSE(eng::Mesh{}.solid);  // a mesh made by hand is drawn from both sides
 }
 
 TEST(GameContentTest, ClipsAreCleanAndTheLoopsKeepTime) {

@@ -20,6 +20,9 @@ struct Mesh {
     std::vector<std::uint32_t> indices;
     Vec3 boundsMin{0.f}, boundsMax{0.f};
     std::uint64_t version = 0;   // bumped when the data changes, so the renderer re-uploads
+    // Closed, with every face wound counter-clockwise around its outward normal: the faces turned
+    // away from the camera are hidden behind the others, and an opaque draw may skip them.
+    bool solid = false;
 
     int triangleCount() const { return static_cast<int>(indices.size() / 3); }
     // Box around every position (zero when there are none); bumps the version.

@@ -15,6 +15,7 @@
     X(PFNGLENABLEPROC, Enable)                                                           \
     X(PFNGLDISABLEPROC, Disable)                                                         \
     X(PFNGLBLENDFUNCPROC, BlendFunc)                                                     \
+    X(PFNGLFRONTFACEPROC, FrontFace)                                                     \
     X(PFNGLDEPTHFUNCPROC, DepthFunc)                                                     \
     X(PFNGLDEPTHMASKPROC, DepthMask)                                                     \
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                 \

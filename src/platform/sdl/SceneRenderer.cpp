@@ -261,7 +261,8 @@ std::size_t SceneRenderer::GatherMeshes(Engine& engine, const RenderQuality& q) 
             float r = glm::length((hi - lo) * 0.5f) * s;
             if (ahead + r < cam_.nearClip || ahead - r > q.drawDistance) continue;
         }
-        visible_.push_back(Visible{mr, model, ahead, mr->color.a < 0.999f});
+        const bool mirrored = glm::determinant(glm::mat3(model)) < 0.f;
+        visible_.push_back(Visible{mr, model, ahead, mr->color.a < 0.999f, mirrored});
     }
     std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) {
         if (a.seeThrough != b.seeThrough) return !a.seeThrough;
@@ -272,11 +273,25 @@ std::size_t SceneRenderer::GatherMeshes(Engine& engine, const RenderQuality& q) 
     return opaque;
 }
 
-void SceneRenderer::DrawMeshes(std::size_t begin, std::size_t end) {
+void SceneRenderer::DrawMeshes(std::size_t begin, std::size_t end, bool skipBackFaces) {
+    // A software rasteriser pays for every face it sets up and every pixel it shades, hidden or
+    // not; a solid's far side is about half its faces. The view is left-handed (x right, y up, z
+    // ahead), so a face wound counter-clockwise around its outward normal shows clockwise on
+    // screen, and a mirrored model turns that round.
+    enum { kAll, kClockwise, kCounterClockwise } culling = kAll;
     for (std::size_t i = begin; i < end; ++i) {
         const Visible& v = visible_[i];
         const GpuMesh& g = meshes_.Get(*v.renderer->mesh);
         if (g.indexCount == 0) continue;
+        const auto want = !skipBackFaces || !v.renderer->mesh->solid ? kAll
+                          : v.mirrored                               ? kCounterClockwise
+                                                                     : kClockwise;
+        if (want != culling) {
+            if (want == kAll) gl::Disable(GL_CULL_FACE);
+            else if (culling == kAll) gl::Enable(GL_CULL_FACE);
+            if (want != kAll) gl::FrontFace(want == kClockwise ? GL_CW : GL_CCW);
+            culling = want;
+        }
         const Color& col = v.renderer->color;
         gl::UniformMatrix4fv(u_->uModel, 1, GL_FALSE, glm::value_ptr(v.model));
         gl::Uniform4f(u_->uTint, col.r, col.g, col.b, col.a);
@@ -286,6 +301,7 @@ void SceneRenderer::DrawMeshes(std::size_t begin, std::size_t end) {
         ++drawCalls_;
         triangles_ += g.indexCount / 3;
     }
+    if (culling != kAll) gl::Disable(GL_CULL_FACE);
 }
 
 void SceneRenderer::PushQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n, Color col) {
@@ -410,7 +426,7 @@ void SceneRenderer::Draw(Engine& engine, int width, int height, const RenderQual
     gl::DepthMask(GL_TRUE);
     gl::Uniform2f(u_->uFog, fogStart_, fogEnd_);
     gl::Uniform1f(u_->uEmissive, 0.f);
-    DrawMeshes(0, opaque);
+    DrawMeshes(0, opaque, true);
 
     // The sky: unlit, unfogged, unbent, at the back of the depth range. It comes after the opaque
     // meshes so that the depth test turns away the pixels they already cover (the ground hides
@@ -426,7 +442,7 @@ void SceneRenderer::Draw(Engine& engine, int width, int height, const RenderQual
         gl::Enable(GL_BLEND);
         gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         gl::DepthMask(GL_FALSE);
-        DrawMeshes(opaque, visible_.size());
+        DrawMeshes(opaque, visible_.size(), false);
         gl::DepthMask(GL_TRUE);
         gl::Disable(GL_BLEND);
     }

@@ -60,7 +60,9 @@ private:
     void BuildSky(const SkyMaterial& sky, const RenderQuality& q);
     // Fills visible_ (opaque first); returns how many are opaque.
     std::size_t GatherMeshes(Engine& engine, const RenderQuality& q);
-    void DrawMeshes(std::size_t begin, std::size_t end);
+    // `skipBackFaces`: solid meshes draw only the faces turned toward the camera (opaque ones: a
+    // see-through solid shows its far side).
+    void DrawMeshes(std::size_t begin, std::size_t end, bool skipBackFaces);
     void BuildRibbons(Engine& engine);
     void BuildParticles(Engine& engine, const RenderQuality& q);
     void DrawDynamic(GLint first, GLsizei count, float emissive, bool bends);
@@ -86,6 +88,7 @@ private:
         Mat4 model;
         float depth;
         bool seeThrough;
+        bool mirrored;  // the model matrix turns the mesh inside out (a negative scale)
     };
     std::vector<Visible> visible_;
     FrameCamera cam_;
