@@ -6,12 +6,15 @@ namespace eng::sdl {
 namespace {
 
 // One quad over the whole window, its corners made from the vertex index: no buffer. Mesa's
-// software rasteriser spends about 10 ms on a stretching blit to a 1280x720 window, and under
-// half that on this draw (a screen-aligned rectangle with one texture read: its fast path).
+// software rasteriser copies a screen-aligned rectangle on its fast path, 64x64 tile by tile, but
+// it only finds the rectangle in a list of two triangles (a strip is rasterised as triangles, and
+// every tile its diagonal crosses takes the slow path, as does any tile the UI then draws into).
 const char* kStretchVertex = R"(
 out vec2 vUv;
 void main() {
-    vec2 p = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
+    // Two counter-clockwise triangles: (0,0) (1,0) (1,1), then (0,0) (1,1) (0,1).
+    int i = gl_VertexID;
+    vec2 p = vec2(i == 1 || i == 2 || i == 4 ? 1.0 : 0.0, i == 2 || i == 4 || i == 5 ? 1.0 : 0.0);
     vUv = p;
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
@@ -149,7 +152,7 @@ void SceneTarget::Resolve(int ww, int wh) {
         filter_ = filter;
     }
     gl::BindVertexArray(stretchVao_);
-    gl::DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    gl::DrawArrays(GL_TRIANGLES, 0, 6);
     gl::BindVertexArray(0);
 }
 
