@@ -8,6 +8,7 @@
     X(PFNGLGETSTRINGPROC, GetString)                                                     \
     X(PFNGLGETINTEGERVPROC, GetIntegerv)                                                 \
     X(PFNGLGETERRORPROC, GetError)                                                       \
+    X(PFNGLFLUSHPROC, Flush)                                                             \
     X(PFNGLVIEWPORTPROC, Viewport)                                                       \
     X(PFNGLSCISSORPROC, Scissor)                                                         \
     X(PFNGLCLEARCOLORPROC, ClearColor)                                                   \
