@@ -135,9 +135,13 @@ Pictures BuildPictures() {
             return head || shaft ? C(255, 255, 255) : C(0, 0, 0, 0);
         };
     };
-    Paint(p.arrowLeft, "Arrow Left", 48, 48, arrow(false));
-    Paint(p.arrowRight, "Arrow Right", 48, 48, arrow(true));
-    Paint(p.brake, "Brake", 48, 48, [](float u, float v) {
+    // The on-screen controls are drawn about 170 pixels across on a 720-line screen. At 48 their
+    // edges showed the picture's blocks; at full size the texture reads cost a software
+    // rasteriser about 2 ms a frame (measured); at about half size the edges stay smooth.
+    constexpr int kControlSize = 96;
+    Paint(p.arrowLeft, "Arrow Left", kControlSize, kControlSize, arrow(false));
+    Paint(p.arrowRight, "Arrow Right", kControlSize, kControlSize, arrow(true));
+    Paint(p.brake, "Brake", kControlSize, kControlSize, [](float u, float v) {
         const float du = u - 0.5f, dv = v - 0.5f;
         const float d = std::sqrt(du * du + dv * dv);
         if (d > 0.46f) return C(0, 0, 0, 0);
