@@ -365,6 +365,20 @@ void SceneRenderer::DrawDynamic(GLint first, GLsizei count, float emissive, bool
     triangles_ += count / 3;
 }
 
+void SceneRenderer::BuildFlash(Engine& engine) {
+    // Over the world and under the UI, in the 3D frame: at the low qualities that frame holds a
+    // third of the window's pixels, and a software rasteriser pays for each one it blends. A quad
+    // just past the near plane covers the view; it draws with the particles' program and state,
+    // so its first showing compiles nothing.
+    const FeedbackSystem* fb = engine.Find<FeedbackSystem>();
+    const Color c = fb ? fb->ScreenFlash() : Color{0.f, 0.f, 0.f, 0.f};
+    if (c.a <= 0.f) return;
+    const float d = cam_.nearClip * 2.f;
+    const float h = d * std::tan(glm::radians(cam_.fovY) * 0.5f) * 1.1f, w = h * cam_.aspect;
+    const Vec3 mid = cam_.eye + cam_.forward * d, r = cam_.right * w, u = cam_.up * h;
+    PushQuad(mid - r - u, mid + r - u, mid + r + u, mid - r + u, -cam_.forward, c);
+}
+
 void SceneRenderer::Draw(Engine& engine, int width, int height, const RenderQuality& q) {
     drawCalls_ = triangles_ = 0;
     int w = std::max(1, static_cast<int>(std::lround(width * q.resolutionScale)));
@@ -388,6 +402,8 @@ void SceneRenderer::Draw(Engine& engine, int width, int height, const RenderQual
     const GLsizei ribbonCount = static_cast<GLsizei>(dyn_.size()) - skyCount;
     BuildParticles(engine, q);
     const GLsizei particleCount = static_cast<GLsizei>(dyn_.size()) - skyCount - ribbonCount;
+    BuildFlash(engine);
+    const GLsizei flashCount = static_cast<GLsizei>(dyn_.size()) - skyCount - ribbonCount - particleCount;
     gl::BindVertexArray(dynVao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, dynVbo_);
     if (dyn_.size() > dynCapacity_) {
@@ -447,13 +463,17 @@ void SceneRenderer::Draw(Engine& engine, int width, int height, const RenderQual
         gl::Disable(GL_BLEND);
     }
 
-    if (ribbonCount + particleCount > 0) {
+    if (ribbonCount + particleCount + flashCount > 0) {
         gl::BindVertexArray(dynVao_);
         gl::Enable(GL_BLEND);
         gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         gl::DepthMask(GL_FALSE);
         DrawDynamic(skyCount, ribbonCount, 0.f, true);
         DrawDynamic(skyCount + ribbonCount, particleCount, 1.f, true);
+        if (flashCount > 0) {
+            gl::Uniform2f(u_->uFog, 1e9f, 2e9f);  // a flash is not fogged
+            DrawDynamic(skyCount + ribbonCount + particleCount, flashCount, 1.f, false);
+        }
         gl::DepthMask(GL_TRUE);
         gl::Disable(GL_BLEND);
     }

@@ -2,7 +2,8 @@
 #include "platform/EngineInternal.h"
 // The 3D pass: sky gradient, lit flat-shaded meshes bent by the curved world and fogged toward
 // the horizon, line renderers as ribbons on the road, and the feedback effects that live in the
-// world (camera shake, particle bursts; a scale punch scales its target's transform itself).
+// world (camera shake, particle bursts, the screen flash over it; a scale punch scales its
+// target's transform itself).
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -66,6 +67,7 @@ private:
     void BuildRibbons(Engine& engine);
     void BuildParticles(Engine& engine, const RenderQuality& q);
     void DrawDynamic(GLint first, GLsizei count, float emissive, bool bends);
+    void BuildFlash(Engine& engine);
     void PushQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n, Color col);
 
     // Uniform locations of one lit program.

@@ -199,7 +199,7 @@ public:
                 // on two software-rendering cores: a fifth more frames, and a quarter off the slowest.
                 gl::Flush();
             }
-            ui_->Draw(engine, list_, drawW_, drawH_);
+            ui_->Draw(list_, drawW_, drawH_);
             DrawFocus();
             if (AdSdk* sdk = engine.Find<AdSdk>())
                 DrawAdOverlay(*ui_, sdk->overlay(), Vec2(static_cast<float>(drawW_), static_cast<float>(drawH_)));

@@ -4,9 +4,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
-#include "platform/feedback/Feedback.h"
 #include "platform/render/Render.h"
 #include "platform/sdl/DrawList.h"
 #include "platform/ui/UI.h"
@@ -251,15 +249,6 @@ void UiRenderer::DrawTree(const DrawList& list, const SceneObject& obj, const UI
     for (const Transform* child : obj.transform()->children()) DrawTree(list, *child->object(), &u);
 }
 
-void UiRenderer::DrawFlashes(Engine& engine) {
-    const FeedbackSystem* fb = engine.Find<FeedbackSystem>();
-    if (!fb) return;
-    Color flash = fb->ScreenFlash();
-    if (flash.a <= 0.f) return;
-    batch_.SetTexture(batch_.whiteTexture(), false);
-    batch_.Quad(Vec2(0), screen_, Vec2(0), Vec2(1), flash);
-}
-
 float UiRenderer::MeasureLine(const char* text, float pixelSize, bool bold) {
     const int tier = GlyphAtlas::TierFor(pixelSize);
     float s = pixelSize / GlyphAtlas::kTierSize[tier], w = 0.f;
@@ -319,10 +308,9 @@ bool UiRenderer::CoversScreen(const DrawList& list, int width, int height) {
     return false;
 }
 
-void UiRenderer::Draw(Engine& engine, const DrawList& list, int width, int height) {
+void UiRenderer::Draw(const DrawList& list, int width, int height) {
     screen_ = Vec2(static_cast<float>(width), static_cast<float>(height));
     batch_.Begin(width, height);
-    DrawFlashes(engine);
     for (const Canvas* canvas : list.canvases()) DrawTree(list, *canvas->object(), nullptr);
     batch_.End();
 }

@@ -2,7 +2,8 @@
 #include "platform/EngineInternal.h"
 // Draws every shown canvas, lowest sorting order first, each element in hierarchy order:
 // images (plain, picture, horizontal/vertical/radial fill), rich text through the glyph
-// atlas, the looks of pressed and unusable buttons, and sliders. Screen flashes go under the UI.
+// atlas, the looks of pressed and unusable buttons, and sliders. (Screen flashes are the 3D
+// pass's: under the UI, and hidden where an opaque full-screen layer skips that pass.)
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -11,7 +12,6 @@
 #include "platform/sdl/UiBatch.h"
 
 namespace eng {
-class Engine;
 class Canvas;
 class Image;
 class Text;
@@ -34,7 +34,7 @@ struct OverlayQuad {
 class UiRenderer {
 public:
     bool Init(GlslTarget target);
-    void Draw(Engine& engine, const DrawList& list, int width, int height);
+    void Draw(const DrawList& list, int width, int height);
     // True when the first thing the UI draws is an opaque picture or colour over the whole
     // screen: then nothing of the 3D pass would show, and it need not be drawn.
     bool CoversScreen(const DrawList& list, int width, int height);
@@ -62,7 +62,6 @@ private:
     void DrawImage(const Image& img, const ObjectParts& parts, Vec4 r);
     void DrawText(const Text& text, Vec4 r, float scale);
     void DrawSliderLook(const Slider& s, Vec4 r);
-    void DrawFlashes(Engine& engine);
     // The first element of `obj`'s tree that draws anything, with its rect; nullptr when none.
     const SceneObject* FirstDrawn(const DrawList& list, const SceneObject& obj, bool root, Vec4& rect) const;
 
