@@ -261,8 +261,7 @@ std::size_t SceneRenderer::GatherMeshes(Engine& engine, const RenderQuality& q) 
             float r = glm::length((hi - lo) * 0.5f) * s;
             if (ahead + r < cam_.nearClip || ahead - r > q.drawDistance) continue;
         }
-        const bool mirrored = glm::determinant(glm::mat3(model)) < 0.f;
-        visible_.push_back(Visible{mr, model, ahead, mr->color.a < 0.999f, mirrored});
+        visible_.push_back(Visible{mr, model, ahead, mr->color.a < 0.999f});
     }
     std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) {
         if (a.seeThrough != b.seeThrough) return !a.seeThrough;
@@ -283,9 +282,9 @@ void SceneRenderer::DrawMeshes(std::size_t begin, std::size_t end, bool skipBack
         const Visible& v = visible_[i];
         const GpuMesh& g = meshes_.Get(*v.renderer->mesh);
         if (g.indexCount == 0) continue;
-        const auto want = !skipBackFaces || !v.renderer->mesh->solid ? kAll
-                          : v.mirrored                               ? kCounterClockwise
-                                                                     : kClockwise;
+        const auto want = !skipBackFaces || !v.renderer->mesh->solid        ? kAll
+                          : glm::determinant(glm::mat3(v.model)) < 0.f ? kCounterClockwise
+                                                                       : kClockwise;
         if (want != culling) {
             if (want == kAll) gl::Disable(GL_CULL_FACE);
             else if (culling == kAll) gl::Enable(GL_CULL_FACE);

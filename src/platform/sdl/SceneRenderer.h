@@ -90,7 +90,6 @@ private:
         Mat4 model;
         float depth;
         bool seeThrough;
-        bool mirrored;  // the model matrix turns the mesh inside out (a negative scale)
     };
     std::vector<Visible> visible_;
     FrameCamera cam_;
