@@ -48,4 +48,16 @@ bool PictureTextures::Opaque(const Picture& pic) {
     return e.opaque;
 }
 
+const std::vector<UvRect>& PictureTextures::Coverage(const Picture& pic) {
+    // A dozen bands follow a round or pointed outline closely enough; more would cost
+    // triangles for a few pixels.
+    constexpr int kMaxBands = 12;
+    Entry& e = textures_[&pic];
+    if (e.coverageVersion != pic.version) {
+        PictureCoverage(pic, kMaxBands, e.coverage);
+        e.coverageVersion = pic.version;
+    }
+    return e.coverage;
+}
+
 }  // namespace eng::sdl

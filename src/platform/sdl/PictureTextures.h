@@ -3,7 +3,9 @@
 // GPU copies of pictures, made on first use and again when a picture's version changes.
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
+#include "platform/render/PictureCoverage.h"
 #include "platform/sdl/GlFunctions.h"
 
 namespace eng {
@@ -23,6 +25,8 @@ public:
     GLuint Get(const Picture& picture);
     // True when every pixel of the picture is fully opaque (found once per picture version).
     bool Opaque(const Picture& picture);
+    // The bands of the picture that can show (PictureCoverage), found once per picture version.
+    const std::vector<UvRect>& Coverage(const Picture& picture);
 
 private:
     struct Entry {
@@ -32,6 +36,8 @@ private:
         const void* data = nullptr;
         std::uint64_t opaqueVersion = ~0ull;  // the version `opaque` was found for
         bool opaque = false;
+        std::uint64_t coverageVersion = ~0ull;
+        std::vector<UvRect> coverage;
     };
     std::unordered_map<const Picture*, Entry> textures_;
 };

@@ -99,7 +99,13 @@ void UiRenderer::DrawImage(const Image& img, const ObjectParts& parts, Vec4 r) {
     batch_.SetTexture(tex ? tex : batch_.whiteTexture(), false);
     Vec2 p0(r.x, r.y), p1(r.x + r.z, r.y + r.w);
     if (img.type != ImageType::Filled) {
-        batch_.Quad(p0, p1, Vec2(0, 0), Vec2(1, 1), col);
+        if (!tex) {
+            batch_.Quad(p0, p1, Vec2(0, 0), Vec2(1, 1), col);
+            return;
+        }
+        for (const UvRect& b : pictures_.Coverage(*img.sprite))
+            batch_.Quad(Vec2(r.x + r.z * b.u0, r.y + r.w * b.v0), Vec2(r.x + r.z * b.u1, r.y + r.w * b.v1),
+                        Vec2(b.u0, b.v0), Vec2(b.u1, b.v1), col);
         return;
     }
     float f = std::clamp(img.fillAmount, 0.f, 1.f);
