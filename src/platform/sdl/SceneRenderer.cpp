@@ -272,6 +272,15 @@ std::size_t SceneRenderer::GatherMeshes(Engine& engine, const RenderQuality& q) 
     return opaque;
 }
 
+std::size_t SceneRenderer::SplitAtTriangleShare(std::size_t end, float share) const {
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < end; ++i) total += visible_[i].renderer->mesh->indices.size();
+    const auto wanted = static_cast<std::size_t>(static_cast<float>(total) * share);
+    std::size_t split = 0, sum = 0;
+    while (split < end && sum < wanted) sum += visible_[split++].renderer->mesh->indices.size();
+    return split;
+}
+
 void SceneRenderer::DrawMeshes(std::size_t begin, std::size_t end, bool skipBackFaces) {
     // A software rasteriser pays for every face it sets up and every pixel it shades, hidden or
     // not; a solid's far side is about half its faces. The view is left-handed (x right, y up, z
@@ -441,7 +450,14 @@ void SceneRenderer::Draw(Engine& engine, int width, int height, const RenderQual
     gl::DepthMask(GL_TRUE);
     gl::Uniform2f(u_->uFog, fogStart_, fogEnd_);
     gl::Uniform1f(u_->uEmissive, 0.f);
-    DrawMeshes(0, opaque, true);
+    // A software rasteriser's threads start on a batch only when it is flushed, and until then
+    // wait while this thread shades vertices. The nearest meshes, which hold most of the pixels,
+    // go to them as soon as about a third of the triangles is in; the rest follow. Measured on
+    // two cores: the slowest frames a tenth faster, the same CPU per frame.
+    const std::size_t early = SplitAtTriangleShare(opaque, 1.f / 3.f);
+    DrawMeshes(0, early, true);
+    gl::Flush();
+    DrawMeshes(early, opaque, true);
 
     // The sky: unlit, unfogged, unbent, at the back of the depth range. It comes after the opaque
     // meshes so that the depth test turns away the pixels they already cover (the ground hides

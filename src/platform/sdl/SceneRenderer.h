@@ -64,6 +64,9 @@ private:
     // `skipBackFaces`: solid meshes draw only the faces turned toward the camera (opaque ones: a
     // see-through solid shows its far side).
     void DrawMeshes(std::size_t begin, std::size_t end, bool skipBackFaces);
+    // The first index past visible_[0, end) at which the meshes before it hold `share` of its
+    // triangles.
+    std::size_t SplitAtTriangleShare(std::size_t end, float share) const;
     void BuildRibbons(Engine& engine);
     void BuildParticles(Engine& engine, const RenderQuality& q);
     void DrawDynamic(GLint first, GLsizei count, float emissive, bool bends);
