@@ -242,6 +242,21 @@ void SceneRenderer::BuildSky(const SkyMaterial& sky, const RenderQuality& q) {
         }
 }
 
+bool SceneRenderer::InDepthRange(const FrameCamera& cam, const Mat4& model, Vec3 lo, Vec3 hi, float drawDistance,
+                                 float& ahead) {
+    const Vec3 c = Vec3(model * Vec4((lo + hi) * 0.5f, 1.f));
+    ahead = glm::dot(c - cam.eye, cam.forward);
+    if (lo == hi) return true;  // no bounds known: always drawn
+    // The box's own depth along the view, not its bounding sphere: a road patch is far wider
+    // than it is long, so the one just behind the camera is left out too. The bend moves points
+    // sideways and down but never brings them nearer.
+    const Vec3 half = (hi - lo) * 0.5f;
+    const float reach = std::fabs(glm::dot(Vec3(model[0]), cam.forward)) * half.x +
+                        std::fabs(glm::dot(Vec3(model[1]), cam.forward)) * half.y +
+                        std::fabs(glm::dot(Vec3(model[2]), cam.forward)) * half.z;
+    return ahead + reach >= cam.nearClip && ahead - reach <= drawDistance;
+}
+
 std::size_t SceneRenderer::GatherMeshes(Engine& engine, const RenderQuality& q) {
     // What is in view with its depth: opaque meshes draw nearest first, so the depth test spares
     // the pixels hidden behind them (the rasteriser's dearest work); see-through tints after,
@@ -251,16 +266,8 @@ std::size_t SceneRenderer::GatherMeshes(Engine& engine, const RenderQuality& q) 
         if (!mr->mesh || mr->mesh->indices.empty()) continue;
         const Mesh& mesh = *mr->mesh;
         Mat4 model = mr->transform()->LocalToWorld();
-        Vec3 lo = mesh.boundsMin, hi = mesh.boundsMax;
-        Vec3 c = Vec3(model * Vec4((lo + hi) * 0.5f, 1.f));
-        float ahead = glm::dot(c - cam_.eye, cam_.forward);
-        // Skip what lies wholly behind the eye or past the draw distance. The bend moves points
-        // sideways and down but never changes how far ahead they are.
-        if (lo != hi) {
-            float s = std::max(glm::length(Vec3(model[0])), std::max(glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))));
-            float r = glm::length((hi - lo) * 0.5f) * s;
-            if (ahead + r < cam_.nearClip || ahead - r > q.drawDistance) continue;
-        }
+        float ahead = 0.f;
+        if (!InDepthRange(cam_, model, mesh.boundsMin, mesh.boundsMax, q.drawDistance, ahead)) continue;
         visible_.push_back(Visible{mr, model, ahead, mr->color.a < 0.999f});
     }
     std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) {

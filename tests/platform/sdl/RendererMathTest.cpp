@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/sdl/FramePacer.h"
 #include "platform/sdl/RenderQuality.h"
@@ -108,6 +109,43 @@ TEST(RenderQuality, EachLevelUpCostsMoreNeverLess) {
     // The phone setting's fragment shader reads the colour alone; the top level keeps fog per pixel.
     EXPECT_TRUE(eng::sdl::RenderQuality::ForLevel(0).fogPerVertex);
     EXPECT_FALSE(eng::sdl::RenderQuality::ForLevel(2).fogPerVertex);
+}
+
+// A mesh is drawn while any part of its box lies between the near plane and the draw distance,
+// measured along the view; what is wholly behind the eye or past the distance is left out.
+TEST(DepthRange, KeepsWhatReachesIntoTheViewAndDropsTheRest) {
+    // Looking down +Z from the origin, level, as a road camera nearly is.
+    const auto cam = eng::sdl::SceneRenderer::CameraFor(Vec3(0), eng::Quat(1, 0, 0, 0), 60.f, 0.3f, 600.f, 16.f / 9.f);
+    // A road patch: 340 wide, 2 high, 60 long, centred on its origin.
+    const Vec3 lo(-170, -1, -30), hi(170, 1, 30);
+    auto at = [](Vec3 p, float yawDegrees = 0.f, float scale = 1.f) {
+        eng::Mat4 m = glm::translate(eng::Mat4(1.f), p);
+        m = glm::rotate(m, glm::radians(yawDegrees), Vec3(0, 1, 0));
+        return glm::scale(m, Vec3(scale));
+    };
+    struct Case {
+        const char* name;
+        eng::Mat4 model;
+        bool drawn;
+    } cases[] = {
+        {"the patch the camera stands in", at(Vec3(0, 0, 10)), true},
+        {"just behind: its far end short of the near plane", at(Vec3(0, 0, -31)), false},
+        {"behind, its far end past the near plane", at(Vec3(0, 0, -29.5f)), true},
+        {"past the draw distance", at(Vec3(0, 0, 291)), false},
+        {"its near end within the draw distance", at(Vec3(0, 0, 289)), true},
+        {"turned across the road: now 340 deep", at(Vec3(0, 0, -120), 90.f), true},
+        {"turned across the road, far behind", at(Vec3(0, 0, -171), 90.f), false},
+        {"half size, behind", at(Vec3(0, 0, -16), 0.f, 0.5f), false},
+        {"half size, reaching the near plane", at(Vec3(0, 0, -14.5f), 0.f, 0.5f), true},
+    };
+    for (const Case& c : cases) {
+        float ahead = 0.f;
+        EXPECT_EQ(eng::sdl::SceneRenderer::InDepthRange(cam, c.model, lo, hi, 260.f, ahead), c.drawn) << c.name;
+    }
+    float ahead = 0.f;
+    EXPECT_TRUE(eng::sdl::SceneRenderer::InDepthRange(cam, at(Vec3(0, 0, -500)), Vec3(0), Vec3(0), 260.f, ahead))
+        << "a mesh without bounds is always drawn";
+    EXPECT_FLOAT_EQ(ahead, -500.f);
 }
 
 }  // namespace
