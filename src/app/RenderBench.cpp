@@ -26,6 +26,7 @@ namespace {
 
 constexpr double kDefaultPhaseSeconds = 20.0;
 constexpr double kWarmUpSeconds = 1.0;
+constexpr double kBlockSeconds = 0.5;
 
 struct Phase {
     const char* name;
@@ -75,38 +76,52 @@ double PeakResidentMb() {
     return kb / 1024.0;
 }
 
-struct Figures {
-    int frames = 0;
-    double seconds = 0.0, medianMs = 0.0, p99Ms = 0.0, cpuMs = 0.0;
+// The frames of one phase, gathered over one or more blocks.
+struct Tally {
+    std::vector<double> times;
+    double seconds = 0.0, cpuSeconds = 0.0;
     int triangles = 0, drawCalls = 0;
 };
 
-Figures Measure(eng::Engine& engine, eng::sdl::WindowBackend& window, const Phase& phase, double seconds,
-                std::vector<double>& times) {
+// Frames right after a change of level are left out: the 3D target is remade at its new size,
+// and the rasteriser compiles its shaders for the new state the first time.
+constexpr int kSettleFrames = 3;
+
+double TimedFrame(eng::Engine& engine, eng::sdl::WindowBackend& window, int quality) {
+    // The game may set its own level from the profile; the benchmark holds it.
+    if (quality >= 0) eng::QualitySettings::SetQualityLevel(quality, false);
+    const double t0 = eng::sdl::SteadySeconds();
+    engine.Frame(window.NextFrameSeconds());
+    return eng::sdl::SteadySeconds() - t0;
+}
+
+void RunBlock(eng::Engine& engine, eng::sdl::WindowBackend& window, const Phase& phase, double seconds, Tally& t) {
     window.SetClearOnly(phase.quality < 0);
-    auto frame = [&] {
-        // The game may set its own level from the profile; the benchmark holds it.
-        if (phase.quality >= 0) eng::QualitySettings::SetQualityLevel(phase.quality, false);
-        double t0 = eng::sdl::SteadySeconds();
-        engine.Frame(window.NextFrameSeconds());
-        return eng::sdl::SteadySeconds() - t0;
-    };
-    for (double t = 0.0; t < kWarmUpSeconds && !engine.quitRequested();) t += frame();
-    times.clear();
-    Figures f;
-    double start = eng::sdl::SteadySeconds(), cpuStart = ProcessCpuSeconds();
-    while (eng::sdl::SteadySeconds() - start < seconds && !engine.quitRequested()) times.push_back(frame());
-    f.seconds = eng::sdl::SteadySeconds() - start;
-    f.frames = static_cast<int>(times.size());
-    if (f.frames > 0) f.cpuMs = (ProcessCpuSeconds() - cpuStart) * 1000.0 / f.frames;
-    if (!times.empty()) {
-        std::sort(times.begin(), times.end());
-        f.medianMs = times[times.size() / 2] * 1000.0;
-        f.p99Ms = times[std::min(times.size() - 1, times.size() * 99 / 100)] * 1000.0;
+    for (int i = 0; i < kSettleFrames && !engine.quitRequested(); ++i) TimedFrame(engine, window, phase.quality);
+    const double start = eng::sdl::SteadySeconds(), cpuStart = ProcessCpuSeconds();
+    while (eng::sdl::SteadySeconds() - start < seconds && !engine.quitRequested())
+        t.times.push_back(TimedFrame(engine, window, phase.quality));
+    t.seconds += eng::sdl::SteadySeconds() - start;
+    t.cpuSeconds += ProcessCpuSeconds() - cpuStart;
+    t.triangles = window.lastTriangles();
+    t.drawCalls = window.lastDrawCalls();
+}
+
+void PrintPhase(const char* name, Tally& t) {
+    double medianMs = 0.0, p99Ms = 0.0;
+    if (!t.times.empty()) {
+        std::sort(t.times.begin(), t.times.end());
+        medianMs = t.times[t.times.size() / 2] * 1000.0;
+        p99Ms = t.times[std::min(t.times.size() - 1, t.times.size() * 99 / 100)] * 1000.0;
     }
-    f.triangles = window.lastTriangles();
-    f.drawCalls = window.lastDrawCalls();
-    return f;
+    const int frames = static_cast<int>(t.times.size());
+    std::printf("%-16s %8d %8.1f %11.2f %9.2f %10d %6d\n", name, frames, frames / std::max(1e-9, t.seconds), medianMs,
+                p99Ms, t.triangles, t.drawCalls);
+    std::fflush(stdout);
+}
+
+double CpuMsPerFrame(const Tally& t) {
+    return t.times.empty() ? 0.0 : t.cpuSeconds * 1000.0 / static_cast<double>(t.times.size());
 }
 
 }  // namespace
@@ -171,21 +186,23 @@ int RunRenderBench(const Options& options) {
     std::printf("scene %d prepared, built and first drawn: %.0f ms\n", scene, sceneMs);
     std::printf("%-16s %8s %8s %11s %9s %10s %6s\n", "phase", "frames", "fps", "median ms", "p99 ms", "triangles", "draws");
 
-    const Phase phases[] = {{"quality 0", 0}, {"quality 2", 2}, {"clear and swap", -1}};
-    std::vector<double> times;
-    times.reserve(100000);
-    double cpuMs[std::size(phases)] = {};
-    for (std::size_t i = 0; i < std::size(phases); ++i) {
-        const Phase& p = phases[i];
-        Figures f = Measure(engine, *window, p, phaseSeconds, times);
-        std::printf("%-16s %8d %8.1f %11.2f %9.2f %10d %6d\n", p.name, f.frames, f.frames / std::max(1e-9, f.seconds),
-                    f.medianMs, f.p99Ms, f.triangles, f.drawCalls);
-        std::fflush(stdout);
-        cpuMs[i] = f.cpuMs;
-    }
+    const Phase levels[] = {{"quality 0", 0}, {"quality 2", 2}};
+    const Phase clearOnly{"clear and swap", -1};
+    Tally tallies[3];
+    for (Tally& t : tallies) t.times.reserve(100000);
+    for (double t = 0.0; t < kWarmUpSeconds && !engine.quitRequested();) t += TimedFrame(engine, *window, 0);
+    // The two levels take turns in short blocks, so that both see the same stretch of road and
+    // the same moments of a shared machine: the ladder between them is then the renderer's, not
+    // the run's (one level after the other measured the second on other road).
+    while ((tallies[0].seconds < phaseSeconds || tallies[1].seconds < phaseSeconds) && !engine.quitRequested())
+        for (int i = 0; i < 2; ++i) RunBlock(engine, *window, levels[i], kBlockSeconds, tallies[i]);
+    RunBlock(engine, *window, clearOnly, phaseSeconds, tallies[2]);
+    PrintPhase(levels[0].name, tallies[0]);
+    PrintPhase(levels[1].name, tallies[1]);
+    PrintPhase(clearOnly.name, tallies[2]);
     std::printf("peak resident memory: %.1f MB\n", PeakResidentMb());
-    std::printf("cpu per frame, all threads: quality 0 %.2f ms, quality 2 %.2f ms, clear and swap %.2f ms\n", cpuMs[0],
-                cpuMs[1], cpuMs[2]);
+    std::printf("cpu per frame, all threads: quality 0 %.2f ms, quality 2 %.2f ms, clear and swap %.2f ms\n",
+                CpuMsPerFrame(tallies[0]), CpuMsPerFrame(tallies[1]), CpuMsPerFrame(tallies[2]));
     engine.SetBackend(nullptr);
     return kExitOk;
 }
