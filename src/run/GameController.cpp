@@ -126,6 +126,8 @@ void GameController::Start() {
     } else {
         totalCollectableItems = static_cast<float>(missionOvertakes + missionGems);
     }
+    // The counters read against the mission from the first frame, not "0/0" until the first gem.
+    ShowMissionCounters();
     curruntArmour = 1.f;
     if (armourhBar) armourhBar->SetFill(1.f);
     armourStrength = (curruntArmour - (p ? p->missionArmour : 0.f)) / 3.f;

@@ -117,6 +117,8 @@ public:
     // Screens, counters and outcome.
     void ChangeScreens(std::string_view sName);
     void UpdateGameplayUI();
+    // The HUD's gem and pass counters against the mission's targets.
+    void ShowMissionCounters();
     void UpdateHurdleUI(bool isHurdle);
     void PlaySoundFX(std::string_view sName);
     void DoubleGems();

@@ -216,16 +216,18 @@ void GameController::ScreenReplay() {
 
 void GameController::ScreenDouble() { RequestInterstitialAd(); }
 
+void GameController::ShowMissionCounters() {
+    comunication* p = Profile();
+    SetText(gemsCounter, eng::TextLine() << quarvelShashka + curruntGemCount << "/" << (p ? p->missionGems : 0));
+    SetText(overtakeCounter, eng::TextLine() << curruntOvertakeCount << " / " << (p ? p->missionOvertakes : 0));
+}
+
 void GameController::UpdateGameplayUI() {
     if (runEnd_ != RunEnd::None) return;  // contacts later in the step that ended the run
-    comunication* p = Profile();
-    const int missionGems = p ? p->missionGems : 0;
-    const int missionOvertakes = p ? p->missionOvertakes : 0;
     const int shown = quarvelShashka + curruntGemCount;
     eng::Log::Info(eng::TextLine() << "Bonus gems: " << quarvelShashka << " | shown: " << shown << " | gems: "
                                    << curruntGemCount);
-    SetText(gemsCounter, eng::TextLine() << shown << "/" << missionGems);
-    SetText(overtakeCounter, eng::TextLine() << curruntOvertakeCount << " / " << missionOvertakes);
+    ShowMissionCounters();
     const int a = shown + curruntOvertakeCount;
     curruntCollectableItems = static_cast<float>(a);
     if (a >= 1) {
@@ -259,7 +261,7 @@ void GameController::UpdateHurdleUI(bool isHurdle) {
     const int missionOvertakes = p ? p->missionOvertakes : 0;
     if (missionOvertakes > 0 && curruntOvertakeCount < missionOvertakes) {
         ++curruntOvertakeCount;
-        SetText(overtakeCounter, eng::TextLine() << curruntOvertakeCount << " / " << missionOvertakes);
+        ShowMissionCounters();
         PlaySoundFX("overtake");
     }
 }

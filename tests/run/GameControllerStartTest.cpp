@@ -79,6 +79,9 @@ TEST_F(RunStartTest, StartUpSetsCarControlsArmourMissionMusicAndFade) {
     EXPECT_FLOAT_EQ(gc->armourStrength, (1.f - 0.4f) / 3.f);
     EXPECT_EQ(gc->totalCollectableItems, 13.f);
     EXPECT_TRUE(gc->overtakeCounter->object()->parentObject()->activeSelf());
+    // The HUD counts against the mission before anything is collected.
+    EXPECT_EQ(gc->gemsCounter->text(), "0/10");
+    EXPECT_EQ(gc->overtakeCounter->text(), "0 / 3");
 
     EXPECT_EQ(gc->trackSpeed, generator()->moveSpeed);
     EXPECT_EQ(gc->trackScr, generator());
