@@ -21,7 +21,8 @@ void PictureCoverage(const Picture& pic, int maxBands, std::vector<UvRect>& out)
                 first[y] = std::min(first[y], x);
                 last[y] = x;
             }
-    const int rows = std::max(1, (h + std::max(1, maxBands) - 1) / std::max(1, maxBands));
+    const int bands = std::max(1, maxBands);
+    const int rows = (h + bands - 1) / bands;
     for (int r0 = 0; r0 < h; r0 += rows) {
         const int r1 = std::min(h, r0 + rows);
         // A point at texel height t in [r0, r1) filters rows floor(t - 0.5) and the one above:

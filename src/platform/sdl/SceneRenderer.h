@@ -45,13 +45,13 @@ public:
     const FrameCamera& camera() const { return cam_; }
     int meshUploads() const { return meshes_.uploads(); }
 
-    // The camera basis for a rig pose: looking down +Z of the rotation, +X to the right.
     // Whether any of a mesh's bounds (lo, hi under `model`) lies between the near plane and the
     // draw distance; `ahead` is its centre's depth.
     static bool InDepthRange(const FrameCamera& cam, const Mat4& model, Vec3 lo, Vec3 hi, float drawDistance,
                              float& ahead);
     // The sky gradient toward a view direction (zenith above, ground below the horizon).
     static Color SkyColour(const SkyMaterial& sky, Vec3 dir, Vec3 sunDirection, bool sunGlow);
+    // The camera basis for a rig pose: looking down +Z of the rotation, +X to the right.
     static FrameCamera CameraFor(Vec3 eye, Quat rotation, float fovY, float nearClip, float farClip, float aspect);
 
 private:
