@@ -8,8 +8,13 @@
 #include "platform/ads/AdSdk.h"
 #include "platform/core/Engine.h"
 #include "scenes/BootSceneSettings.h"
+#include "scenes/NoticeBand.h"
 #include "scenes/ProfileObject.h"
 #include "scenes/UiBuilder.h"
+
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 namespace scenes {
 namespace {
@@ -90,7 +95,7 @@ eng::SceneObject* Notice(eng::World& w, eng::SceneObject* owner, const char* nam
 
 // The ads manager, with the deployment's identifiers as the SDK's settings give them. Without
 // settings the SDK turns adverts off with one warning and every request simply shows nothing.
-void BuildAdsManager(eng::World& w) {
+eng::SceneObject* BuildAdsManager(eng::World& w) {
     eng::SceneObject* root = NewCanvas(w, "AdsManager", bs::kNoAdSortingOrder);
     auto* ads = root->AddComponent<AdsManager>();
     const eng::AdIdentifiers& ids = eng::Engine::Current().Get<eng::AdSdk>().LoadSettings().ids;
@@ -100,13 +105,36 @@ void BuildAdsManager(eng::World& w) {
     ads->interstitialId = ids.interstitialId;
     ads->rewardedId = ids.rewardedId;
     ads->noAd = Notice(w, root, "NoAdNotice", bs::kNoAdSize, bs::kNoAdColour, bs::kNoAdText, {});
+    return ads->noAd;
 }
 
-void BuildInternetChecker(eng::World& w) {
+eng::SceneObject* BuildInternetChecker(eng::World& w) {
     eng::SceneObject* root = NewCanvas(w, "InternetChecker", bs::kNoInternetSortingOrder);
     auto* checker = root->AddComponent<InternetChecker>();
     checker->internetPanel = Notice(w, root, "NoInternetPanel", bs::kNoInternetSize, bs::kNoInternetColour,
                                     bs::kNoInternetText, bs::kNoInternetHint);
+    return checker->internetPanel;
+}
+
+// The rows of the engine's notice queue, and the two persistent panels, in one band.
+void BuildNoticeBand(eng::World& w, std::initializer_list<eng::SceneObject*> panels) {
+    eng::SceneObject* root = NewCanvas(w, "NoticeBand", bs::kNoticeSortingOrder);
+    std::vector<NoticeBand::Row> rows;
+    for (int i = 0; i < bs::kNoticeRows; ++i) {
+        eng::Image* plate = ui::Picture(w, root, "NoticeRow" + std::to_string(i), Rect::At(kTop, {0.f, 0.f}, bs::kNoticeRowSize),
+                                        &content::Art().panel, bs::kNoticeColour);
+        plate->object()->AddComponent<eng::Button>();
+        ui::Label(w, plate->object(), "Text", Rect::At(kCentre, {0.f, 0.f}, {bs::kNoticeRowSize.x - 40.f, bs::kNoticeRowSize.y}),
+                  "", bs::kNoticeTextSize, bs::kTextColour, true);
+        rows.push_back({plate->object(), bs::kNoticeRowSize.x, bs::kNoticeRowSize.y});
+    }
+    auto* band = root->AddComponent<NoticeBand>();
+    band->rows = std::move(rows);
+    for (eng::SceneObject* p : panels)
+        if (p) {
+            const auto* rt = p->GetComponent<eng::RectTransform>();
+            band->panels.push_back({p, rt->sizeDelta.x, rt->sizeDelta.y});
+        }
 }
 
 }  // namespace
@@ -117,10 +145,12 @@ void BuildBootScene(eng::World& w) {
     eng::SceneObject* canvas = NewCanvas(w, "Canvas", 0);
     BuildSplash(w, canvas);
     BuildPrivacyGate(w, canvas);
+    ui::NoticeSlot(w, canvas, 20.f, 1200.f);
     // These two do not remove a second copy of themselves and stay for the whole app; the boot
     // scene places them only the first time it opens.
-    if (!AdsManager::instance) BuildAdsManager(w);
-    if (!InternetChecker::instance) BuildInternetChecker(w);
+    eng::SceneObject* noAd = AdsManager::instance ? nullptr : BuildAdsManager(w);
+    eng::SceneObject* offline = InternetChecker::instance ? nullptr : BuildInternetChecker(w);
+    if (!NoticeBand::instance) BuildNoticeBand(w, {offline, noAd});
 }
 
 }  // namespace scenes

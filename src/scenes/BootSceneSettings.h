@@ -43,6 +43,14 @@ inline constexpr eng::Color kNoInternetColour{0.75f, 0.16f, 0.16f, 0.95f};
 inline constexpr eng::Vec2 kNoInternetSize{1000.f, 150.f};
 inline constexpr int kNoInternetSortingOrder = 90;
 
+// The notice band's rows for the engine's notice queue (storage, a new version, tilt), drawn
+// over everything but the advert overlay.
+inline constexpr int kNoticeRows = 3;
+inline constexpr eng::Vec2 kNoticeRowSize{1100.f, 100.f};
+inline constexpr float kNoticeTextSize = 34.f;
+inline constexpr eng::Color kNoticeColour{0.02f, 0.03f, 0.06f, 0.94f};
+inline constexpr int kNoticeSortingOrder = 95;
+
 // The "no advert" notice of the ads manager, shown for 2 s by NoAdActive.
 inline constexpr std::string_view kNoAdText = "No advert available right now. Try again later.";
 inline constexpr eng::Color kNoAdColour{0.1f, 0.13f, 0.22f, 0.94f};

@@ -436,6 +436,8 @@ void BuildGaragePanels(eng::World& world, MainMenuGarage& garage) {
     BuildPowerUpPanel(world, canvas, garage);
     BuildUnlockPanel(world, canvas, garage);
     BuildNoVideoNotice(world, canvas, garage);
+    // Under the top bar, between the tabs and the car's stats, over the turntable only.
+    ui::NoticeSlot(world, canvas, 130.f, 1000.f);
 }
 
 }  // namespace scenes

@@ -290,6 +290,10 @@ void BuildRunPanels(eng::World& w, GameController& gc) {
     BuildWinnerPanel(w, canvas, gc);
     BuildFailedPanel(w, canvas, gc);
 
+    // Under the mission and armour bars and the power-up timer: over the road, clear of every
+    // counter and control.
+    ui::NoticeSlot(w, canvas, 280.f, 900.f);
+
     // The fader covers everything; the run fades in from the loading picture.
     const content::Pictures& art = content::Art();
     eng::Image* fader = ui::Picture(w, canvas, "Fader", Rect::Fill(), &art.loading[0]);

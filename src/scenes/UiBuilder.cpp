@@ -1,5 +1,7 @@
 #include "scenes/UiBuilder.h"
 
+#include "scenes/NoticeBand.h"
+
 namespace scenes::ui {
 
 eng::SceneObject* Group(eng::World& w, eng::SceneObject* parent, std::string name, const Rect& r) {
@@ -54,6 +56,12 @@ eng::Button* ButtonWithLabel(eng::World& w, eng::SceneObject* parent, std::strin
     if (!label.empty())
         Label(w, obj, "Label", Rect::Fill(), label, fontSize, eng::Color::White(), true);
     return button;
+}
+
+eng::SceneObject* NoticeSlot(eng::World& w, eng::SceneObject* canvas, float top, float width) {
+    eng::SceneObject* slot = Group(w, canvas, "NoticeSlot", {{0.5f, 1.f}, {0.5f, 1.f}, {0.f, -top}, {width, 0.f}, {0.5f, 1.f}});
+    slot->AddComponent<scenes::NoticeSlot>();
+    return slot;
 }
 
 void Bind(eng::Button* b, std::string label, std::function<void()> call) {

@@ -49,6 +49,10 @@ eng::Text* Label(eng::World& w, eng::SceneObject* parent, std::string name, cons
 eng::Button* ButtonWithLabel(eng::World& w, eng::SceneObject* parent, std::string name, const Rect& r,
                              const eng::Picture* sprite, eng::Color color, std::string_view label, float fontSize);
 
+// The strip of a scene's canvas the notice band sits in: its top edge `top` canvas units below
+// the canvas's top, centred, at most `width` wide. It must cover no control and no counter.
+eng::SceneObject* NoticeSlot(eng::World& w, eng::SceneObject* canvas, float top, float width);
+
 // Binds a click handler under the label that tools and scripts press it by.
 void Bind(eng::Button* b, std::string label, std::function<void()> call);
 // The power-up toggle of the garage and of a run: the flag "active" opens its children 0 and 1;

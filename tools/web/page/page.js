@@ -11,15 +11,6 @@
     $('failure').style.display = 'flex';
   }
 
-  var noticeTimer = 0;
-  function notice(text, seconds) {
-    var n = $('notice');
-    n.textContent = text;
-    n.style.display = 'block';
-    clearTimeout(noticeTimer);
-    noticeTimer = setTimeout(function () { n.style.display = 'none'; }, (seconds || 8) * 1000);
-  }
-
   function webgl2() {
     try {
       var c = document.createElement('canvas');
@@ -149,10 +140,8 @@
       $('failure').querySelector('.title').textContent = 'Thanks for playing';
       fail('Overtake has closed. Reload the page to play again.');
     },
-    onStorageRefused: function () {
-      notice('This browser keeps no saved games for this page (private browsing, or no space): ' +
-             'your progress lasts until the page closes.', 10);
-    }
+    // The game says it in its own notice band, where it covers no control.
+    onStorageRefused: function () {}
   };
 
   // While the "turn your phone" card covers the road, the game is as good as out of focus.

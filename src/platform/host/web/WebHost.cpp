@@ -10,6 +10,7 @@
 #include "platform/app/Lifecycle.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/ui/Notices.h"
 
 // WebHost.js.
 extern "C" {
@@ -18,6 +19,7 @@ int web_host_next_lifecycle();
 int web_host_take_back();
 int web_host_motion(float* xyz);
 int web_host_network();
+int web_host_take_storage_refusal();
 int web_host_open(const char* url);
 const char* web_host_data_root();
 const char* web_host_asset_root();
@@ -33,6 +35,10 @@ WebHost::FrameRunner gRunFrame = nullptr;
 void* gRunFrameArg = nullptr;
 
 constexpr float kStandardGravity = 9.80665f;
+constexpr float kStorageRefusedSeconds = 10.f;
+constexpr const char* kStorageRefusedText =
+    "This browser keeps no saved games for this page (private browsing, or no space): your progress lasts until "
+    "the page closes.";
 
 }  // namespace
 }  // namespace eng
@@ -57,6 +63,8 @@ void WebHost::BeginFrame(Engine& engine) {
                                                      LifecycleEvent::Hidden, LifecycleEvent::Shown};
         if (e < 4) engine.Get<Lifecycle>().Post(kEvents[e]);
     }
+    if (web_host_take_storage_refusal())
+        engine.Get<Notices>().Post("storage-refused", kStorageRefusedText, kStorageRefusedSeconds);
     InputSystem& input = engine.Get<InputSystem>();
     // A back gesture is a press of Escape: down for one frame, up the next.
     if (backHeld_) {

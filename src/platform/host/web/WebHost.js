@@ -4,7 +4,8 @@
 // only script can: storage, a new tab, vibration, the wake lock.
 //
 // The page may set two hooks on Module: onStorageRefused() when the browser will not keep the
-// player's files (the game then plays on with what it has for this visit), and
+// player's files (the game then plays on with what it has for this visit, and says so in its
+// notice band), and
 // onLifecycle(name) to hear what the host heard.
 
 var LibraryWebHost = {
@@ -18,6 +19,7 @@ var LibraryWebHost = {
     online: true,
     storageUsable: true,
     refusalReported: false,
+    refusalShown: false,   // the game has put the refusal in its notice band
     syncing: false,
     syncAgain: false,
     wakeWanted: false,
@@ -222,6 +224,14 @@ var LibraryWebHost = {
   },
 
   // 0 offline, 1 a mobile network, 2 anything else.
+  // 1 once, after the browser refused to keep the player's files.
+  web_host_take_storage_refusal__deps: ['$WebHost'],
+  web_host_take_storage_refusal: function() {
+    if (WebHost.storageUsable || WebHost.refusalShown) return 0;
+    WebHost.refusalShown = true;
+    return 1;
+  },
+
   web_host_network__deps: ['$WebHost'],
   web_host_network: function() {
     if (!WebHost.online || navigator.onLine === false) return 0;
