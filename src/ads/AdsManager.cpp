@@ -129,6 +129,8 @@ void AdsManager::DisableNoAd() {
 
 bool AdsManager::isRewardedLoaded() const { return Sdk().rewarded().IsReady(rewardedId); }
 
+bool AdsManager::isInterstitialLoaded() const { return Sdk().interstitial().IsReady(interstitialId); }
+
 bool AdsManager::advertsOff() const { return Sdk().adsOff(); }
 
 void AdsManager::Inspect(eng::Inspector& out) const {

@@ -50,6 +50,7 @@ public:
     void LoadRewardedAd();
     // Whether the rewarded video is ready to show.
     bool isRewardedLoaded() const;
+    bool isInterstitialLoaded() const;
     // No advert can show in this session: the deployment has no valid identifiers.
     bool advertsOff() const;
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/anim/Animator.h"
+#include "platform/clock/DateTime.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Routine.h"
 #include "platform/render/Render.h"
@@ -31,16 +32,25 @@ inline constexpr std::string_view kFuelPlace = "fuel10";
 inline constexpr std::string_view kGemsPlace = "gem100";
 inline constexpr int kAdvertGems = 100;
 inline constexpr std::string_view kNoVideoText = "No video available";
+// What the notice says when a shop or refill press is refused.
+inline constexpr std::string_view kTankFullText = "Your tank is already full";
+inline constexpr std::string_view kNotEnoughGemsText = "Not enough gems";
 // The day-reward ladder: the index of the next day to claim, and when the last one was claimed
 // (a date-time text like the save record's).
 inline constexpr std::string_view kDayRewardNextKey = "dayRewardNext";
 inline constexpr std::string_view kDayRewardLastKey = "dayRewardLast";
+// When a build without adverts last gave a stranded player a free tank (a date-time text).
+inline constexpr std::string_view kFreeTankLastKey = "freeTankLast";
 
-// A button that can be pressed but cannot act right now: greyed, darkened and faded, yet still
-// pressed so that it can say why.
-inline eng::Color UnusableLook(eng::Color c) {
-    const float grey = (c.r + c.g + c.b) / 3.f;
-    return {grey * 0.45f + c.r * 0.1f, grey * 0.45f + c.g * 0.1f, grey * 0.45f + c.b * 0.1f, c.a * 0.6f};
+// A button that can be pressed but cannot act right now: one dark grey, faded, whatever its own
+// colour (a bright button greyed by its own shade would still look lit), yet still pressed so
+// that it can say why.
+inline eng::Color UnusableLook(eng::Color c) { return {0.24f, 0.25f, 0.27f, c.a * 0.6f}; }
+
+// A reward stamp more than a day ahead of now was not written by today's clock (a clock once set
+// forward, an edited save); left alone it would hold its reward back until that date.
+inline bool StampFarAhead(const eng::DateTime& stamp, const eng::DateTime& now) {
+    return stamp - now > eng::DateTime::kDay;
 }
 }  // namespace garage_names
 
@@ -153,12 +163,15 @@ public:
     std::vector<eng::Button*> dayButtons;        // the seven day buttons, day index order
     std::vector<eng::Text*> dayStatusLabels;     // under each day's gift: claimed, due, tomorrow
     std::vector<eng::Button*> advertButtons;     // every button that shows the rewarded video
-    eng::SceneObject* noVideoNotice = nullptr;   // "No video available", shown for a moment
+    eng::SceneObject* noVideoNotice = nullptr;   // says for a moment why a press did nothing; child 0 its text
+    std::vector<eng::Button*> refillButtons;     // the buttons that buy a full tank for gems
+    eng::SceneObject* freeTankButton = nullptr;  // a build without adverts: a stranded player's daily tank
 
 private:
     std::string currentScreen;                   // the name ChangeScreen last selected
     std::vector<eng::Color> dayButtonColours;    // the buttons' own colours, for the usable look
     std::vector<eng::Color> advertButtonColours;
+    std::vector<eng::Color> refillButtonColours;
     int advertLook = -1;                         // the look drawn: -1 none yet, 0 unusable, 1 usable
 
 public:
@@ -194,6 +207,8 @@ public:
     // Reward handlers for completed adverts: the advert buttons' videos report to GiveReward.
     void GiveReward(bool success, std::string_view info);
     void GiveThisReward(bool success, std::string_view info);
+    // The stranded player's free tank in a build without adverts, at most once a day.
+    void Btn_FreeTank();
 
     bool steadyActive() const { return isSBActive; }
     void Inspect(eng::Inspector& out) const override;
@@ -229,6 +244,7 @@ private:
     void SetCarPrices();
     bool CheckCarLock(int catagoryID, int carID);
     bool SelectedCarDrivable();
+    bool RefuseChoiceWhileStarting();
     void UpdateCarStat();
     void UpdateStage();
     void UpdateArmour(int carIndex);
@@ -252,4 +268,9 @@ private:
     bool RewardedVideoReady() const;
     void RefreshAdvertButtons();
     void ShowNoVideo();
+    void ShowNotice(std::string_view text);
+    void RefuseRefill();
+    bool Stranded() const;
+    bool FreeTankDue();
+    void RefreshFuelButtons();
 };

@@ -1,11 +1,14 @@
 // The advert buttons: each shows the rewarded video and grants its reward once the video
-// reports it. While no video is ready they look unusable and say so when pressed.
+// reports it, at most one reward an hour. While no video is ready they look unusable and say so
+// when pressed. The shop's short video is the skippable advert and grants nothing.
+#include <algorithm>
 #include <string>
 
 #include "ads/AdsManager.h"
 #include "garage/MainMenuGarage.h"
 #include "platform/clock/Clock.h"
 #include "platform/clock/DateTime.h"
+#include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"
 #include "platform/log/Log.h"
 #include "profile/comunication.h"
@@ -23,13 +26,21 @@ bool MainMenuGarage::isRewardReady() {
     if (!p) return false;
     const std::optional<eng::DateTime> stamp = eng::DateTime::ParseEnUS(p->rewardAdTimeDate);
     if (!stamp) {
-        // Nothing in the garage rewrites this stamp, so a damaged one must not keep the
-        // reward away for good.
+        // Only a granted reward rewrites this stamp, so a damaged one must not keep the reward
+        // away for good.
         eng::Log::Warning("Advert reward: the reward date \"" + p->rewardAdTimeDate +
                           "\" is not a date; the reward is treated as ready");
         return true;
     }
-    return eng::Clock::UtcNow() - *stamp >= eng::DateTime::kHour;
+    const eng::DateTime now = eng::Clock::UtcNow();
+    if (gn::StampFarAhead(*stamp, now)) {
+        eng::Log::Warning("Advert reward: the reward date " + stamp->ToEnUS() +
+                          " is more than a day ahead; it is set to now and the reward waits an hour");
+        p->rewardAdTimeDate = now.ToEnUS();
+        p->Save();
+        return false;
+    }
+    return now - *stamp >= eng::DateTime::kHour;
 }
 
 bool MainMenuGarage::RewardedVideoReady() const {
@@ -47,7 +58,13 @@ void MainMenuGarage::RefreshAdvertButtons() {
 
 void MainMenuGarage::ShowNoVideo() {
     eng::Log::Info(std::string(gn::kNoVideoText));
+    ShowNotice(gn::kNoVideoText);
+}
+
+void MainMenuGarage::ShowNotice(std::string_view text) {
     if (!noVideoNotice) return;
+    if (eng::SceneObject* label = noVideoNotice->child(0))
+        if (eng::Text* t = label->GetComponent<eng::Text>()) t->SetText(text);
     noVideoNotice->SetActive(true);
     CancelInvoke("HideNoVideo");
     Invoke("HideNoVideo", kNoVideoSeconds, [this] {
@@ -71,15 +88,6 @@ void MainMenuGarage::Btn_ShowRewardAd(std::string_view callingFrom) {
         return;
     }
     if (!RewardedVideoReady()) {
-        // A build without adverts must not strand a player who can neither start a run nor pay
-        // for fuel: the tank is filled as the video would have.
-        const bool stuck = p->totalFuelCount < gn::kFuelToStart && p->totalGemCount <= gn::kRefillPrice;
-        if (forFuel && stuck && (!AdsManager::instance || AdsManager::instance->advertsOff())) {
-            eng::Log::Info("No adverts in this build: the tank is filled for free");
-            callFrom = callingFrom;
-            GiveReward(true, "");
-            return;
-        }
         PlaySoundFX("fail");
         ShowNoVideo();
         return;
@@ -89,10 +97,15 @@ void MainMenuGarage::Btn_ShowRewardAd(std::string_view callingFrom) {
     AdsManager::instance->showRewardedFor([this](bool earned, const std::string& info) { GiveReward(earned, info); });
 }
 
-// The shop's short video is the rewarded one too; it fills the tank.
+// The shop's short video is the skippable advert: it is shown and grants nothing of its own.
 void MainMenuGarage::Btn_ShowSkipableAds() {
     eng::Log::Info(" Interstial ad call 2");
-    Btn_ShowRewardAd(gn::kFuelPlace);
+    if (!AdsManager::instance || !AdsManager::instance->isInterstitialLoaded()) {
+        PlaySoundFX("fail");
+        ShowNoVideo();
+        return;
+    }
+    AdsManager::instance->showInterstitialAutoAd();
 }
 
 void MainMenuGarage::RewaredAds() { eng::Log::Info("Rewarded Video"); }
@@ -111,17 +124,20 @@ void MainMenuGarage::GiveReward(bool success, std::string_view info) {
     if (!p) return;
     bool granted = true;
     if (callFrom == gn::kFuelPlace) {
-        p->totalFuelCount = gn::kFullTank;
+        p->totalFuelCount = std::max(p->totalFuelCount, gn::kFullTank);
     } else if (callFrom == gn::kGemsPlace) {
-        p->totalGemCount += gn::kAdvertGems;
+        p->totalGemCount = eng::AddSaturated(p->totalGemCount, gn::kAdvertGems);
     } else {
         granted = GiveAdvertDayReward(callFrom);
     }
     if (!granted) return;
+    // The next advert reward is ready an hour after this one.
+    p->rewardAdTimeDate = eng::Clock::UtcNow().ToEnUS();
     // An earned reward is kept at once, like every other reward.
     p->Save();
     RefreshGemCounter();
     UpdateFuelCounter();
+    RefreshFuelButtons();
     PlaySoundFX("success");
 }
 

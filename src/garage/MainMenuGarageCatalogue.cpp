@@ -115,6 +115,7 @@ float MainMenuGarage::PriceOf(int c, int i) const {
 }
 
 void MainMenuGarage::Btn_CarCatagorySelection(int catagoryID) {
+    if (RefuseChoiceWhileStarting()) return;
     if (comunication* p = comunication::InfoControl) p->catID = catagoryID;
     Btn_CarIDSelection(0);
     for (int i = 0; i < 4; ++i) UpdateUnlockButtonUI(catagoryID, i);
@@ -128,8 +129,17 @@ void MainMenuGarage::Btn_CarCatagorySelection(int catagoryID) {
 }
 
 void MainMenuGarage::Btn_CarIDSelection(int carID) {
+    if (RefuseChoiceWhileStarting()) return;
     if (comunication* p = comunication::InfoControl) p->carID = carID;
     UpdateCarStat();
+}
+
+// START checked the car it starts with; the run reads the choice only once the wait is over, so
+// a car picked during the wait would be driven unchecked, locked or not.
+bool MainMenuGarage::RefuseChoiceWhileStarting() {
+    if (!isStartPending) return false;
+    eng::Log::Info("Car choice refused: the run is starting");
+    return true;
 }
 
 void MainMenuGarage::UpdateCarStat() {
@@ -294,6 +304,12 @@ void MainMenuGarage::BtnUnlockCar(float carAmount, int catagoryID, int carIndex,
             body->SetText("You've unlocked the Amazing <color=yellow>\n" + carName +
                           "</color>\n<color=lime>Your Gems Count: </color>" + numtext::Grouped(p->totalGemCount));
         UpdateUnlockButtonUI(catagoryID, carIndex);
+        RefreshGemCounter();
+        // The car on offer is the one chosen: it goes onto the turntable now it may be driven.
+        if (p->catID == catagoryID && p->carID == carIndex) {
+            if (stageController) stageController->CarSelection(catagoryID, carIndex);
+            UpdateArmour(carIndex);
+        }
         PlaySoundFX("success");
         if (AdsManager::instance) AdsManager::instance->showRewardedAutoAd();
     } else {

@@ -1,12 +1,15 @@
 // Fuel and rewards: the fuel counter, the daily bonus, the ladder of day rewards, fuel refills
 // and the power-up shop. The advert buttons are in MainMenuGarageAdverts.cpp.
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
 
+#include "ads/AdsManager.h"
 #include "garage/MainMenuGarage.h"
 #include "platform/clock/Clock.h"
 #include "platform/clock/DateTime.h"
+#include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
@@ -17,7 +20,8 @@ namespace {
 
 namespace gn = garage_names;
 
-// What each day button of the daily reward screen gives: gems added, fuel set.
+// What each day button of the daily reward screen gives: gems added, and the fuel the tank is
+// filled to (never emptied to: a reward never lowers fuel).
 struct DayReward {
     int gems;
     int fuel;
@@ -67,19 +71,26 @@ void MainMenuGarage::DailyCheck() {
                           "\" is not a date; the bonus is treated as due");
     }
     eng::Log::Info("CurrDay: " + now.ToEnUS());
+    if (last && gn::StampFarAhead(*last, now)) {
+        eng::Log::Warning("Daily bonus: the last reward date " + last->ToEnUS() +
+                          " is more than a day ahead; it is set to now and nothing is granted");
+        p->lastPlayTimeDate = now.ToEnUS();
+        p->Save();
+        return;
+    }
     if (last && now - *last < eng::DateTime::kDay) return;
     eng::Log::Info("New Reward!");
     p->lastPlayTimeDate = now.ToEnUS();
-    p->totalGemCount += gn::kDailyGems;
-    p->totalFuelCount = gn::kFullTank;
+    p->totalGemCount = eng::AddSaturated(p->totalGemCount, gn::kDailyGems);
+    p->totalFuelCount = std::max(p->totalFuelCount, gn::kFullTank);
     p->Save();
 }
 
 void MainMenuGarage::GiveDayReward(int dayNo) {
     comunication* p = comunication::InfoControl;
     if (!p || dayNo < 0 || dayNo >= kDays) return;
-    p->totalGemCount += kDayRewards[dayNo].gems;
-    p->totalFuelCount = kDayRewards[dayNo].fuel;
+    p->totalGemCount = eng::AddSaturated(p->totalGemCount, kDayRewards[dayNo].gems);
+    p->totalFuelCount = std::max(p->totalFuelCount, kDayRewards[dayNo].fuel);
 }
 
 bool MainMenuGarage::GiveAdvertDayReward(std::string_view place) {
@@ -97,7 +108,8 @@ int MainMenuGarage::NextRewardDay() {
 }
 
 // The same date rules as the daily bonus: due once a whole day has passed since the last claim
-// (never for a claim stamped in the future), and due when the stamp cannot be read, so a
+// (never for a claim stamped in the future; one stamped more than a day ahead is set to now),
+// and due when the stamp cannot be read, so a
 // damaged stamp cannot hold the ladder back for good.
 bool MainMenuGarage::DayRewardDue() {
     const std::string stamp = eng::Prefs::GetString(gn::kDayRewardLastKey, "");
@@ -107,7 +119,14 @@ bool MainMenuGarage::DayRewardDue() {
         eng::Log::Warning("Day rewards: the last claim date \"" + stamp + "\" is not a date; the next day is treated as due");
         return true;
     }
-    return eng::Clock::UtcNow() - *last >= eng::DateTime::kDay;
+    const eng::DateTime now = eng::Clock::UtcNow();
+    if (gn::StampFarAhead(*last, now)) {
+        eng::Log::Warning("Day rewards: the last claim date " + last->ToEnUS() +
+                          " is more than a day ahead; it is set to now and the next day waits a day");
+        eng::Prefs::SetString(gn::kDayRewardLastKey, now.ToEnUS());
+        return false;
+    }
+    return now - *last >= eng::DateTime::kDay;
 }
 
 void MainMenuGarage::RefreshDayButtons() {
@@ -166,8 +185,7 @@ void MainMenuGarage::Btn_BuyFuel() {
         PlaySoundFX("success");
         ChangeScreen("main");
     } else {
-        if (p->totalFuelCount >= gn::kFullTank) eng::Log::Info("Refill refused: the tank is full");
-        PlaySoundFX("fail");
+        RefuseRefill();
     }
 }
 
@@ -183,22 +201,90 @@ void MainMenuGarage::Btn_BuyFuel(bool isGems) {
         ChangeScreen("main");
         PlaySoundFX("success");
     } else {
-        if (p->totalFuelCount >= gn::kFullTank) eng::Log::Info("Refill refused: the tank is full");
-        PlaySoundFX("fail");
+        RefuseRefill();
     }
+}
+
+void MainMenuGarage::RefuseRefill() {
+    comunication* p = comunication::InfoControl;
+    const bool full = p && p->totalFuelCount >= gn::kFullTank;
+    if (full) eng::Log::Info("Refill refused: the tank is full");
+    PlaySoundFX("fail");
+    ShowNotice(full ? gn::kTankFullText : gn::kNotEnoughGemsText);
 }
 
 void MainMenuGarage::Btn_BuyPowerUps(int id) {
     comunication* p = comunication::InfoControl;
     if (!p || (id != 0 && id != 1)) return;
     const int price = id == 0 ? gn::kTurtlePrice : gn::kParachutePrice;
-    if (p->totalGemCount > price) {
+    const bool bought = p->totalGemCount > price;
+    if (bought) {
         p->totalGemCount -= price;
-        (id == 0 ? p->totalTurtleCount : p->totalParachuteCount) += 1;
+        int& count = id == 0 ? p->totalTurtleCount : p->totalParachuteCount;
+        count = eng::AddSaturated(count, 1);
         p->Save();
         PlaySoundFX("success");
     } else {
         PlaySoundFX("fail");
     }
     ChangeScreen("main");
+    // Over the main menu the shop has gone back to, so the refusal is not silent.
+    if (!bought) ShowNotice(gn::kNotEnoughGemsText);
+}
+
+bool MainMenuGarage::Stranded() const {
+    const comunication* p = comunication::InfoControl;
+    return p && p->totalFuelCount < gn::kFuelToStart && p->totalGemCount <= gn::kRefillPrice;
+}
+
+// Only a build without adverts offers it (with adverts the stranded player watches a video for
+// fuel), and only once a day: the daily bonus ends a stranding within a day in any case.
+bool MainMenuGarage::FreeTankDue() {
+    if (!Stranded() || (AdsManager::instance && !AdsManager::instance->advertsOff())) return false;
+    const std::string stamp = eng::Prefs::GetString(gn::kFreeTankLastKey, "");
+    const std::optional<eng::DateTime> last = eng::DateTime::ParseEnUS(stamp);
+    if (!last) return true;
+    const eng::DateTime now = eng::Clock::UtcNow();
+    if (gn::StampFarAhead(*last, now)) {
+        eng::Prefs::SetString(gn::kFreeTankLastKey, now.ToEnUS());
+        return false;
+    }
+    return now - *last >= eng::DateTime::kDay;
+}
+
+void MainMenuGarage::Btn_FreeTank() {
+    comunication* p = comunication::InfoControl;
+    if (!p) return;
+    if (!FreeTankDue()) {
+        eng::Log::Info("Free tank refused: it is for a player who cannot start a run, once a day");
+        PlaySoundFX("fail");
+        RefreshFuelButtons();
+        return;
+    }
+    const int fuelBefore = p->totalFuelCount;
+    eng::Prefs::Batch batch;
+    eng::Prefs::SetString(gn::kFreeTankLastKey, eng::Clock::UtcNow().ToEnUS());
+    p->totalFuelCount = gn::kFullTank;
+    p->Save();
+    if (!batch.Commit()) {
+        p->totalFuelCount = fuelBefore;
+        eng::Log::Warning("Free tank: it could not be stored; the tank stays as it was");
+        PlaySoundFX("fail");
+        return;
+    }
+    eng::Log::Info("No adverts in this build: the tank is filled for free, once a day");
+    PlaySoundFX("success");
+    ChangeScreen("main");
+}
+
+// The refill buttons look unusable when they cannot act (a full tank, too few gems), and the
+// free tank is there only while it is due.
+void MainMenuGarage::RefreshFuelButtons() {
+    const comunication* p = comunication::InfoControl;
+    if (!p) return;
+    const bool canRefill = p->totalFuelCount < gn::kFullTank && p->totalGemCount > gn::kRefillPrice;
+    for (std::size_t k = 0; k < refillButtons.size() && k < refillButtonColours.size(); ++k)
+        if (eng::Image* img = refillButtons[k] ? refillButtons[k]->GetComponent<eng::Image>() : nullptr)
+            img->color = canRefill ? refillButtonColours[k] : gn::UnusableLook(refillButtonColours[k]);
+    if (freeTankButton) freeTankButton->SetActive(currentScreen == "fuel" && FreeTankDue());
 }

@@ -10,6 +10,7 @@
 #include "garage/Stage_Controller.h"
 #include "platform/app/Application.h"
 #include "platform/audio/Audio.h"
+#include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
@@ -62,6 +63,7 @@ void MainMenuGarage::Start() {
     };
     colours(dayButtons, dayButtonColours);
     colours(advertButtons, advertButtonColours);
+    colours(refillButtons, refillButtonColours);
     ChangeScreen(eng::Prefs::GetInt(garage_names::kPrivacyKey, 0) == 1 ? "main" : "privacy");
     DailyCheck();
     DrawCarStats();
@@ -86,6 +88,7 @@ void MainMenuGarage::Start() {
     quitMessageTxt = message ? message->GetComponent<eng::Text>() : nullptr;
     RefreshDayButtons();
     RefreshAdvertButtons();
+    RefreshFuelButtons();
 }
 
 void MainMenuGarage::Update() {
@@ -147,6 +150,7 @@ void MainMenuGarage::ChangeScreen(std::string_view sName) {
     if (screen->enter) (this->*screen->enter)();
     if (screen->box) Show(this->*screen->box, true);
     Show(this->*screen->panel, true);
+    RefreshFuelButtons();
 }
 
 void MainMenuGarage::EnterQuit() {
@@ -297,8 +301,9 @@ void MainMenuGarage::Btn_Start() {
     if (p->playerLevel >= 2) {
         const int a = eng::Random::Range(0, 2);
         const int b = eng::Random::Range(5, 20);
-        p->missionOvertakes = p->playerLevel * a;
-        p->missionGems = p->playerLevel * b;
+        // A level kept for years must not wrap the mission round to a negative target.
+        p->missionOvertakes = eng::MulSaturated(p->playerLevel, a);
+        p->missionGems = eng::MulSaturated(p->playerLevel, b);
     }
     PlaySoundFX("start");
     isStartPending = true;

@@ -70,4 +70,6 @@ void MainMenuGarage::CheckWiring(eng::Wiring& w) const {
     w.NeedAll(dayStatusLabels, "dayStatusLabels");
     w.NeedAll(advertButtons, "advertButtons");
     w.Need(noVideoNotice, "noVideoNotice");
+    w.NeedAll(refillButtons, "refillButtons");
+    w.Need(freeTankButton, "freeTankButton");
 }

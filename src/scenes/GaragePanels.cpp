@@ -303,11 +303,18 @@ void BuildFuelPopup(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) 
     eng::Button* buy = TextButton(w, panel, "BuyFuelButton", Rect::At(kCentre, {-240.f, -150.f}, {420.f, 100.f}), "FILL UP: 100 GEMS",
                                   kGood, 32.f);
     ui::Bind(buy, "MainMenuGarage.Btn_BuyFuel(true)", [&g] { g.Btn_BuyFuel(true); });
-    eng::Button* video = TextButton(w, panel, "FuelVideoButton", Rect::At(kCentre, {240.f, -150.f}, {420.f, 100.f}),
-                                    "WATCH A VIDEO", kBlue, 32.f);
+    g.refillButtons.push_back(buy);
+    const Rect videoRect = Rect::At(kCentre, {240.f, -150.f}, {420.f, 100.f});
+    eng::Button* video = TextButton(w, panel, "FuelVideoButton", videoRect, "WATCH A VIDEO", kBlue, 32.f);
     ui::Bind(video, "MainMenuGarage.Btn_ShowRewardAd(" + std::string(gs::kAdvertFuel) + ")",
          [&g] { g.Btn_ShowRewardAd(gs::kAdvertFuel); });
     g.advertButtons.push_back(video);
+    // A build without adverts has no video to watch: the stranded player's daily tank takes
+    // the video button's place while it is due.
+    eng::Button* freeTank = TextButton(w, panel, "FreeTankButton", videoRect, "FREE TANK TODAY", kGood, 32.f);
+    ui::Bind(freeTank, "MainMenuGarage.Btn_FreeTank", [&g] { g.Btn_FreeTank(); });
+    freeTank->object()->SetActive(false);
+    g.freeTankButton = freeTank->object();
     eng::Button* close = TextButton(w, panel, "CloseButton", Rect::At(kCentre, {0.f, -250.f}, {260.f, 80.f}), "LATER", kButton, 30.f);
     ui::Bind(close, "MainMenuGarage.Btn_BuyFuel(false)", [&g] { g.Btn_BuyFuel(false); });
     g.fuelPopup = panel;
@@ -340,6 +347,7 @@ void BuildShopPanel(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) 
     eng::Button* fuel = TextButton(w, panel, "RefillButton", Rect::At(kCentre, {-400.f, 60.f}, {360.f, 220.f}), "FULL TANK\n100 GEMS",
                                    kButton, 36.f);
     ui::Bind(fuel, "MainMenuGarage.Btn_BuyFuel(true)", [&g] { g.Btn_BuyFuel(true); });
+    g.refillButtons.push_back(fuel);
     eng::Button* turtle = TextButton(w, panel, "TurtleButton", Rect::At(kCentre, {0.f, 60.f}, {360.f, 220.f}), "TURTLE\n1,000 GEMS",
                                      kButton, 36.f);
     BindScreen(turtle, g, "turtle");
@@ -351,10 +359,9 @@ void BuildShopPanel(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) 
     ui::Bind(gems, "MainMenuGarage.Btn_ShowRewardAd(" + std::string(gs::kAdvertGems) + ")",
          [&g] { g.Btn_ShowRewardAd(gs::kAdvertGems); });
     eng::Button* skip = TextButton(w, panel, "SkipableAdButton", Rect::At(kCentre, {200.f, -160.f}, {360.f, 90.f}),
-                                   "SHORT VIDEO: FUEL", kBlue, 30.f);
+                                   "SHORT VIDEO", kBlue, 30.f);
     ui::Bind(skip, "MainMenuGarage.Btn_ShowSkipableAds", [&g] { g.Btn_ShowSkipableAds(); });
     g.advertButtons.push_back(gems);
-    g.advertButtons.push_back(skip);
     eng::Button* back = TextButton(w, panel, "BackButton", Rect::At(kCentre, {0.f, -280.f}, {300.f, 90.f}), "BACK");
     BindScreen(back, g, "main");
     g.shopPanel = panel;
@@ -408,7 +415,8 @@ void BuildUnlockPanel(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g
     g.unlockCarPanel = panel;
 }
 
-// Says why an advert button did nothing; over every panel, and it keeps no taps.
+// Says why a press did nothing (no video, a full tank, too few gems); over every panel, and it
+// keeps no taps.
 void BuildNoVideoNotice(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) {
     // Below the popups' cards, on a plate darker than they are.
     eng::Image* plate = ui::Picture(w, canvas, "NoVideoNotice", Rect::At(kBottom, {0.f, 90.f}, {700.f, 110.f}), &content::Art().panel,

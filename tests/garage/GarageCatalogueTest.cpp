@@ -157,6 +157,24 @@ TEST_F(GarageCatalogueTest, UnlockingNeedsMoreGemsThanThePrice) {
     }
 }
 
+// After an unlock the top bar shows what is left and the turntable the car just bought.
+TEST_F(GarageCatalogueTest, AnUnlockShowsTheNewGemCountAndTheCar) {
+    garage->Btn_CarCatagorySelection(2);
+    Frames(1);
+    const std::string before = CarName();
+    profile->totalGemCount = 2500;
+    garage->ChangeScreen("main");
+    garage->Btn_CarIDSelection(2);
+    UnlockButton()->Click();
+    Frames(1);
+    EXPECT_EQ(profile->totalGemCount, 500);
+    EXPECT_EQ(garage->txtGemCounter->text(), "500");
+    EXPECT_NE(CarName(), before);
+    EXPECT_EQ(CarName(), scenes::Cars().category[2][2].name);
+    EXPECT_FLOAT_EQ(profile->missionArmour, ReadBars().armour);
+    EXPECT_EQ(LastSound(), "success");
+}
+
 TEST_F(GarageCatalogueTest, OnlyTheLatestOfferIsCharged) {
     garage->Btn_CarCatagorySelection(0);
     profile->totalGemCount = 350;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -134,6 +135,53 @@ TEST_F(GarageRewardsTest, FuelRefills) {
     }
 }
 
+// A refused purchase says why on screen, not only by its sound; a refill button that cannot act
+// looks it.
+TEST_F(GarageRewardsTest, ARefusedPurchaseSaysWhyAndARefillThatCannotActLooksIt) {
+    struct Case {
+        const char* what;
+        int fuel, gems;
+        const char* notice;  // "" for none
+    };
+    const Case cases[] = {
+        {"FULL TANK", 11, 500, "Your tank is already full"}, {"FULL TANK", 50, 500, "Your tank is already full"},
+        {"FULL TANK", 5, 100, "Not enough gems"},           {"FULL TANK", 5, 500, ""},
+        {"BUY turtle", 5, 1000, "Not enough gems"},         {"BUY turtle", 5, 1001, ""},
+        {"BUY parachute", 5, 2000, "Not enough gems"},
+    };
+    StartAt(kNow.ToEnUS(), kNow.ToEnUS(), 500, 5);
+    Button* shopRefill = garage->refillButtons.back();
+    const Color usable = shopRefill->GetComponent<Image>()->color;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.what << " with " << c.fuel << " fuel, " << c.gems << " gems");
+        profile->totalFuelCount = c.fuel;
+        profile->totalGemCount = c.gems;
+        garage->noVideoNotice->SetActive(false);
+        const std::string what = c.what;
+        garage->ChangeScreen(what == "FULL TANK" ? "shop" : what == "BUY turtle" ? "turtle" : "para");
+        if (what == "FULL TANK") {
+            const bool canAct = c.fuel < 11 && c.gems > 100;
+            EXPECT_EQ(shopRefill->GetComponent<Image>()->color == usable, canAct);
+            shopRefill->Click();
+        } else {
+            garage->Btn_BuyPowerUps(what == "BUY turtle" ? 0 : 1);
+        }
+        EXPECT_EQ(Shown(garage->noVideoNotice), *c.notice != '\0');
+        if (*c.notice) EXPECT_EQ(TextAt(garage->noVideoNotice, {0})->text(), c.notice);
+    }
+}
+
+// Every greyed button looks the same, however bright its own colour: day 7's gold is no lighter
+// when it cannot be claimed.
+TEST_F(GarageRewardsTest, EveryGreyedDayLooksAlike) {
+    StartAt();
+    Prefs::SetInt("dayRewardNext", 0);
+    Prefs::SetString("dayRewardLast", kNow.ToEnUS());
+    garage->ChangeScreen("reward");
+    const Color first = garage->dayButtons[0]->GetComponent<Image>()->color;
+    for (Button* b : garage->dayButtons) EXPECT_EQ(b->GetComponent<Image>()->color, first) << b->object()->name;
+}
+
 TEST_F(GarageRewardsTest, PowerUpsCostMoreThanTheirPrice) {
     struct Case {
         int id;
@@ -204,13 +252,13 @@ TEST_F(GarageRewardsTest, DayRewardsAreALadderOfOneClaimADay) {
     EXPECT_EQ(press(1), "success");
     EXPECT_EQ(profile->totalGemCount, 300);
 
-    // The table: gems added, fuel set (never added, so a fuller tank goes down to the figure);
-    // after the seventh day the ladder starts again.
+    // The table: gems added, the tank filled to the figure (a fuller tank keeps its fuel: a
+    // reward never lowers it); after the seventh day the ladder starts again.
     struct Case {
         int day, fuelBefore, gemsAdded, fuelAfter, next;
     };
-    const Case cases[] = {{2, 3, 200, 11, 3}, {3, 50, 500, 11, 4}, {4, 0, 100, 11, 5}, {5, 4, 1000, 30, 6}, {6, 3, 5000, 50, 0},
-                          {0, 50, 100, 11, 1}};
+    const Case cases[] = {{2, 3, 200, 11, 3}, {3, 50, 500, 50, 4}, {4, 0, 100, 11, 5}, {5, 4, 1000, 30, 6}, {6, 3, 5000, 50, 0},
+                          {0, 50, 100, 50, 1}, {1, 20, 100, 20, 2}};
     std::int64_t at = DateTime::kDay;
     for (const Case& c : cases) {
         at += DateTime::kDay;
@@ -232,7 +280,7 @@ TEST_F(GarageRewardsTest, TheDayLadderReadsItsDateLikeTheDailyBonus) {
     };
     const Case cases[] = {{"3/6/2025 9:05:00 PM", true},   // a day ago
                           {"3/6/2025 9:06:00 PM", false},  // a minute short of a day
-                          {"3/9/2025 9:05:00 PM", false},  // in the future
+                          {"3/8/2025 9:00:00 PM", false},  // in the future, within a day
                           {"yesterday", true}};            // unreadable: due, and mended
     StartAt();
     for (const Case& c : cases) {
@@ -247,6 +295,109 @@ TEST_F(GarageRewardsTest, TheDayLadderReadsItsDateLikeTheDailyBonus) {
         EXPECT_EQ(Prefs::GetString("dayRewardLast"), c.due ? kNow.ToEnUS() : c.stamp) << c.stamp;
     }
     EXPECT_EQ(log.CountLevel(LogLevel::Warning), 1);
+}
+
+// Every way the garage gives gems and fuel away, with a tank fuller than the reward's figure and
+// a gem total near the top of the range: the fuel stays, the gems stop at the largest total.
+TEST_F(GarageRewardsTest, NoRewardLowersFuelOrWrapsTheGems) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        const char* what;
+        int fuelBefore;
+        int fuelAfter;
+        int gemsAdded;  // with 1,000 gems before
+    };
+    const Case cases[] = {
+        {"daily bonus", 50, 50, 100}, {"daily bonus", 3, 11, 100}, {"day 1", 50, 50, 100}, {"day 6", 40, 40, 1000},
+        {"day 6", 20, 30, 1000},      {"day 7", 50, 50, 5000},     {"fuel10", 30, 30, 0},  {"gem100", 50, 50, 100},
+        {"day7", 60, 60, 5000},
+    };
+    StartAt();
+    auto give = [&](const std::string& what) {
+        if (what == "daily bonus") {
+            profile->lastPlayTimeDate = kNow.AddSeconds(-DateTime::kDay).ToEnUS();
+            garage->DailyCheck();
+        } else if (what.rfind("day ", 0) == 0) {
+            const int day = std::stoi(what.substr(4)) - 1;
+            Prefs::SetInt("dayRewardNext", day);
+            Prefs::DeleteKey("dayRewardLast");
+            garage->Btn_DailyReward(day);
+        } else {
+            garage->callFrom = what;
+            garage->GiveReward(true, "");
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        profile->totalFuelCount = c.fuelBefore;
+        profile->totalGemCount = 1000;
+        give(c.what);
+        EXPECT_EQ(profile->totalFuelCount, c.fuelAfter);
+        EXPECT_EQ(profile->totalGemCount, 1000 + c.gemsAdded);
+
+        profile->totalGemCount = kMax - 50;
+        give(c.what);
+        EXPECT_EQ(profile->totalGemCount, c.gemsAdded > 50 ? kMax : kMax - 50) << "a full purse stops, never wraps";
+        EXPECT_NE(Record().find("\"totalGemCount_SR\":" + std::to_string(profile->totalGemCount)), std::string::npos);
+    }
+}
+
+// One launch with the clock far ahead (or an edited save) stamps a date the real clock will not
+// reach for years: such a stamp is set to now and grants nothing, and the reward is due again
+// from there. A stamp less than a day ahead is only waited for, as before.
+TEST_F(GarageRewardsTest, AStampMoreThanADayAheadIsSetToNowAndGrantsNothing) {
+    struct Case {
+        const char* reward;  // "bonus", "ladder" or "advert"
+        std::string stamp;
+        bool repaired;
+    };
+    const Case cases[] = {
+        {"bonus", "1/1/2030 12:00:00 AM", true},   {"bonus", "12/31/9999 11:59:59 PM", true},
+        {"bonus", kNow.AddSeconds(DateTime::kDay - 60).ToEnUS(), false},
+        {"ladder", "1/1/2030 12:00:00 AM", true},  {"ladder", "12/31/9999 11:59:59 PM", true},
+        {"ladder", kNow.AddSeconds(DateTime::kHour).ToEnUS(), false},
+        {"advert", "12/31/9999 11:59:59 PM", true}, {"advert", kNow.AddSeconds(DateTime::kHour).ToEnUS(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.reward) + " stamped " + c.stamp);
+        engine.reset();
+        engine = std::make_unique<Engine>();
+        log.Clear();
+        const std::string reward = c.reward;
+        Clock::SetOverride(kNow);
+        Load();
+        Prefs::SetInt("pp", 1);
+        profile->lastPlayTimeDate = reward == "bonus" ? c.stamp : kNow.ToEnUS();
+        profile->rewardAdTimeDate = reward == "advert" ? c.stamp : kNow.ToEnUS();
+        if (reward == "ladder") Prefs::SetString("dayRewardLast", c.stamp);
+        profile->totalGemCount = 100;
+        profile->totalFuelCount = 5;
+        Start();
+        auto stamp = [&] {
+            return reward == "bonus"    ? profile->lastPlayTimeDate
+                   : reward == "ladder" ? Prefs::GetString("dayRewardLast")
+                                        : profile->rewardAdTimeDate;
+        };
+        auto claim = [&] {
+            if (reward == "bonus") garage->DailyCheck();
+            if (reward == "ladder") garage->Btn_DailyReward(0);
+            if (reward == "advert") garage->Btn_ShowRewardAd("gem100");
+        };
+        claim();
+        EXPECT_EQ(profile->totalGemCount, 100);
+        EXPECT_EQ(profile->totalFuelCount, 5);
+        EXPECT_FALSE(log.Contains("No video available")) << "an advert reward that is not ready goes no further";
+        EXPECT_EQ(stamp(), c.repaired ? kNow.ToEnUS() : c.stamp);
+        EXPECT_EQ(log.CountLevel(LogLevel::Warning), c.repaired ? 1 : 0);
+        if (!c.repaired) continue;
+        if (reward == "bonus") EXPECT_NE(Record().find(kNow.ToEnUS()), std::string::npos) << "the mended stamp is kept";
+        // From now on the reward keeps its own rhythm.
+        Clock::SetOverride(kNow.AddSeconds(reward == "advert" ? DateTime::kHour : DateTime::kDay));
+        log.Clear();
+        claim();
+        if (reward == "advert") EXPECT_TRUE(log.Contains("No video available")) << "ready again an hour later";
+        else EXPECT_GT(profile->totalGemCount, 100) << "due again a day later";
+    }
 }
 
 TEST_F(GarageRewardsTest, RewardReadinessWaitsAnHourAfterTheStamp) {
@@ -294,10 +445,14 @@ TEST_F(GarageRewardsTest, AdvertRewardsActOnTheLastPlace) {
     for (const Case& c : cases) {
         profile->totalGemCount = 10;
         profile->totalFuelCount = 5;
+        profile->rewardAdTimeDate = "1/1/2024 12:00:00 AM";
         garage->callFrom = c.place;
         garage->GiveReward(true, "done");
         EXPECT_EQ(profile->totalGemCount, 10 + c.gemsAdded) << c.place;
         EXPECT_EQ(profile->totalFuelCount, c.fuelAfter) << c.place;
+        // A granted reward starts the hour before the next one; nothing granted, nothing starts.
+        const bool granted = c.gemsAdded > 0 || c.fuelAfter != 5;
+        EXPECT_EQ(profile->rewardAdTimeDate, granted ? kNow.ToEnUS() : "1/1/2024 12:00:00 AM") << c.place;
     }
     garage->callFrom = "gem100";
     profile->totalGemCount = 10;
@@ -318,6 +473,7 @@ TEST_F(GarageRewardsTest, AdvertButtonsThatOnlyLogAndTheVideoLocks) {
     garage->Btn_ShowSkipableAds();
     garage->RewaredAds();
     EXPECT_TRUE(log.Contains(" Interstial ad call 2"));
+    EXPECT_EQ(profile->totalFuelCount, 5) << "the short video grants nothing";
     EXPECT_TRUE(log.Contains("Rewarded Video"));
 
     ASSERT_FALSE(garage->vedioLock.empty());

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "boot/LoadingScreenManager.h"
@@ -374,6 +376,52 @@ TEST_F(GarageScreensTest, PressesDuringTheWaitForTheRunTakeNoMoreFuel) {
     EXPECT_EQ(LevelNumbers().size(), 1u);
     EXPECT_EQ(log.Count("Load Level2"), 1);
     EXPECT_EQ(profile->totalFuelCount, 4);
+}
+
+// START checks the car it starts with; nothing picked during the wait for the loading screen
+// reaches the run, so the 10,000-gem car cannot be driven without its key.
+TEST_F(GarageScreensTest, ACarPickedDuringTheWaitForTheRunIsNotDriven) {
+    struct Case {
+        int pickCategory, pickCar;  // -1: no category press
+    };
+    for (const Case& c : {Case{-1, 3}, Case{4, -1}, Case{1, 2}}) {
+        SCOPED_TRACE(testing::Message() << "picked " << c.pickCategory << "/" << c.pickCar);
+        engine.reset();
+        engine = std::make_unique<Engine>();
+        log.Clear();
+        StartGarage();
+        profile->totalFuelCount = 5;
+        garage->Btn_CarCatagorySelection(3);
+        garage->Btn_Start();
+        Frames(5);
+        if (c.pickCategory >= 0) garage->Btn_CarCatagorySelection(c.pickCategory);
+        if (c.pickCar >= 0) garage->Btn_CarIDSelection(c.pickCar);
+        EXPECT_TRUE(log.Contains("Car choice refused: the run is starting"));
+        Seconds(0.6);
+        Frames(1);
+        EXPECT_EQ(engine->scenes().activeSceneIndex(), 2) << "the run goes ahead";
+        EXPECT_EQ(profile->catID, 3);
+        EXPECT_EQ(profile->carID, 0);
+        EXPECT_FALSE(car_unlock::IsUnlocked(3, 3));
+    }
+}
+
+// A level kept for years multiplies into the mission without wrapping to a negative target.
+TEST_F(GarageScreensTest, AMissionAtAVeryHighLevelStopsAtTheLargestTarget) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    StartGarage();
+    bool first = true;
+    for (int level : {kMax / 5 + 1, kMax}) {
+        SCOPED_TRACE(level);
+        for (int k = 0; k < 20; ++k) {
+            if (!std::exchange(first, false)) RevisitGarage();
+            profile->playerLevel = level;
+            profile->totalFuelCount = 5;
+            garage->Btn_Start();
+            EXPECT_EQ(profile->missionGems, kMax);
+            EXPECT_TRUE(profile->missionOvertakes == 0 || profile->missionOvertakes == level);
+        }
+    }
 }
 
 TEST_F(GarageScreensTest, StartDrivesOnlyAnUnlockedCar) {

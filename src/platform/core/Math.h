@@ -38,4 +38,11 @@ constexpr int AddSaturated(int a, int b) {
     return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
 }
 
+// a × b held at the int range's ends in the same way.
+constexpr int MulSaturated(int a, int b) {
+    int product = 0;
+    if (!__builtin_mul_overflow(a, b, &product)) return product;
+    return (a < 0) == (b < 0) ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
+
 }  // namespace eng
