@@ -352,6 +352,13 @@ void AddSoundJobs(std::initializer_list<SoundPart> parts, std::vector<std::funct
         if (!SoundPartMade(part)) jobs.emplace_back([part] { MakeSoundPart(part); });
 }
 
+void ForgetMadeSounds() {
+    Store& s = TheStore();
+    for (std::size_t i = 0; i < kSoundPartCount; ++i) s.made[i] = false;
+    // Assigned member by member in place, so every clip keeps the address scenes wired.
+    s.clips = SoundClips{};
+}
+
 const SoundClips& Sounds() {
     for (std::size_t i = 0; i < kSoundPartCount; ++i) MakeSoundPart(static_cast<SoundPart>(i));
     return TheStore().clips;

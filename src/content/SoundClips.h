@@ -38,6 +38,8 @@ const SoundClips& Sounds();
 const SoundClips& SoundSlots();
 void MakeSoundPart(SoundPart part);
 bool SoundPartMade(SoundPart part);
+// Back to nothing made, for tests that watch a process's first preparation.
+void ForgetMadeSounds();
 // One preparation job per part not made yet.
 void AddSoundJobs(std::initializer_list<SoundPart> parts, std::vector<std::function<void()>>& jobs);
 // A fresh, whole set (for benchmarks).

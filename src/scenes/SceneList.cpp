@@ -55,6 +55,11 @@ void PrepareRun(Jobs& jobs) { PrepareRunParts(jobs); }
 
 }  // namespace
 
+void ForgetPreparedContent() {
+    gCarsMade = gGarageMade = gEffectsMade = false;
+    content::ForgetMadeSounds();
+}
+
 std::vector<eng::SceneDef> BuildSceneList() {
     namespace si = scene_index;
     std::vector<eng::SceneDef> list;

@@ -8,4 +8,8 @@ namespace scenes {
 
 std::vector<eng::SceneDef> BuildSceneList();
 
+// The scenes' preparation forgets what this process has made already, so the next load makes it
+// again as a first one would (tests of the first load, run in a process with others).
+void ForgetPreparedContent();
+
 }  // namespace scenes

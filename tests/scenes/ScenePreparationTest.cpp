@@ -2,7 +2,7 @@
 // first frame with only the short interface sounds made, a background load of the garage counts
 // its music and meshes (and the run's sounds, made ahead for the run a player leaves it for) as
 // progress, and a run started alone never makes the garage's music.
-// (Each test runs in a process of its own, so the process-wide sound set starts unmade.)
+// Each test starts from a process that has made nothing yet, whatever ran before it.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -20,7 +20,10 @@ using content::SoundPartMade;
 
 class ScenePreparation : public testing_support::EngineTest {
 protected:
-    void SetUp() override { engine->scenes().SetBuildList(scenes::BuildSceneList()); }
+    void SetUp() override {
+        scenes::ForgetPreparedContent();
+        engine->scenes().SetBuildList(scenes::BuildSceneList());
+    }
 };
 
 TEST_F(ScenePreparation, TheBootSceneIsUpBeforeAnyMusicIsMade) {

@@ -12,6 +12,7 @@
 
 #include "platform/host/desktop/AddressOpener.h"
 #include "platform/host/desktop/DataDirectory.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 using namespace eng;
@@ -115,12 +116,13 @@ TEST(DesktopAddressOpener, TheOpenerGetsTheAddressAloneAndNoSecrets) {
     std::string opener = tmp / "opener";
     std::ofstream(opener) << "#!/bin/sh\n{ echo \"args=$#:$1\"; env; } > '" << out << "'\n";
     ::chmod(opener.c_str(), 0700);
-    ::setenv("OVERTAKE_ADS_APP_KEY", "0123456789abcdef0123456789abcdef0", 1);
-    ::setenv("DISPLAY", ":77", 1);
+    testing_support::ScopedEnv display("DISPLAY", ":77");
     desktop::AddressOpener o(opener);
     std::string why;
-    ASSERT_TRUE(o.Open("https://example.com/a;touch${IFS}x", why)) << why;
-    ::unsetenv("OVERTAKE_ADS_APP_KEY");
+    {
+        testing_support::ScopedEnv key("OVERTAKE_ADS_APP_KEY", "0123456789abcdef0123456789abcdef0");
+        ASSERT_TRUE(o.Open("https://example.com/a;touch${IFS}x", why)) << why;
+    }
     std::string seen;
     for (int i = 0; i < 200 && seen.find("PATH=") == std::string::npos; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

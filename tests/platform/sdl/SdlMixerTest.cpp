@@ -1,6 +1,7 @@
 // The SDL mixer backend on SDL's dummy audio device (it consumes samples in real time, as a
 // sound card would): clips play, loop, stop and report where they are.
 #include "platform/sdl/SdlMixer.h"
+#include "support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -24,19 +25,18 @@ eng::AudioClip Tone(float seconds, int rate = 22050, int channels = 1) {
 class SdlMixer : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::string why;
         mixer = eng::sdl::OpenSdlMixer(why);
         if (!mixer) GTEST_SKIP() << "no dummy audio device: " << why;
     }
     void TearDown() override {
         mixer.reset();
-        unsetenv("SDL_AUDIODRIVER");
     }
     void Wait(float seconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(seconds * 1000)));
         mixer->Advance(seconds);
     }
+    testing_support::ScopedEnv audioDriver{"SDL_AUDIODRIVER", "dummy"};
     std::unique_ptr<eng::MixerBackend> mixer;
 };
 

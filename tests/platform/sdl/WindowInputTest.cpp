@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 #include <memory>
+#include <optional>
 
 #include "platform/ads/AdSdk.h"
 #include "platform/app/Application.h"
@@ -24,6 +25,7 @@
 #include "run/GameController.h"
 #include "scenes/SceneList.h"
 #include "support/EngineFixture.h"
+#include "support/ScopedEnv.h"
 #include "support/Xvfb.h"
 
 namespace {
@@ -48,8 +50,8 @@ protected:
     void SetUp() override {
         if (x_.missing()) GTEST_SKIP() << "No Xvfb here; the window cannot be tested";
         ASSERT_TRUE(x_.ok()) << x_.error();
-        setenv("DISPLAY", x_.display().c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
+        display_.emplace("DISPLAY", x_.display().c_str());
+        wayland_.emplace("WAYLAND_DISPLAY", nullptr);
         eng::sdl::WindowOptions w;
         w.paced = false;
         w.vsync = false;
@@ -80,7 +82,6 @@ protected:
     void TearDown() override {
         engine->SetBackend(nullptr);
         window_.reset();
-        unsetenv("DISPLAY");
     }
 
     eng::Button* Control(const char* name, eng::SceneObject* canvas, Vec2 anchor) {
@@ -136,6 +137,7 @@ protected:
     }
 
     testing_support::Xvfb x_;
+    std::optional<testing_support::ScopedEnv> display_, wayland_;
     std::unique_ptr<eng::sdl::WindowBackend> window_;
     eng::Button* steer_ = nullptr;
     eng::Button* click_ = nullptr;
