@@ -62,7 +62,8 @@ public:
     bool showRewardedFor(RewardDone done);
     void CancelReward() { rewardDone_ = nullptr; }
 
-    // Kept for controls bound in the scene; they do nothing.
+    // The facade's other placements, which this game never shows: part of its surface, empty,
+    // and bound to no control.
     void LoadAd() {}
     void LoadAppOpenAd() {}
     void ShowBanner() {}

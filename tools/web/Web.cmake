@@ -8,6 +8,7 @@ set(OVERTAKE_WEB_DIR "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "Where the page 
 list(FILTER APP_SOURCES EXCLUDE REGEX "/src/app/(main|App|PrefsCommand|RenderBench)\\.cpp$")
 file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS src/app/web/*.cpp)
 add_executable(overtake ${APP_SOURCES} ${WEB_APP_SOURCES})
+target_include_directories(overtake PRIVATE src)
 target_link_libraries(overtake PRIVATE overtake_game)
 set_target_properties(overtake PROPERTIES OUTPUT_NAME game SUFFIX ".js"
                                           RUNTIME_OUTPUT_DIRECTORY "${OVERTAKE_WEB_DIR}")

@@ -95,7 +95,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
-    std::vector<Behaviour*> behaviours_;  // dispatch order: attach order; null when gone
+    std::vector<Behaviour*> behaviours_;  // dispatch order: attach order; the dead leave at Sweep
     std::vector<Behaviour*> unstarted_;
     std::vector<SceneObject*> pending_;   // built, waiting for EndBuild
     std::vector<SceneObject*> destroyQueue_;

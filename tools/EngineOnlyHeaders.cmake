@@ -1,0 +1,30 @@
+# overtake_engine_only_headers(DIR): fills DIR with one stand-in for every header of the libraries
+# only the engine may use, found where this compiler looks for headers. Each stand-in stops the
+# build of the file that includes it and says why; a target that puts DIR first on its include
+# path (the game) can no longer reach the real ones.
+function(overtake_engine_only_headers dir)
+  set(families SDL2 GL GLES GLES2 GLES3 EGL KHR nlohmann fontconfig freetype2 emscripten webgl)
+  set(single SDL*.h sqlite3*.h ft2build.h emscripten.h)
+  set(roots ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES} ${SDL2_INCLUDE_DIRS} ${SQLite3_INCLUDE_DIRS})
+  list(REMOVE_DUPLICATES roots)
+  set(headers "")
+  foreach(root ${roots})
+    set(patterns "")
+    foreach(family ${families})
+      list(APPEND patterns "${root}/${family}/*")
+    endforeach()
+    foreach(name ${single})
+      list(APPEND patterns "${root}/${name}")
+    endforeach()
+    file(GLOB_RECURSE found LIST_DIRECTORIES false RELATIVE "${root}" ${patterns})
+    list(APPEND headers ${found})
+  endforeach()
+  list(REMOVE_DUPLICATES headers)
+  file(REMOVE_RECURSE "${dir}")
+  foreach(header ${headers})
+    file(WRITE "${dir}/${header}"
+         "#error \"<${header}> is the engine's own business: game code reaches it through the headers of src/platform/\"\n")
+  endforeach()
+  list(LENGTH headers count)
+  message(STATUS "Engine-only headers shadowed for the game: ${count}")
+endfunction()
