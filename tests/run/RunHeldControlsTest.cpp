@@ -59,4 +59,47 @@ TEST_F(RunHeldControlsTest, AControlLetGoWhileThePauseIsUpIsReleasedAfterResume)
     }
 }
 
+// Two inputs on the brake (two keys, two fingers, a key and the script) brake once, and it lets
+// go once the last of them does. A pause lets go of it for them all: their later releases, after
+// the run goes on, change nothing.
+TEST_F(RunHeldControlsTest, TwoInputsOnTheBrakeBrakeOnceAndLetGoOnce) {
+    struct Case {
+        const char* what;
+        int first, second;  // pointer ids
+        bool pause;
+    };
+    const int script = EventSystem::kScriptPointer;
+    const Case cases[] = {
+        {"two keys", 5, 6, false},           {"two keys, paused", 5, 6, true},
+        {"two fingers", 0, 1, false},        {"two fingers, paused", 0, 1, true},
+        {"a key and the script", 7, script, false}, {"a key and the script, paused", 7, script, true},
+    };
+    Button* brake = ButtonOf(Find("BrakeButton"));
+    ASSERT_NE(brake, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui().ControlDown(*brake, c.first);
+        ui().ControlDown(*brake, c.second);
+        ui().ControlDown(*brake, c.second);  // a repeated down from the same input is no new hold
+        Frames(5);
+        EXPECT_FLOAT_EQ(speed(), normal - gc->skidLimit);
+        if (c.pause) {
+            gc->ChangeScreens("pause");
+            Frames(5);
+            gc->ChangeScreens("game");
+            Frames(5);
+            EXPECT_FLOAT_EQ(speed(), normal);
+        } else {
+            ui().ControlUp(*brake, c.first);
+            Frames(5);
+            EXPECT_FLOAT_EQ(speed(), normal - gc->skidLimit) << "the other input still holds it";
+        }
+        ui().ControlUp(*brake, c.first);
+        ui().ControlUp(*brake, c.second);
+        Frames(5);
+        EXPECT_FLOAT_EQ(speed(), normal);
+        EXPECT_FALSE(brake->pressed());
+    }
+}
+
 }  // namespace

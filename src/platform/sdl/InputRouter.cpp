@@ -54,9 +54,11 @@ PadButton ToPadButton(int b) {
 }
 
 // Pointer ids: fingers take the first ones (the mouse is finger 0); each key binding has one
-// of its own after them, so holding a key and touching the screen never share a press.
+// of its own after them, then the game controller's A on the focused control, so holding a key
+// and touching the screen never share a press, and two of them on one control count as two.
 constexpr int kFingerPointers = 5;
-constexpr int kKeyPointers = EventSystem::kScriptPointer - kFingerPointers;
+constexpr int kPadFocusPointer = EventSystem::kScriptPointer - 1;
+constexpr int kKeyPointers = kPadFocusPointer - kFingerPointers;
 
 }  // namespace
 
@@ -175,13 +177,20 @@ void InputRouter::Pad(Engine& engine, int sdlButton, bool down) {
             else MoveFocus(engine, step);
             return;
         }
-        case SDL_CONTROLLER_BUTTON_A:
-            if (auto* b = dynamic_cast<Button*>(focused_.Get()); b && showFocus_) {
-                b->SetPressed(down);
-                if (down) b->Click();
+        case SDL_CONTROLLER_BUTTON_A: {
+            // A is a finger on the focused control: a hold control runs its press and release,
+            // and letting go on it is a click, as with a key.
+            EventSystem& es = engine.Get<EventSystem>();
+            if (auto* b = dynamic_cast<Button*>(focused_.Get()); down && b && showFocus_) {
+                es.ControlDown(*b, kPadFocusPointer);
+                return;
+            }
+            if (auto* b = dynamic_cast<Button*>(es.held(kPadFocusPointer)); !down && b) {
+                es.ControlUp(*b, kPadFocusPointer);
                 return;
             }
             break;
+        }
         case SDL_CONTROLLER_BUTTON_B:
             input.InjectKey(KeyCode::Escape, down);
             return;

@@ -99,18 +99,31 @@ Behaviour* EventSystem::HitTest(Vec2 p) const {
     return hit;
 }
 
+int EventSystem::Holders(const Behaviour* control) const {
+    int n = 0;
+    for (const Behaviour* p : pointers_) n += p == control ? 1 : 0;
+    return n;
+}
+
+// Several pointers (two keys, two fingers, a key and the script) may hold one button: its press
+// runs for the first of them and its release once the last has let go, so a hold counts once.
+void EventSystem::Take(int id, Behaviour* control) {
+    pointers_[id] = control;
+    if (auto* b = dynamic_cast<Button*>(control); b && Holders(b) == 1) b->PointerDown();
+}
+
+void EventSystem::LetGo(int id) {
+    Behaviour* c = std::exchange(pointers_[id], nullptr);
+    if (auto* b = dynamic_cast<Button*>(c); b && Holders(b) == 0) b->PointerUp();
+}
+
 void EventSystem::PointerDown(Vec2 p, int id) {
     if (id < 0 || id >= kMaxPointers) return;
     if (pointers_[id]) PointerUp(p, id);  // a lost up: end the old press first
     Behaviour* c = HitTest(p);
     if (!c) return;
-    pointers_[id] = c;
-    if (auto* b = dynamic_cast<Button*>(c)) {
-        b->PointerDown();
-    } else if (auto* s = dynamic_cast<Slider*>(c)) {
-        PointerMove(p, id);
-        (void)s;
-    }
+    Take(id, c);
+    if (dynamic_cast<Slider*>(c)) PointerMove(p, id);
 }
 
 void EventSystem::PointerMove(Vec2 p, int id) {
@@ -127,8 +140,7 @@ void EventSystem::PointerUp(Vec2 p, int id) {
     Behaviour* c = pointers_[id];
     if (!c) return;
     if (auto* b = dynamic_cast<Button*>(c)) {
-        pointers_[id] = nullptr;
-        b->PointerUp();
+        LetGo(id);
         if (HitTest(p) == b) b->Click();
     } else {
         PointerMove(p, id);
@@ -140,19 +152,19 @@ Behaviour* EventSystem::held(int id) const { return id >= 0 && id < kMaxPointers
 
 void EventSystem::ControlDown(Button& b, int id) {
     if (id < 0 || id >= kMaxPointers) return;
-    if (!b.usable()) return;
-    pointers_[id] = &b;
-    b.PointerDown();
+    if (!b.usable() || pointers_[id] == &b) return;
+    // A pointer holds one control: whatever it held before is let go, not lost.
+    if (pointers_[id]) LetGo(id);
+    Take(id, &b);
 }
 
 void EventSystem::ControlUp(Button& b, int id) {
     if (id < 0 || id >= kMaxPointers) return;
-    bool click = pointers_[id] == &b;
-    if (click) pointers_[id] = nullptr;
-    // An up without a down still reaches the pointer-up bindings: the control is released.
-    if (!b.pressed()) b.SetPressed(true);
-    b.PointerUp();
-    if (click) b.Click();
+    // An up from a pointer that does not hold the button (its release already ran when it was
+    // hidden behind a pause, or there never was a down) has nothing left to release.
+    if (pointers_[id] != &b) return;
+    LetGo(id);
+    b.Click();
 }
 
 void EventSystem::Forget(const Behaviour* control) {
@@ -161,10 +173,7 @@ void EventSystem::Forget(const Behaviour* control) {
 }
 
 void EventSystem::ReleaseAll() {
-    for (Behaviour*& p : pointers_) {
-        Behaviour* c = std::exchange(p, nullptr);
-        if (auto* b = dynamic_cast<Button*>(c)) b->PointerUp();
-    }
+    for (int id = 0; id < kMaxPointers; ++id) LetGo(id);
 }
 
 void EventSystem::Controls(std::vector<Behaviour*>& out) const {

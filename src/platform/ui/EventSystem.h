@@ -4,7 +4,8 @@
 // takes touches (a Graphic with raycastTarget, a Button, a Slider) blocks what lies under it: a
 // touch on a panel's background or on a control that is not usable reaches nothing. A click is a
 // pointer down and up on the same button; a slider follows the pointer while it is held.
-// Several pointers (fingers) may hold controls at once, so steering and braking work together.
+// Several pointers (fingers) may hold controls at once, so steering and braking work together;
+// several may hold one button too, and it is pressed once and released when the last lets go.
 //
 // Backends feed it screen points (y up from the bottom) alongside InputSystem's touches.
 #include <string_view>
@@ -23,7 +24,8 @@ class SceneObject;
 
 class EventSystem : public Service {
 public:
-    static constexpr int kMaxPointers = 10;
+    // Fingers, one per desktop key binding, the game controller's focus and the script's.
+    static constexpr int kMaxPointers = 24;
     static constexpr int kScriptPointer = kMaxPointers - 1;  // the input script's own finger
 
     explicit EventSystem(Engine& engine);
@@ -41,7 +43,7 @@ public:
     Behaviour* held(int pointerId = 0) const;
 
     // Pointer down / up on a given button wherever it lies (the input script presses by label).
-    // An up by the pointer that holds the button is a click.
+    // An up by the pointer that holds the button is a click; an up by any other does nothing.
     void ControlDown(Button& b, int pointerId = kScriptPointer);
     void ControlUp(Button& b, int pointerId = kScriptPointer);
 
@@ -61,6 +63,9 @@ public:
 
 private:
     void CollectCanvases() const;
+    int Holders(const Behaviour* control) const;
+    void Take(int pointerId, Behaviour* control);
+    void LetGo(int pointerId);
     Engine& engine_;
     Behaviour* pointers_[kMaxPointers] = {};
     mutable std::vector<const Canvas*> canvases_;  // scratch, topmost first

@@ -215,6 +215,39 @@ TEST_F(WindowInput, AGameControllerSteersGoesBackAndPressesTheControlItPicks) {
     EXPECT_EQ(clicks, 1);
 }
 
+// A on a focused hold control is a finger on it: the press runs on A down and the release on
+// A up; hidden meanwhile, it is let go once and A's later release does nothing more.
+TEST_F(WindowInput, AOnAFocusedHoldControlRunsItsPressAndReleaseOnce) {
+    for (int i = 0; i < 4 && steerDowns == 0; ++i) {
+        Pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+        Frames(1);
+        Pad(SDL_CONTROLLER_BUTTON_A, true);
+        Frames(1);
+        if (steerDowns == 0) {
+            Pad(SDL_CONTROLLER_BUTTON_A, false);
+            Frames(1);
+        }
+    }
+    ASSERT_EQ(steerDowns, 1) << "A down on the focused steering button presses it";
+    EXPECT_TRUE(steer_->pressed());
+    EXPECT_EQ(steerUps, 0);
+    Pad(SDL_CONTROLLER_BUTTON_A, false);
+    Frames(1);
+    EXPECT_EQ(steerUps, 1);
+    EXPECT_FALSE(steer_->pressed());
+
+    Pad(SDL_CONTROLLER_BUTTON_A, true);
+    Frames(1);
+    EXPECT_EQ(steerDowns, 2);
+    steer_->object()->SetActive(false);  // a pause panel over it
+    EXPECT_EQ(steerUps, 2);
+    steer_->object()->SetActive(true);
+    Pad(SDL_CONTROLLER_BUTTON_A, false);
+    Frames(1);
+    EXPECT_EQ(steerUps, 2) << "released once, by the pause";
+    EXPECT_EQ(steerDowns, 2);
+}
+
 TEST_F(WindowInput, AnAdvertOnScreenTakesEveryTouchAndKeyUntilItsCloseControl) {
     eng::AdSdk& sdk = engine->Get<eng::AdSdk>();
     sdk.simulation.loadDelayMin = sdk.simulation.loadDelayMax = 0.1f;

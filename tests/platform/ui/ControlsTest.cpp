@@ -204,6 +204,64 @@ TEST_F(ControlsTest, AHeldControlThatCannotBeSeenIsReleasedOnce) {
     }
 }
 
+// A button held by several pointers at once (two keys, two fingers, a finger and the script)
+// runs its press for the first and its release after the last; however the holds end, the
+// release runs once, and an up from a pointer that no longer holds it does nothing.
+TEST_F(ControlsTest, AButtonHeldByTwoPointersIsPressedAndReleasedOnce) {
+    struct Case {
+        const char* how;  // how the holds end
+        bool touch;       // the first pointer is a finger on the screen, not a key
+    };
+    const Case cases[] = {{"both come up", false}, {"both come up", true},   {"hidden, then up", false},
+                          {"hidden, then up", true}, {"advert, then up", false}, {"one pointer moves on", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.how << (c.touch ? ", a finger first" : ", a key first"));
+        SceneObject* canvas = MakeCanvas("game");
+        Button* brake = MakeButton(canvas, "GameController.StartSkiding(true)", {500, 0});
+        Button* other = MakeButton(canvas, "GameController.Btn_Turn_Down(1)", {-500, 0});
+        brake->onClick.clear();
+        int downs = 0, ups = 0;
+        brake->AddPointerDownListener("GameController.StartSkiding(true)", [&] { ++downs; });
+        brake->AddPointerUpListener("GameController.StartSkiding(false)", [&] { ++ups; });
+
+        if (c.touch) ui().PointerDown(Screen({500, 0}), 1);
+        else ui().ControlDown(*brake, 5);
+        ui().ControlDown(*brake);  // the script's own pointer
+        EXPECT_EQ(downs, 1);
+        EXPECT_TRUE(brake->pressed());
+        const std::string how = c.how;
+        auto firstUp = [&] {
+            if (c.touch) ui().PointerUp(Screen({500, 0}), 1);
+            else ui().ControlUp(*brake, 5);
+        };
+        if (how == "both come up") {
+            firstUp();
+            EXPECT_EQ(ups, 0) << "still held by the other";
+            EXPECT_TRUE(brake->pressed());
+        } else if (how == "hidden, then up") {
+            brake->object()->SetActive(false);
+            brake->object()->SetActive(true);
+            firstUp();
+        } else if (how == "advert, then up") {
+            ui().ReleaseAll();
+            firstUp();
+        } else {
+            ui().ControlDown(*other, 5);  // the key's pointer is taken by another control
+            EXPECT_EQ(ups, 0);
+            ui().ControlUp(*other, 5);
+        }
+        ui().ControlUp(*brake);
+        EXPECT_EQ(ups, 1);
+        EXPECT_FALSE(brake->pressed());
+        ui().ControlUp(*brake);  // a late or repeated up
+        ui().ControlUp(*brake, 5);
+        EXPECT_EQ(ups, 1);
+        EXPECT_EQ(downs, 1);
+        world().Destroy(canvas);
+        Frames(1);
+    }
+}
+
 TEST_F(ControlsTest, FindByBindingLabelHonoursTheUsableFlag) {
     SceneObject* menu = MakeCanvas("menu");
     Button* para = MakeButton(menu, "GameController.Btn_Parachute", {0, 0});
