@@ -81,6 +81,7 @@ struct Tally {
     std::vector<double> times;
     double seconds = 0.0, cpuSeconds = 0.0;
     int triangles = 0, drawCalls = 0;
+    int sceneWidth = 0, sceneHeight = 0;  // where dynamic resolution stood at the end
 };
 
 // Frames right after a change of level are left out: the 3D target is remade at its new size,
@@ -105,6 +106,8 @@ void RunBlock(eng::Engine& engine, eng::sdl::WindowBackend& window, const Phase&
     t.cpuSeconds += ProcessCpuSeconds() - cpuStart;
     t.triangles = window.lastTriangles();
     t.drawCalls = window.lastDrawCalls();
+    t.sceneWidth = window.lastSceneWidth();
+    t.sceneHeight = window.lastSceneHeight();
 }
 
 void PrintPhase(const char* name, Tally& t) {
@@ -200,6 +203,8 @@ int RunRenderBench(const Options& options) {
     PrintPhase(levels[0].name, tallies[0]);
     PrintPhase(levels[1].name, tallies[1]);
     PrintPhase(clearOnly.name, tallies[2]);
+    std::printf("3D pass settled at: quality 0 %dx%d, quality 2 %dx%d\n", tallies[0].sceneWidth,
+                tallies[0].sceneHeight, tallies[1].sceneWidth, tallies[1].sceneHeight);
     std::printf("peak resident memory: %.1f MB\n", PeakResidentMb());
     std::printf("cpu per frame, all threads: quality 0 %.2f ms, quality 2 %.2f ms, clear and swap %.2f ms\n",
                 CpuMsPerFrame(tallies[0]), CpuMsPerFrame(tallies[1]), CpuMsPerFrame(tallies[2]));

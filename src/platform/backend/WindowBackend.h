@@ -26,6 +26,9 @@ public:
     // Renders quality levels and counts frames for the benchmark.
     virtual int lastDrawCalls() const = 0;
     virtual int lastTriangles() const = 0;
+    // The size the last 3D pass drew at, as dynamic resolution set it.
+    virtual int lastSceneWidth() const = 0;
+    virtual int lastSceneHeight() const = 0;
     // Seconds (steady clock) when the first frame was presented; 0 before that.
     virtual double firstPresentSeconds() const = 0;
     // Draw only a cleared frame (the benchmark's baseline).

@@ -396,8 +396,8 @@ void SceneRenderer::BuildFlash(Engine& engine) {
 
 void SceneRenderer::Draw(Engine& engine, int width, int height, const RenderQuality& q) {
     drawCalls_ = triangles_ = 0;
-    int w = std::max(1, static_cast<int>(std::lround(width * q.resolutionScale)));
-    int h = std::max(1, static_cast<int>(std::lround(height * q.resolutionScale)));
+    const Size2 frame = q.FrameSize(width, height);
+    const int w = frame.width, h = frame.height;
     // The window has no depth buffer of its own (see SdlWindow), so the 3D pass always draws off
     // screen, at full size too; only if the driver refuses that does it draw straight to the window.
     bool offscreen = target_.Begin(w, h, q.msaaSamples);

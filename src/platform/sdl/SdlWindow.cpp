@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "platform/log/Log.h"
 #include "platform/sdl/AdOverlayView.h"
 #include "platform/sdl/DrawList.h"
+#include "platform/sdl/DynamicResolution.h"
 #include "platform/sdl/FramePacer.h"
 #include "platform/sdl/GlFunctions.h"
 #include "platform/sdl/InputRouter.h"
@@ -127,6 +129,7 @@ public:
         // No target (-1) means the backend's own pace: 60 frames a second.
         int fps = Application::targetFrameRate();
         if (fps <= 0) fps = 60;
+        const double workEnd = SteadySeconds();
         if (options_.paced && pacer_.started()) {
             double until = FramePacer::NextStart(pacer_.lastStart(), fps, vsynced_);
             for (double now = SteadySeconds(); now < until; now = SteadySeconds()) {
@@ -135,7 +138,11 @@ public:
                 else SDL_Delay(0);
             }
         }
-        return pacer_.FrameSeconds(SteadySeconds(), fps);
+        const double now = SteadySeconds();
+        if (sceneLevel_ >= 0 && frameBegin_ > 0.0)
+            resolution_[sceneLevel_].Frame(now, now - frameBegin_, workEnd - frameBegin_, HeldPeriod());
+        frameBegin_ = now;
+        return pacer_.FrameSeconds(now, fps);
     }
 
     void PumpEvents(Engine& engine) override {
@@ -182,7 +189,7 @@ public:
             gl::ClearColor(0.1f, 0.12f, 0.16f, 1.f);
             gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         } else {
-            int level = QualitySettings::EffectiveLevel();
+            const int level = std::clamp(QualitySettings::EffectiveLevel(), 0, 2);
             RenderQuality q = RenderQuality::ForLevel(level);
             // On a software rasteriser (Mesa llvmpipe, measured) multisampling costs more than the
             // whole rest of the frame.
@@ -192,7 +199,11 @@ public:
             // fill the window for nothing: it is the frame's dearest part on a software rasteriser.
             if (ui_->CoversScreen(list_, drawW_, drawH_)) {
                 scene_->Skip();
+                sceneLevel_ = -1;  // a loading screen's long frames say nothing of the 3D pass
             } else {
+                sceneLevel_ = level;
+                q.resolutionShare = DynamicResolution::ShareAt(resolution_[level].step(), q.dynamicFloor);
+                sceneSize_ = q.FrameSize(drawW_, drawH_);
                 scene_->Draw(engine, drawW_, drawH_, q);
                 // Handed to the rasteriser's threads now, the world fills the window while this
                 // thread lays out the UI, and the UI then touches only the tiles it covers. Measured
@@ -217,6 +228,8 @@ public:
 
     int lastDrawCalls() const override { return scene_->drawCalls() + ui_->batch().drawCalls(); }
     int lastTriangles() const override { return scene_->triangles(); }
+    int lastSceneWidth() const override { return sceneSize_.width; }
+    int lastSceneHeight() const override { return sceneSize_.height; }
     double firstPresentSeconds() const override { return firstPresent_; }
     void SetClearOnly(bool on) override { clearOnly_ = on; }
 
@@ -292,7 +305,18 @@ private:
         return true;
     }
 
+    // The frame time dynamic resolution holds: the display's, or the game's target when that is
+    // slower (a display that reports no rate counts as 60 Hz).
+    double HeldPeriod() const {
+        int hz = displayHz_ > 0 ? displayHz_ : 60;
+        const int target = Application::targetFrameRate();
+        if (target > 0) hz = std::min(hz, target);
+        return 1.0 / hz;
+    }
+
     void UpdateSizes(Engine& engine) {
+        SDL_DisplayMode mode{};
+        displayHz_ = SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0;
         int ww = 1, wh = 1;
         SDL_GetWindowSize(window_, &ww, &wh);
         SDL_GL_GetDrawableSize(window_, &drawW_, &drawH_);
@@ -372,6 +396,11 @@ private:
     std::unique_ptr<InputRouter> input_;
     DrawList list_;
     FramePacer pacer_;
+    DynamicResolution resolution_[3];  // one per quality level
+    int sceneLevel_ = -1;              // the level the last 3D pass drew at; -1: none drawn
+    double frameBegin_ = 0.0;
+    int displayHz_ = 0;
+    Size2 sceneSize_;
     int drawW_ = 1, drawH_ = 1;
     bool vsynced_ = false;
     bool softwareRaster_ = false;

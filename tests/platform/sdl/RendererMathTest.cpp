@@ -99,13 +99,14 @@ TEST(FramePacer, HoldsTheTargetRateAndClampsStalls) {
 TEST(RenderQuality, EachLevelUpCostsMoreNeverLess) {
     for (int level = 0; level < 2; ++level) {
         auto lo = eng::sdl::RenderQuality::ForLevel(level), hi = eng::sdl::RenderQuality::ForLevel(level + 1);
-        EXPECT_LE(lo.resolutionScale, hi.resolutionScale);
+        const auto loSize = lo.FrameSize(1280, 720), hiSize = hi.FrameSize(1280, 720);
+        EXPECT_LE(loSize.width * loSize.height, hiSize.width * hiSize.height);
         EXPECT_LE(lo.msaaSamples, hi.msaaSamples);
         EXPECT_LE(lo.drawDistance, hi.drawDistance);
         EXPECT_LE(lo.particleShare, hi.particleShare);
         EXPECT_GE(lo.fogPerVertex, hi.fogPerVertex) << "a higher level with the cheaper fog";
     }
-    EXPECT_LT(eng::sdl::RenderQuality::ForLevel(0).resolutionScale, 1.f);
+    EXPECT_LT(eng::sdl::RenderQuality::ForLevel(0).FrameSize(1280, 720).width, 1280);
     // The phone setting's fragment shader reads the colour alone; the top level keeps fog per pixel.
     EXPECT_TRUE(eng::sdl::RenderQuality::ForLevel(0).fogPerVertex);
     EXPECT_FALSE(eng::sdl::RenderQuality::ForLevel(2).fogPerVertex);
