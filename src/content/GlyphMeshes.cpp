@@ -50,7 +50,14 @@ void Segments(MeshBuilder& b, std::uint8_t on, eng::Color c) {
 bool BuildGlyph(char c, eng::Color face, eng::Mesh& out) {
     out = eng::Mesh{};
     MeshBuilder b(out);
-    if (c >= '0' && c <= '9') {
+    if (c == '1') {
+        // Not the two right-hand segments: beside a plus sign they read as a bar of their own
+        // ("+ |"). A centred stem with a flag and a foot reads as a one.
+        const float s = kStroke * 0.5f, hw = kWidth * 0.5f;
+        Bar(b, -s, 0.f, s, kHeight, face);
+        Bar(b, -hw * 0.75f, kHeight - kStroke * 1.6f, -s, kHeight - kStroke * 0.6f, face);
+        Bar(b, -hw * 0.7f, 0.f, hw * 0.7f, kStroke, face);
+    } else if (c >= '0' && c <= '9') {
         Segments(b, kDigits[c - '0'], face);
     } else if (c == '+') {
         const float hw = kWidth * 0.5f, s = kStroke * 0.5f, mid = kHeight * 0.5f;

@@ -145,3 +145,20 @@ TEST(GameContentTest, PicturesHaveTheirSizeAndTheLoadingScreensDiffer) {
 }
 
 }  // namespace
+
+namespace {
+
+// A glyph stands centred on its origin, so "+1" reads as one label: a one drawn with the right
+// segments only stood off to the side and read as "+ |".
+TEST(GlyphTest, EveryGlyphIsCentredOnItsOrigin) {
+    for (char c : content::kGlyphChars) {
+        SCOPED_TRACE(std::string(1, c));
+        eng::Mesh m;
+        ASSERT_TRUE(content::BuildGlyph(c, eng::Color::White(), m));
+        const float centre = 0.5f * (m.boundsMin.x + m.boundsMax.x);
+        EXPECT_NEAR(centre, 0.f, 0.06f);
+        EXPECT_GT(m.boundsMax.x - m.boundsMin.x, 0.3f) << "wide enough to read at a distance";
+    }
+}
+
+}  // namespace
