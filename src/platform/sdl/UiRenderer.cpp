@@ -147,9 +147,16 @@ void UiRenderer::DrawText(const Text& text, Vec4 r, float scale) {
     const float lineH = atlas_.lineHeight(tier) * s;
     items_.clear();
     lines_.clear();
-    for (int ri = 0; ri < static_cast<int>(runs.size()); ++ri) {
+    int breaks = 0;
+    bool cut = false;
+    for (int ri = 0; ri < static_cast<int>(runs.size()) && !cut; ++ri) {
         const std::string& t = runs[ri].text;
-        for (std::size_t i = 0; i < t.size();) items_.push_back(Item{NextCodepoint(t, i), ri});
+        for (std::size_t i = 0; i < t.size();) {
+            const char32_t cp = NextCodepoint(t, i);
+            cut = cp == U'\n' && text.maxParagraphs > 0 && ++breaks >= text.maxParagraphs;
+            if (cut) break;
+            items_.push_back(Item{cp, ri});
+        }
     }
     // Lines: hard breaks at '\n', soft breaks at the last space that keeps a line in the rect.
     const float maxW = r.z;

@@ -86,6 +86,7 @@ std::string Text::PlainText() const {
 void Text::Inspect(Inspector& out) const {
     out.Field("text", std::string_view(text_));
     out.Field("fontSize", fontSize);
+    if (maxParagraphs > 0) out.Field("maxParagraphs", maxParagraphs);
 }
 
 namespace {

@@ -80,6 +80,9 @@ public:
     float fontSize = 36.f;
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool bold = false;
+    // Only the first this many lines of hard breaks ('\n') are drawn; 0 draws them all. The
+    // text itself stays whole.
+    int maxParagraphs = 0;
 
     // Kept verbatim, tags and all; the coloured runs are parsed when it changes.
     const std::string& text() const { return text_; }
