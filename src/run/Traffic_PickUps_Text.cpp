@@ -11,9 +11,12 @@
 void Traffic_PickUps_Text::OnEnable() {
     const int a = eng::Random::Range(kMinBonus, kMaxBonus + 1);
     if (!once) {
-        // Counted at once but shown by the gem counter only at its next refresh, the next
-        // gem pick-up.
-        if (GameController::ins) GameController::ins->quarvelShashka += a;
+        // The counter shows the bonus at once; whether the mission is done is still asked at
+        // the next gem pick-up, as for the passes.
+        if (GameController* gc = GameController::ins) {
+            gc->quarvelShashka += a;
+            gc->ShowMissionCounters();
+        }
         once = true;
     }
     if (eng::SceneObject* number = object()->child(1))

@@ -180,18 +180,24 @@ protected:
     MeshLabel* Number(SceneObject* effect) { return effect->child(0)->child(1)->GetComponent<MeshLabel>(); }
 };
 
-TEST_F(BonusTextTest, AddsItsNumberAtOnceButTheCounterShowsItOnlyAtTheNextPickUp) {
-    const std::string counter = gc->gemsCounter->text();
+TEST_F(BonusTextTest, TheCounterShowsItsNumberAtOnceWhileTheWinWaitsForTheNextPickUp) {
+    // Enough bonus for the whole mission: the counter reads it, the run goes on.
+    profile->missionGems = 2;
+    profile->missionOvertakes = 0;
+    gc->totalCollectableItems = 2.f;
     SceneObject* effect = Spawn();
     const int bonus = gc->quarvelShashka;
     EXPECT_GE(bonus, 2);
     EXPECT_LE(bonus, 5);
     EXPECT_EQ(Number(effect)->text(), std::to_string(bonus));
+    EXPECT_EQ(gc->gemsCounter->text(), std::to_string(bonus) + "/2");
     Frames(2);
-    EXPECT_EQ(gc->gemsCounter->text(), counter);
+    EXPECT_EQ(gc->runEnd(), GameController::RunEnd::None);
+    EXPECT_FALSE(gc->winner_Panel->activeSelf());
     gc->curruntGemCount += 1;
     gc->UpdateGameplayUI();
-    EXPECT_EQ(gc->gemsCounter->text(), std::to_string(bonus + 1) + "/10");
+    EXPECT_EQ(gc->gemsCounter->text(), std::to_string(bonus + 1) + "/2");
+    EXPECT_EQ(gc->runEnd(), GameController::RunEnd::Won);
 }
 
 TEST_F(BonusTextTest, EveryBonusFromTwoToFiveComesUp) {
