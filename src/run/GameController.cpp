@@ -57,6 +57,12 @@ void GameController::Start() {
 
     // Show the mission, publish this run as the live one, and find the scene, track and car.
     if (targetMission_Gems) targetMission_Gems->SetText(numtext::Num(missionGems));
+    // The card names the whole target: the passes too, when the mission asks for any.
+    if (targetMission_Passes) {
+        const int passes = p ? p->missionOvertakes : 0;
+        targetMission_Passes->SetText(numtext::Num(passes));
+        Show(targetMission_Passes->object()->parentObject(), passes > 0);
+    }
     ins = this;
     // What the first hit or pass reaches for is made now, with the scene, not in the middle of
     // play: the feedback and vibration services and the sound table.
@@ -187,6 +193,9 @@ void GameController::LoadMyCar(int carCatagory, int carIndex) {
 }
 
 void GameController::Update() {
+    // The distance and the chain's clock run in game time, and only while the run goes on.
+    if (runEnd_ == RunEnd::None && trackScr) score.Drive(trackScr->moveSpeed, eng::Time::deltaTime);
+    UpdateSpeedReadout();
     if (!isSteadyBarActive) return;
     if (steadyTimmer > 0.f) {
         steadyTimmer -= eng::Time::deltaTime;
@@ -290,6 +299,7 @@ void GameController::StopPowerUpTick() {
 }
 
 void GameController::StartSkiding(bool isStart) {
+    braking_ = isStart;
     if (carScr) carScr->ActivateSkiding(isStart);
     if (!trackScr) return;
     trackScr->moveSpeed += isStart ? -skidLimit : skidLimit;
@@ -314,4 +324,8 @@ void GameController::Inspect(eng::Inspector& out) const {
     out.Field("isSBActive", isSBActive);
     out.Field("isSteadyBarActive", isSteadyBarActive);
     out.Field("steadyTimmer", steadyTimmer);
+    out.Field("metres", score.metres());
+    out.Field("passes", score.passes());
+    out.Field("chain", score.chain());
+    out.Field("bestChain", score.bestChain());
 }

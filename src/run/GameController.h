@@ -14,8 +14,10 @@
 #include "platform/core/Template.h"
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"
+#include "run/RunScore.h"
 
 class CarController;
+class PopUpText;
 class Level_Generator;
 class GameplayUIAnim;
 
@@ -102,6 +104,37 @@ public:
     eng::Text* failedGems = nullptr;
     eng::Text* failedPasses = nullptr;
     eng::SceneObject* retryFuelPopup = nullptr;
+
+    // The run's score beside its mission (rules from the scene), and what shows it: the
+    // speedometer and distance, the chain call-out beside the car, the mission card's passes.
+    RunScore score;
+    eng::Text* speedText = nullptr;
+    eng::Text* distanceText = nullptr;
+    eng::Text* chainText = nullptr;
+    PopUpText* chainPop = nullptr;
+    eng::Text* targetMission_Passes = nullptr;  // hidden with its line when the mission has none
+
+    // The lines under a results panel's own texts and buttons.
+    struct ResultLines {
+        eng::Text* score = nullptr;
+        eng::SceneObject* newBest = nullptr;  // shown only when the score beat the best
+        eng::Text* best = nullptr;
+        eng::Text* distance = nullptr;
+        eng::Text* bestChain = nullptr;
+        eng::Text* laneGems = nullptr;
+        eng::Text* bonusGems = nullptr;
+        eng::Text* allGems = nullptr;
+        eng::Text* level = nullptr;
+    };
+    ResultLines winResults, failResults;
+    eng::Text* winGemsThisRun = nullptr;  // "Gems this run: N" under the win message
+
+    // The road's speed against the run's normal speed (1 cruising, lower under the brake and
+    // the power-ups), and whether the brake is held: what the speed cues follow.
+    float SpeedShare() const;
+    bool braking() const { return braking_; }
+    // The best score and chain as they stood when this run ended (valid once it has).
+    const RunScore::Bests& bests() const { return bests_; }
 
     // Whether this run scene opens with the mission target panel (a scene setting).
     bool opensWithTargetPanel = false;
@@ -194,6 +227,18 @@ private:
     void RequestRewardedAd();
     void LeaveRun(int levelNum);
     void StopPowerUpTick();
+
+    // The HUD's speed and distance, rewritten only when a shown number changes.
+    void UpdateSpeedReadout();
+    void ScorePass();
+    // Where the rising chain sound goes, once the sound table has one.
+    void PlayChainSound(int chain);
+    void ShowResults(const ResultLines& lines, int levelReached);
+    int shownKmh_ = -1;
+    int shownDistance_ = -1;
+    int shownChain_ = 0;
+    bool braking_ = false;
+    RunScore::Bests bests_;
 
     RunEnd runEnd_ = RunEnd::None;
     bool armourGone_ = false;

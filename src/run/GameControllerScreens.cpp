@@ -139,12 +139,16 @@ void GameController::ScreenWin() {
                                               numtext::Num(level) + "\n" + numtext::Num(curruntGemCount));
     SetText(TextAt(winner_Panel, {1, 1, 0}), numtext::Num(curruntGemCount));
     SetText(TextAt(winner_Panel, {1, 2, 0}), numtext::Num(curruntOvertakeCount));
+    // The message's number is the lane gems the win banks; the panel shows it on a line that
+    // says so (the message label shows its first line only).
+    SetText(winGemsThisRun, "Gems this run: " + numtext::Num(curruntGemCount));
     if (p) {
         p->totalGemCount = eng::AddSaturated(p->totalGemCount, curruntGemCount);
         p->playerLevel = eng::AddSaturated(p->playerLevel, 1);
         eng::Log::Info("Winner New Level: " + numtext::Num(p->playerLevel));
         p->Save();
     }
+    ShowResults(winResults, p ? p->playerLevel : 0);
     Show(winner_Panel, true);
 }
 
@@ -157,12 +161,14 @@ void GameController::ScreenFail() {
     StopPowerUpTick();
     PlaySoundFX("lose");
     eng::Time::timeScale = 0.f;
+    comunication* p = Profile();
     SetText(failedReason, runEnd_ == RunEnd::ArmourGone ? kFailArmourGone : kFailOffRoad);
     SetText(failedGems, numtext::Num(quarvelShashka + curruntGemCount));
     SetText(failedPasses, numtext::Num(curruntOvertakeCount));
     Show(retryFuelPopup, false);
     eng::Log::Info(std::string("Run over: ") + (runEnd_ == RunEnd::ArmourGone ? "armour gone" : "off the road too long") +
                    " | gems: " + numtext::Num(quarvelShashka + curruntGemCount) + " | passes: " + numtext::Num(curruntOvertakeCount));
+    ShowResults(failResults, p ? p->playerLevel : 0);
     Show(failed_Panel, true);
 }
 
@@ -246,6 +252,7 @@ void GameController::UpdateHurdleUI(bool isHurdle) {
     if (carScr) carScr->CarFeedbackCall(isHurdle);
     comunication* p = Profile();
     if (isHurdle) {
+        score.Hit();
         curruntArmour -= armourStrength;
         if (armourhBar) armourhBar->SetFill(curruntArmour);
         if (curruntArmour > 0.f) {
@@ -258,6 +265,8 @@ void GameController::UpdateHurdleUI(bool isHurdle) {
         }
         return;
     }
+    // Every pass scores, also past the mission's target; the mission counts only its own.
+    ScorePass();
     const int missionOvertakes = p ? p->missionOvertakes : 0;
     if (missionOvertakes > 0 && curruntOvertakeCount < missionOvertakes) {
         ++curruntOvertakeCount;

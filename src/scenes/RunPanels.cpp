@@ -10,6 +10,8 @@
 #include "run/CarController.h"
 #include "run/GameplayUIAnim.h"
 #include "run/PopUpText.h"
+#include "run/ShrinkInto.h"
+#include "run/SpeedLines.h"
 #include "scenes/RunScene.h"
 #include "scenes/RunSceneSettings.h"
 #include "scenes/UiBuilder.h"
@@ -33,6 +35,9 @@ constexpr Color kControl{1.f, 1.f, 1.f, 0.55f};
 
 const Vec2 kTopLeft{0.f, 1.f}, kTop{0.5f, 1.f}, kTopRight{1.f, 1.f}, kCentre{0.5f, 0.5f};
 const Vec2 kBottomLeft{0.f, 0.f}, kBottom{0.5f, 0.f}, kBottomRight{1.f, 0.f}, kRight{1.f, 0.5f};
+
+// The mission bar, top middle; the mission card shrinks into it.
+const Vec2 kMissionBarAt{0.f, -150.f}, kMissionBarSize{560.f, 26.f};
 
 // Gem counter: "gem" pops the counter, "idle" rests.
 const eng::AnimatorController& GemCounterAnimator() {
@@ -103,10 +108,57 @@ eng::Text* TextAtPath(eng::SceneObject* root, std::initializer_list<int> path) {
     return root ? root->GetComponent<eng::Text>() : nullptr;
 }
 
-void Card(eng::World& w, eng::SceneObject* panel, const char* title, Color titleColor) {
+void Card(eng::World& w, eng::SceneObject* panel, const char* title, Color titleColor, Vec2 size = {900.f, 640.f},
+          float titleSize = 68.f) {
     const content::Pictures& art = content::Art();
-    eng::SceneObject* card = ui::Picture(w, panel, "Card", Rect::At(kCentre, {0.f, 0.f}, {900.f, 640.f}), &art.panel, kPanel)->object();
-    ui::Label(w, card, "Title", Rect::At(kTop, {0.f, -80.f}, {860.f, 90.f}), title, 68.f, titleColor, true);
+    eng::SceneObject* card = ui::Picture(w, panel, "Card", Rect::At(kCentre, {0.f, 0.f}, size), &art.panel, kPanel)->object();
+    ui::Label(w, card, "Title", Rect::At(kTop, {0.f, -70.f}, {size.x - 40.f, 90.f}), title, titleSize, titleColor, true);
+}
+
+// The results cards are taller than the pause card: the lines of the run's score sit under
+// their own texts and buttons.
+const Vec2 kResultsCard{1000.f, 900.f};
+constexpr float kResultsTitleSize = 60.f;
+constexpr float kResultsMessageY = 300.f;
+constexpr float kResultsGemsY = 180.f;
+constexpr float kResultsPassesY = 120.f;
+constexpr float kResultsButtonsY = 25.f;
+constexpr float kResultsScoreY = -85.f;
+constexpr float kResultsFirstRowY = -160.f;
+constexpr float kResultsRowStep = 58.f;
+constexpr float kResultsColumnX = 235.f;
+const Color kCaption{0.78f, 0.82f, 0.9f, 1.f};
+
+// One line of the results: its caption on the left, the value (child 1) on the right.
+eng::Text* ResultRow(eng::World& w, eng::SceneObject* content, const char* name, Vec2 pos, const char* caption) {
+    eng::SceneObject* row = ui::Group(w, content, name, Rect::At(kCentre, pos, {420.f, 54.f}));
+    ui::Label(w, row, "Caption", Rect::At({0.f, 0.5f}, {130.f, 0.f}, {260.f, 54.f}), caption, 28.f, kCaption, false,
+              eng::TextAnchor::MiddleLeft);
+    return ui::Label(w, row, "Value", Rect::At({1.f, 0.5f}, {-80.f, 0.f}, {160.f, 54.f}), "0", 36.f, Color::White(), true,
+                     eng::TextAnchor::MiddleRight);
+}
+
+// The score and its lines, under a results panel's own texts and buttons.
+void ResultsBlock(eng::World& w, eng::SceneObject* content, GameController::ResultLines& out) {
+    const content::Pictures& art = content::Art();
+    eng::SceneObject* score = ui::Group(w, content, "Score", Rect::At(kCentre, {0.f, kResultsScoreY}, {900.f, 80.f}));
+    ui::Label(w, score, "Caption", Rect::At(kCentre, {-300.f, 0.f}, {220.f, 60.f}), "SCORE", 34.f, kAccent, true,
+              eng::TextAnchor::MiddleRight);
+    out.score = ui::Label(w, score, "Value", Rect::At(kCentre, {0.f, 0.f}, {340.f, 80.f}), "0", 64.f, Color::White(), true);
+    eng::Image* badge = ui::Picture(w, score, "NewBest", Rect::At(kCentre, {300.f, 0.f}, {230.f, 60.f}), &art.button, kAccent);
+    ui::Label(w, badge->object(), "Label", Rect::Fill(), "NEW BEST", 30.f, kPanel, true);
+    badge->object()->SetActive(false);
+    out.newBest = badge->object();
+    out.best = ui::Label(w, score, "Best", Rect::At(kCentre, {300.f, 0.f}, {230.f, 60.f}), "", 28.f, kCaption);
+
+    const float left = -kResultsColumnX, right = kResultsColumnX;
+    auto rowY = [](int i) { return kResultsFirstRowY - kResultsRowStep * static_cast<float>(i); };
+    out.distance = ResultRow(w, content, "Distance", {left, rowY(0)}, "Distance");
+    out.bestChain = ResultRow(w, content, "BestChain", {left, rowY(1)}, "Best chain");
+    out.level = ResultRow(w, content, "Level", {left, rowY(2)}, "Level reached");
+    out.laneGems = ResultRow(w, content, "LaneGems", {right, rowY(0)}, "Lane gems");
+    out.bonusGems = ResultRow(w, content, "BonusGems", {right, rowY(1)}, "Bonus pad gems");
+    out.allGems = ResultRow(w, content, "AllGems", {right, rowY(2)}, "All gems");
 }
 
 // A stat line under a card's content: child 0 the value, child 1 its caption.
@@ -121,6 +173,23 @@ void BuildGamePanel(eng::World& w, eng::SceneObject* canvas, GameController& gc)
     eng::SceneObject* game = ui::Group(w, canvas, "GamePlayPanel", Rect::Fill());
     gc.gamePlay_Panel = game;
 
+    // The streaks at the screen's edges go first, under every control and counter.
+    eng::SceneObject* lines = ui::Group(w, game, "SpeedLines", Rect::Fill());
+    auto* streaks = lines->AddComponent<SpeedLines>();
+    streaks->inner = rs::kSpeedLineInner;
+    streaks->outer = rs::kSpeedLineOuter;
+    streaks->cyclesPerSecond = rs::kSpeedLineCycles;
+    streaks->alpha = rs::kSpeedLineAlpha;
+    streaks->fromShare = rs::kSpeedLineFromShare;
+    streaks->minQuality = rs::kSpeedLineMinQuality;
+    for (int i = 0; i < rs::kSpeedLines; ++i) {
+        const bool rightSide = i % 2 == 1;
+        const float y = -360.f + 720.f * static_cast<float>(i) / static_cast<float>(rs::kSpeedLines - 1);
+        const float length = 200.f + 60.f * static_cast<float>((i * 5) % 3);
+        ui::Picture(w, lines, "Streak", Rect::At({rightSide ? 1.f : 0.f, 0.5f}, {0.f, y}, {length, 5.f}), &art.white,
+                    Color{1.f, 1.f, 1.f, 0.f});
+    }
+
     eng::SceneObject* gemGroup = nullptr;
     gc.gemsCounter = Counter(w, game, "GemsCounter", {190.f, -70.f}, "GEMS", &art.gem, "0/0", &gemGroup);
     gemGroup->AddComponent<eng::Animator>()->controller = &GemCounterAnimator();
@@ -130,7 +199,7 @@ void BuildGamePanel(eng::World& w, eng::SceneObject* canvas, GameController& gc)
     // Mission progress and armour bars, each with its caption. They sit in the middle of the top
     // edge but below the counters' row: on a 4:3 screen the canvas is narrower and a bar level
     // with the counters ran over the PASSES box.
-    Bar(w, game, "LevelBar", -150.f, 560.f, 26.f, "MISSION", kAccent, 0.f, &gc.levelBar);
+    Bar(w, game, "LevelBar", kMissionBarAt.y, kMissionBarSize.x, kMissionBarSize.y, "MISSION", kAccent, 0.f, &gc.levelBar);
     Bar(w, game, "ArmourBar", -196.f, 560.f, 18.f, "ARMOUR", kGood, 1.f, &gc.armourhBar);
 
     eng::Button* pause = ui::ButtonWithLabel(w, game, "PauseButton", Rect::At(kTopRight, {-90.f, -80.f}, {120.f, 120.f}),
@@ -189,6 +258,26 @@ void BuildGamePanel(eng::World& w, eng::SceneObject* canvas, GameController& gc)
     callout->object()->SetActive(false);
     if (gc.carScr) gc.carScr->passText = pop;
 
+    // The chain of close passes, under the call-out.
+    eng::Text* chain = ui::Label(w, game, "ChainText", Rect::At(kBottom, {330.f, 396.f}, {300.f, 80.f}), "", 64.f,
+                                 Color{1.f, 0.5f, 0.15f, 1.f}, true);
+    auto* chainPop = chain->object()->AddComponent<PopUpText>();
+    chainPop->look = chain;
+    chainPop->seconds = rs::kChainSeconds;
+    chainPop->popSeconds = rs::kChainPopSeconds;
+    chainPop->popScale = rs::kChainPopScale;
+    chainPop->fadeSeconds = rs::kChainFadeSeconds;
+    chain->object()->SetActive(false);
+    gc.chainText = chain;
+    gc.chainPop = chainPop;
+
+    // The speedometer and the distance, low between the car and the brake.
+    eng::SceneObject* speedo = ui::Picture(w, game, "Speedometer", Rect::At(kBottom, {360.f, 110.f}, {250.f, 130.f}), &art.panel, kShade)->object();
+    gc.speedText = ui::Label(w, speedo, "Speed", Rect::At(kCentre, {-42.f, 18.f}, {150.f, 70.f}), "0", 60.f, Color::White(), true,
+                             eng::TextAnchor::MiddleRight);
+    ui::Label(w, speedo, "Unit", Rect::At(kCentre, {80.f, 10.f}, {80.f, 40.f}), "km/h", 24.f, kAccent, false, eng::TextAnchor::MiddleLeft);
+    gc.distanceText = ui::Label(w, speedo, "Distance", Rect::At(kCentre, {0.f, -38.f}, {230.f, 40.f}), "0 m", 30.f, Color::White());
+
     // The power-up timer bar: its first child is the fill.
     eng::SceneObject* bar = ui::Picture(w, game, "SteadyBar", Rect::At(kTop, {0.f, -244.f}, {520.f, 28.f}), &art.panel, kShade)->object();
     ui::FilledBar(w, bar, "Fill", Rect::At(kCentre, {0.f, 0.f}, {508.f, 18.f}), &art.white, kBlue, 1.f);
@@ -218,12 +307,16 @@ void BuildPausePanel(eng::World& w, eng::SceneObject* canvas, GameController& gc
 void BuildWinnerPanel(eng::World& w, eng::SceneObject* canvas, GameController& gc) {
     const content::Pictures& art = content::Art();
     eng::SceneObject* panel = FullPanel(w, canvas, "WinnerPanel");
-    Card(w, panel, "LEVEL COMPLETE", kAccent);
+    Card(w, panel, "LEVEL COMPLETE", kAccent, kResultsCard, kResultsTitleSize);
     eng::SceneObject* content = ui::Group(w, panel, "Result", Rect::Fill());
-    ui::Label(w, content, "Message", Rect::At(kCentre, {0.f, 130.f}, {820.f, 110.f}), "", 34.f);
-    Stat(w, content, "Gems", {0.f, 20.f}, "Gems", "0");
-    Stat(w, content, "Overtakes", {0.f, -60.f}, "Passes", "0");
-    eng::SceneObject* buttons = ui::Group(w, panel, "Buttons", Rect::At(kCentre, {0.f, -220.f}, {860.f, 120.f}));
+    // The message's second line is the lane gems; they show on their own labelled line.
+    ui::Label(w, content, "Message", Rect::At(kCentre, {0.f, kResultsMessageY}, {940.f, 90.f}), "", 32.f)->maxParagraphs = 1;
+    Stat(w, content, "Gems", {0.f, kResultsGemsY}, "Gems", "0");
+    Stat(w, content, "Overtakes", {0.f, kResultsPassesY}, "Passes", "0");
+    gc.winGemsThisRun = ui::Label(w, content, "GemsThisRun", Rect::At(kCentre, {0.f, kResultsMessageY - 60.f}, {700.f, 44.f}),
+                                  "", 30.f, kAccent);
+    ResultsBlock(w, content, gc.winResults);
+    eng::SceneObject* buttons = ui::Group(w, panel, "Buttons", Rect::At(kCentre, {0.f, kResultsButtonsY}, {860.f, 120.f}));
     BindScreen(ui::ButtonWithLabel(w, buttons, "Next", Rect::At(kCentre, {-200.f, 0.f}, {340.f, 110.f}), &art.button, kGood,
                                    "NEXT", 44.f),
                gc, "replay");
@@ -237,14 +330,16 @@ void BuildWinnerPanel(eng::World& w, eng::SceneObject* canvas, GameController& g
 void BuildFailedPanel(eng::World& w, eng::SceneObject* canvas, GameController& gc) {
     const content::Pictures& art = content::Art();
     eng::SceneObject* panel = FullPanel(w, canvas, "FailedPanel");
-    Card(w, panel, "RUN OVER", kRed);
+    Card(w, panel, "RUN OVER", kRed, kResultsCard, kResultsTitleSize);
     eng::SceneObject* content = ui::Group(w, panel, "Result", Rect::Fill());
-    gc.failedReason = ui::Label(w, content, "Reason", Rect::At(kCentre, {0.f, 120.f}, {820.f, 70.f}), "", 40.f, Color::White(), true);
-    Stat(w, content, "Gems", {0.f, 20.f}, "Gems", "0");
-    Stat(w, content, "Overtakes", {0.f, -60.f}, "Passes", "0");
+    gc.failedReason = ui::Label(w, content, "Reason", Rect::At(kCentre, {0.f, kResultsMessageY - 20.f}, {900.f, 70.f}), "", 40.f,
+                                Color::White(), true);
+    Stat(w, content, "Gems", {0.f, kResultsGemsY}, "Gems", "0");
+    Stat(w, content, "Overtakes", {0.f, kResultsPassesY}, "Passes", "0");
     gc.failedGems = TextAtPath(content, {1, 0});
     gc.failedPasses = TextAtPath(content, {2, 0});
-    eng::SceneObject* buttons = ui::Group(w, panel, "Buttons", Rect::At(kCentre, {0.f, -220.f}, {860.f, 120.f}));
+    ResultsBlock(w, content, gc.failResults);
+    eng::SceneObject* buttons = ui::Group(w, panel, "Buttons", Rect::At(kCentre, {0.f, kResultsButtonsY}, {860.f, 120.f}));
     ui::Bind(ui::ButtonWithLabel(w, buttons, "Retry", Rect::At(kCentre, {-200.f, 0.f}, {340.f, 110.f}), &art.button, kGood,
                                  "RETRY", 44.f),
              "GameController.Btn_Retry", [&gc] { gc.Btn_Retry(); });
@@ -266,14 +361,33 @@ void BuildFailedPanel(eng::World& w, eng::SceneObject* canvas, GameController& g
     gc.failed_Panel = panel;
 }
 
+// The mission card sits in the sky between the bars and the road, names the whole target,
+// and shrinks into the mission bar as it goes.
 void BuildTargetPanel(eng::World& w, eng::SceneObject* canvas, GameController& gc) {
     const content::Pictures& art = content::Art();
-    eng::SceneObject* panel = ui::Picture(w, canvas, "TargetPanel", Rect::At(kCentre, {0.f, 120.f}, {760.f, 300.f}), &art.panel, kPanel)->object();
-    ui::Label(w, panel, "Title", Rect::At(kTop, {0.f, -60.f}, {700.f, 70.f}), "MISSION", 56.f, kAccent, true);
-    ui::Label(w, panel, "Caption", Rect::At(kCentre, {-60.f, -30.f}, {400.f, 80.f}), "Collect gems:", 40.f);
-    ui::Picture(w, panel, "Icon", Rect::At(kCentre, {250.f, -30.f}, {70.f, 70.f}), &art.gem);
-    gc.targetMission_Gems =
-        ui::Label(w, panel, "Gems", Rect::At(kCentre, {150.f, -30.f}, {120.f, 80.f}), "0", 56.f, Color::White(), true);
+    const Vec2 cardAt{0.f, -285.f}, cardSize{940.f, 140.f};
+    eng::Image* card = ui::Picture(w, canvas, "TargetPanel", Rect::At(kTop, cardAt, cardSize), &art.panel, kPanel);
+    eng::SceneObject* panel = card->object();
+    ui::Label(w, panel, "Title", Rect::At(kTop, {0.f, -28.f}, {400.f, 44.f}), "MISSION", 36.f, kAccent, true);
+
+    eng::SceneObject* gems = ui::Group(w, panel, "GemsLine", Rect::At(kCentre, {-190.f, -22.f}, {440.f, 70.f}));
+    ui::Label(w, gems, "Caption", Rect::At(kCentre, {-60.f, 0.f}, {280.f, 70.f}), "Collect gems:", 38.f, Color::White(), false,
+              eng::TextAnchor::MiddleRight);
+    gc.targetMission_Gems = ui::Label(w, gems, "Gems", Rect::At(kCentre, {125.f, 0.f}, {90.f, 70.f}), "0", 50.f, Color::White(), true);
+    ui::Picture(w, gems, "Icon", Rect::At(kCentre, {200.f, 0.f}, {56.f, 56.f}), &art.gem);
+
+    eng::SceneObject* passes = ui::Group(w, panel, "PassesLine", Rect::At(kCentre, {250.f, -22.f}, {380.f, 70.f}));
+    ui::Label(w, passes, "Caption", Rect::At(kCentre, {-40.f, 0.f}, {240.f, 70.f}), "Pass cars:", 38.f, Color::White(), false,
+              eng::TextAnchor::MiddleRight);
+    gc.targetMission_Passes = ui::Label(w, passes, "Passes", Rect::At(kCentre, {130.f, 0.f}, {90.f, 70.f}), "0", 50.f,
+                                        Color::White(), true);
+
+    auto* shrink = panel->AddComponent<ShrinkInto>();
+    shrink->rect = panel->GetComponent<eng::RectTransform>();
+    shrink->holdSeconds = rs::kMissionCardHoldSeconds;
+    shrink->shrinkSeconds = rs::kMissionCardShrinkSeconds;
+    shrink->toPosition = kMissionBarAt;
+    shrink->toScale = {kMissionBarSize.x / cardSize.x, kMissionBarSize.y / cardSize.y};
     panel->SetActive(false);
     gc.targetPanel = panel;
 }

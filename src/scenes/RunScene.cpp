@@ -12,6 +12,7 @@
 #include "run/GameController.h"
 #include "run/PauseOnLeave.h"
 #include "run/RunTags.h"
+#include "run/SpeedFov.h"
 #include "run/WindStreaks.h"
 #include "scenes/CarTemplates.h"
 #include "scenes/PickupSettings.h"
@@ -170,6 +171,13 @@ void BuildRunScene(eng::World& world, int sceneIndex) {
     gc->quarvelShashka = rs::kStartBonusGems;
     gc->opensWithTargetPanel = rs::RunScene(sceneIndex).opensWithTargetPanel;
     gc->firstRunScene = scene_index::kFirstRun;
+    gc->score.rules = RunScoreRules{rs::kChainWindowSeconds, rs::kPassPoints, rs::kGemPoints, rs::kMetresPerUnit};
+    auto* fov = gcObj->AddComponent<SpeedFov>();
+    fov->run = gc;
+    fov->widenDegrees = rs::kFovWidenDegrees;
+    fov->brakeDegrees = rs::kFovBrakeDegrees;
+    fov->maxShare = rs::kFovMaxShare;
+    fov->easeSeconds = rs::kFovEaseSeconds;
     const CarTemplates& cars = Cars();
     std::vector<const eng::Template*>* arrays[4] = {&gc->car1, &gc->car2, &gc->car3, &gc->car4};
     for (int c = 0; c < 4; ++c)

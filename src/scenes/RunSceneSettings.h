@@ -65,6 +65,39 @@ inline constexpr float kClosePassPopSeconds = 0.12f;
 inline constexpr float kClosePassPopScale = 1.5f;
 inline constexpr float kClosePassFadeSeconds = 0.3f;
 
+// The chain of close passes: "×2", "×3" ... pops beside the car, under the pass call-out, at
+// every quality.
+inline constexpr float kChainSeconds = 1.1f;
+inline constexpr float kChainPopSeconds = 0.14f;
+inline constexpr float kChainPopScale = 1.7f;
+inline constexpr float kChainFadeSeconds = 0.35f;
+
+// The score: a point a metre, a pass worth its place in the chain times the pass points, and
+// every gem the same. The road's 28 units a second read 141 km/h on the speedometer.
+inline constexpr float kChainWindowSeconds = 2.5f;
+inline constexpr int kPassPoints = 50;
+inline constexpr int kGemPoints = 25;
+inline constexpr float kMetresPerUnit = 1.4f;
+
+// Speed you can see: the field of view opens at speed and closes under the brake, eased; the
+// streaks at the screen's edges show from 70 % of the normal speed, at quality 1 and 2.
+inline constexpr float kFovWidenDegrees = 5.f;
+inline constexpr float kFovBrakeDegrees = 3.f;
+inline constexpr float kFovMaxShare = 1.2f;
+inline constexpr float kFovEaseSeconds = 0.45f;
+inline constexpr int kSpeedLines = 12;
+inline constexpr float kSpeedLineInner = 430.f;   // canvas units in from the edge
+inline constexpr float kSpeedLineOuter = 60.f;    // past the edge
+inline constexpr float kSpeedLineCycles = 1.3f;   // a second, at the normal speed
+inline constexpr float kSpeedLineAlpha = 0.5f;
+inline constexpr float kSpeedLineFromShare = 0.7f;
+inline constexpr int kSpeedLineMinQuality = 1;
+
+// The mission card holds above the road, then shrinks into the mission bar as the target
+// panel's 2.8 s run out.
+inline constexpr float kMissionCardHoldSeconds = 2.25f;
+inline constexpr float kMissionCardShrinkSeconds = 0.55f;
+
 // What RETRY on the RUN OVER panel says when the tank is too low.
 inline constexpr const char* kRetryFuelMessage = "A run needs 2 fuel.\nFill up in the garage's shop.";
 
