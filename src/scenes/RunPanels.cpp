@@ -117,7 +117,7 @@ void Card(eng::World& w, eng::SceneObject* panel, const char* title, Color title
 
 // The results cards are taller than the pause card: the lines of the run's score sit under
 // their own texts and buttons.
-const Vec2 kResultsCard{1000.f, 900.f};
+const Vec2 kResultsCard{1000.f, 840.f};
 constexpr float kResultsTitleSize = 60.f;
 constexpr float kResultsMessageY = 300.f;
 constexpr float kResultsGemsY = 180.f;
