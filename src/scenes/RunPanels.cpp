@@ -119,10 +119,10 @@ void Card(eng::World& w, eng::SceneObject* panel, const char* title, Color title
 // their own texts and buttons.
 const Vec2 kResultsCard{1000.f, 840.f};
 constexpr float kResultsTitleSize = 60.f;
-constexpr float kResultsMessageY = 300.f;
-constexpr float kResultsGemsY = 180.f;
-constexpr float kResultsPassesY = 120.f;
-constexpr float kResultsButtonsY = 25.f;
+constexpr float kResultsMessageY = 285.f;
+constexpr float kResultsGemsY = 172.f;
+constexpr float kResultsPassesY = 117.f;
+constexpr float kResultsButtonsY = 20.f;
 constexpr float kResultsScoreY = -85.f;
 constexpr float kResultsFirstRowY = -160.f;
 constexpr float kResultsRowStep = 58.f;
@@ -313,7 +313,7 @@ void BuildWinnerPanel(eng::World& w, eng::SceneObject* canvas, GameController& g
     ui::Label(w, content, "Message", Rect::At(kCentre, {0.f, kResultsMessageY}, {940.f, 90.f}), "", 32.f)->maxParagraphs = 1;
     Stat(w, content, "Gems", {0.f, kResultsGemsY}, "Gems", "0");
     Stat(w, content, "Overtakes", {0.f, kResultsPassesY}, "Passes", "0");
-    gc.winGemsThisRun = ui::Label(w, content, "GemsThisRun", Rect::At(kCentre, {0.f, kResultsMessageY - 60.f}, {700.f, 44.f}),
+    gc.winGemsThisRun = ui::Label(w, content, "GemsThisRun", Rect::At(kCentre, {0.f, kResultsMessageY - 55.f}, {700.f, 44.f}),
                                   "", 30.f, kAccent);
     ResultsBlock(w, content, gc.winResults);
     eng::SceneObject* buttons = ui::Group(w, panel, "Buttons", Rect::At(kCentre, {0.f, kResultsButtonsY}, {860.f, 120.f}));
