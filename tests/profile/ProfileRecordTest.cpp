@@ -163,7 +163,6 @@ TEST_F(ProfileRecordTest, AMemberOfTheWrongKindKeepsItsValueAndTheRestLoads) {
         {"unlockChecks_SR", R"({"x":1})", [](const comunication& p) { return p.unlockChecks.empty(); }},
         {"unlockChecks_SR", R"([1,2])", [](const comunication& p) { return p.unlockChecks.empty(); }},
         {"totalGemCount_SR", R"("lots")", [](const comunication& p) { return p.totalGemCount == 100; }},
-        {"totalGemCount_SR", "1e12", [](const comunication& p) { return p.totalGemCount == 100; }},
         {"isVibration_SR", "1", [](const comunication& p) { return p.isVibration; }},
         {"masterVolume_SR", R"("loud")", [](const comunication& p) { return p.MasterVolume == 1.f; }},
         {"masterVolume_SR", "1e300", [](const comunication& p) { return p.MasterVolume == 1.f; }},
@@ -199,6 +198,31 @@ TEST_F(ProfileRecordTest, AMemberOfTheWrongKindKeepsItsValueAndTheRestLoads) {
         // The text as it was is kept before the first save replaces it.
         p->Save();
         EXPECT_EQ(Prefs::GetString("QuarvelStudio.kvq.unreadable"), text);
+    }
+}
+
+// What another writer may add to a record costs the player nothing: a member given twice reads
+// its last value with a warning, and a member nested past any depth the record has is read past.
+TEST_F(ProfileRecordTest, ADuplicateOrADeeplyNestedExtraMemberLeavesThePlayersRecord) {
+    const struct {
+        const char* what;
+        std::string text;
+        int warnings;
+    } cases[] = {
+        {"a duplicate", RecordWith().substr(0, RecordWith().size() - 1) + ",\"totalGemCount_SR\":777}", 1},
+        {"a deep extra member", RecordWith().substr(0, RecordWith().size() - 1) + ",\"future\":" + std::string(65, '[') +
+                                    std::string(65, ']') + "}", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        Prefs::SetString("QuarvelStudio.kvq", c.text);
+        comunication* p = MakeProfile();
+        Frames(1);
+        EXPECT_EQ(p->playerLevel, 50) << "not a new player";
+        EXPECT_EQ(p->totalGemCount, std::string(c.what) == "a duplicate" ? 777 : 12345);
+        EXPECT_EQ(Warnings(), c.warnings);
+        EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
     }
 }
 
@@ -245,6 +269,9 @@ TEST_F(ProfileRecordTest, ValuesOutOfRangeAreClampedWithOneWarningEach) {
         {"qualityLevel_SR", "-1", [](const comunication& p) { return p.qualityLevel == 0; }},
         {"masterVolume_SR", "3e38", [](const comunication& p) { return p.MasterVolume == 1.f; }},
         {"masterVolume_SR", "-5", [](const comunication& p) { return p.MasterVolume == 0.f; }},
+        // Beyond 32 bits (another writer kept it in 64): the nearest int, not the configured 100.
+        {"totalGemCount_SR", "99999999999", [](const comunication& p) { return p.totalGemCount == 2147483647; }},
+        {"totalGemCount_SR", "1e12", [](const comunication& p) { return p.totalGemCount == 2147483647; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.member) + " = " + c.value);

@@ -1,5 +1,6 @@
 #include "platform/json/JsonRecord.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -14,39 +15,84 @@ namespace {
 
 using nlohmann::json;
 
-// Deeper nesting than any record has is refused before parsing, so no input can make the
-// parser or the value's destructor recurse without bound.
+// Deeper nesting than any record has is not built: what lies below this depth is read past (the
+// parser itself keeps no stack frames per level) and stands as null, so no input can make the
+// value's destructor recurse without bound, and one deep member nothing reads costs nothing else.
 constexpr int kMaxDepth = 64;
 
-bool NestingWithin(std::string_view text, int limit) {
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
+// The parser's events built into a value, told not to throw (the web build runs without
+// exceptions), keeping the parser's message of what went wrong and where. Of a member given twice
+// in one object the last is kept, as most readers of JSON do; the names are noted so the choice
+// is not silent.
+class RecordBuilder {
+public:
+    explicit RecordBuilder(json& root) : root_(root) {}
 
-// The parser's own DOM builder, told not to throw (the web build runs without exceptions), that
-// keeps the parser's message of what went wrong and where.
-struct ParseKeepingMessage : nlohmann::detail::json_sax_dom_parser<json> {
-    explicit ParseKeepingMessage(json& doc) : json_sax_dom_parser(doc, false) {}
-    template <class Exception>
-    bool parse_error(std::size_t position, const std::string& token, const Exception& ex) {
-        message = ex.what();
-        return json_sax_dom_parser::parse_error(position, token, ex);
+    bool null() { return Put(json(nullptr)); }
+    bool boolean(bool v) { return Put(json(v)); }
+    bool number_integer(json::number_integer_t v) { return Put(json(v)); }
+    bool number_unsigned(json::number_unsigned_t v) { return Put(json(v)); }
+    bool number_float(json::number_float_t v, const json::string_t&) { return Put(json(v)); }
+    bool string(json::string_t& v) { return Put(json(std::move(v))); }
+    bool binary(json::binary_t& v) { return Put(json::binary(std::move(v))); }
+    bool start_object(std::size_t) { return Open(json::object()); }
+    bool start_array(std::size_t) { return Open(json::array()); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool key(json::string_t& k) {
+        if (skipped_ > 0) return true;
+        json& object = *open_.back();
+        if (object.contains(k) && std::find(duplicates.begin(), duplicates.end(), k) == duplicates.end())
+            duplicates.push_back(k);
+        key_ = std::move(k);
+        return true;
     }
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& ex) {
+        message = ex.what();
+        return false;
+    }
+
     std::string message;
+    std::vector<std::string> duplicates;
+
+private:
+    json* Place(json&& v) {
+        if (open_.empty()) {
+            root_ = std::move(v);
+            return &root_;
+        }
+        json& parent = *open_.back();
+        if (parent.is_array()) {
+            parent.push_back(std::move(v));
+            return &parent.back();
+        }
+        json& slot = parent[key_];
+        slot = std::move(v);
+        return &slot;
+    }
+    bool Put(json&& v) {
+        if (skipped_ == 0) Place(std::move(v));
+        return true;
+    }
+    bool Open(json&& container) {
+        if (skipped_ > 0 || static_cast<int>(open_.size()) >= kMaxDepth) {
+            if (skipped_++ == 0) Place(json(nullptr));
+            return true;
+        }
+        open_.push_back(Place(std::move(container)));
+        return true;
+    }
+    bool Close() {
+        if (skipped_ > 0) --skipped_;
+        else open_.pop_back();
+        return true;
+    }
+
+    json& root_;
+    std::vector<json*> open_;
+    json::string_t key_;
+    int skipped_ = 0;  // containers open below the depth that is built
 };
 
 std::string Dump(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
@@ -76,23 +122,28 @@ public:
     }
 };
 
-std::optional<int> AsInt(const json& j) {
+// A whole number, clamped into the int range when it lies beyond it (`clamped` says so): a count
+// another writer kept in 64 bits is still that count, as near as an int holds it.
+std::optional<int> AsInt(const json& j, bool& clamped) {
+    constexpr auto kMin = std::numeric_limits<int>::min();
+    constexpr auto kMax = std::numeric_limits<int>::max();
+    clamped = false;
+    if (j.is_number_unsigned()) {
+        auto u = j.get<std::uint64_t>();
+        clamped = u > static_cast<std::uint64_t>(kMax);
+        return clamped ? kMax : static_cast<int>(u);
+    }
     if (j.is_number_integer()) {
-        if (j.is_number_unsigned()) {
-            auto u = j.get<std::uint64_t>();
-            if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
-            return static_cast<int>(u);
-        }
         auto i = j.get<std::int64_t>();
-        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return std::nullopt;
-        return static_cast<int>(i);
+        clamped = i < kMin || i > kMax;
+        return static_cast<int>(std::clamp<std::int64_t>(i, kMin, kMax));
     }
     // A whole number written as 3.0 by another writer is still that number.
     if (j.is_number_float()) {
         double d = j.get<double>();
-        if (std::isfinite(d) && d == std::floor(d) && d >= std::numeric_limits<int>::min() &&
-            d <= std::numeric_limits<int>::max())
-            return static_cast<int>(d);
+        if (!std::isfinite(d) || d != std::floor(d)) return std::nullopt;
+        clamped = d < kMin || d > kMax;
+        return static_cast<int>(std::clamp<double>(d, kMin, kMax));
     }
     return std::nullopt;
 }
@@ -116,9 +167,12 @@ public:
     void Field(const char* name, int& v) override {
         const json* j = Member(name);
         if (!j) return;
-        auto i = AsInt(*j);
+        bool clamped = false;
+        auto i = AsInt(*j, clamped);
         if (!i) return Fail(name, "a 32-bit integer", *j);
-        if (assign_) v = *i;
+        if (!assign_) return;
+        if (clamped) NoteClamped(name, *j, *i);
+        v = *i;
     }
     void Field(const char* name, float& v) override {
         const json* j = Member(name);
@@ -146,13 +200,20 @@ public:
         if (!j) return;
         if (!j->is_object()) return Fail(name, "an object of integer keys and values", *j);
         std::map<int, int> parsed;
+        bool anyClamped = false;
         for (auto it = j->begin(); it != j->end(); ++it) {
+            bool clamped = false;
             auto k = KeyAsInt(it.key());
-            auto val = AsInt(it.value());
+            auto val = AsInt(it.value(), clamped);
             if (!k || !val) return Fail(name, "an object of integer keys and values", *j);
+            anyClamped = anyClamped || clamped;
             parsed[*k] = *val;
         }
-        if (assign_) v = std::move(parsed);
+        if (!assign_) return;
+        if (anyClamped)
+            Log::Warning(std::string("JSON record: member '") + name +
+                         "' holds values beyond a 32-bit integer; they read as the nearest one");
+        v = std::move(parsed);
     }
 
 private:
@@ -160,6 +221,10 @@ private:
         if (!byMember_ && !problems.empty()) return nullptr;
         auto it = in_.find(name);
         return it == in_.end() ? nullptr : &*it;
+    }
+    static void NoteClamped(const char* name, const json& got, int read) {
+        Log::Warning(std::string("JSON record: member '") + name + "' is " + Log::Clip(Dump(got)) +
+                     ", beyond a 32-bit integer; it reads as " + std::to_string(read));
     }
     void Fail(const char* name, const char* wanted, const json& got) {
         std::string shown = Dump(got);
@@ -187,15 +252,17 @@ bool ParseObject(std::string_view text, json& doc, std::string& error) {
         error = "JSON record: the text holds a NUL byte";
         return false;
     }
-    if (!NestingWithin(text, kMaxDepth)) {
-        error = "JSON record: nested deeper than " + std::to_string(kMaxDepth) + " levels";
-        return false;
-    }
-    ParseKeepingMessage parse(doc);
+    RecordBuilder parse(doc);
     if (!json::sax_parse(text.begin(), text.end(), &parse)) {
         // The parser's message quotes the text it stopped in, which may be megabytes long.
         error = "JSON record: " + Log::Clip(parse.message);
         return false;
+    }
+    if (!parse.duplicates.empty()) {
+        std::string names;
+        for (const std::string& n : parse.duplicates) names += (names.empty() ? "'" : ", '") + n + "'";
+        Log::Warning("JSON record: " + Log::Clip(names) + (parse.duplicates.size() == 1 ? " is" : " are") +
+                     " given more than once; the last of each is read");
     }
     if (!doc.is_object()) {
         error = "JSON record: the text is not a JSON object";

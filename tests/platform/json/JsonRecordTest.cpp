@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "platform/json/JsonRecord.h"
 #include "platform/log/Log.h"
@@ -62,7 +64,8 @@ TEST(JsonRecord, MissingMembersKeepTheirValues) {
 
 TEST(JsonRecord, MalformedTextIsReportedAndAssignsNothing) {
     const std::string deep(100000, '[');
-    const std::string nested = "{\"a\": " + std::string(70, '[') + "1" + std::string(70, ']') + "}";
+    // A member the record reads, nested too deep to be one of its kinds.
+    const std::string nested = "{\"unlocks_SR\": {\"1\": " + std::string(70, '[') + "1" + std::string(70, ']') + "}}";
     const char* bad[] = {
         "",
         "   ",
@@ -79,8 +82,6 @@ TEST(JsonRecord, MalformedTextIsReportedAndAssignsNothing) {
         "{\"level_SR\": 3}{}",
         "{\"level_SR\": \"3\"}",
         "{\"level_SR\": 3.5}",
-        "{\"level_SR\": 2147483648}",
-        "{\"level_SR\": -2147483649}",
         "{\"level_SR\": 1e400}",
         "{\"level_SR\": null}",
         "{\"volume_SR\": \"0.5\"}",
@@ -124,6 +125,86 @@ TEST(JsonRecord, MalformedTextIsReportedAndAssignsNothing) {
     std::string error;
     EXPECT_FALSE(Json::FromJson(withNul, s, error));
     EXPECT_EQ(s.level, 1);
+}
+
+// A whole number beyond 32 bits (another writer kept the count in 64) reads as the nearest int,
+// with a warning, instead of costing the member; a key beyond the range still names no car.
+TEST(JsonRecord, AWholeNumberBeyond32BitsIsClampedIntoRange) {
+    struct Case {
+        const char* text;
+        int level;
+        std::map<int, int> unlocks;
+        bool warned;
+    };
+    const Case cases[] = {
+        {R"({"level_SR": 99999999999})", 2147483647, {{1, 1}}, true},
+        {R"({"level_SR": 2147483648})", 2147483647, {{1, 1}}, true},
+        {R"({"level_SR": -2147483649})", -2147483647 - 1, {{1, 1}}, true},
+        {R"({"level_SR": 18446744073709551615})", 2147483647, {{1, 1}}, true},
+        {R"({"level_SR": 1e30})", 2147483647, {{1, 1}}, true},
+        {R"({"level_SR": 2147483647})", 2147483647, {{1, 1}}, false},
+        {R"({"unlocks_SR": {"3": 99999999999}})", 1, {{3, 2147483647}}, true},
+    };
+    for (const Case& c : cases) {
+        for (bool byMember : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.text << (byMember ? " by member" : ""));
+            LogCapture log;
+            Log::SetStderr(false);
+            Sample s;
+            s.unlocks = {{1, 1}};
+            std::string error;
+            std::vector<std::string> problems;
+            const bool ok = byMember ? Json::FromJsonByMember(c.text, s, problems, error) : Json::FromJson(c.text, s, error);
+            Log::SetStderr(true);
+            ASSERT_TRUE(ok) << error;
+            EXPECT_TRUE(problems.empty());
+            EXPECT_EQ(s.level, c.level);
+            EXPECT_EQ(s.unlocks, c.unlocks);
+            EXPECT_EQ(log.CountLevel(LogLevel::Warning), c.warned ? 1 : 0);
+        }
+    }
+    Sample s;
+    std::string error;
+    EXPECT_FALSE(Json::FromJson(R"({"unlocks_SR": {"99999999999": 2}})", s, error));
+}
+
+// A member given twice: the last one is read, as most readers of JSON do, and one warning names
+// every member given more than once.
+TEST(JsonRecord, AMemberGivenTwiceReadsTheLastOneAndSaysSo) {
+    LogCapture log;
+    Log::SetStderr(false);
+    Sample s;
+    std::string error;
+    ASSERT_TRUE(Json::FromJson(R"({"level_SR": 3, "when_SR": "a", "level_SR": 9, "level_SR": 12, "when_SR": "b",)"
+                               R"( "unlocks_SR": {"1": 1, "1": 2}})",
+                               s, error))
+        << error;
+    Log::SetStderr(true);
+    EXPECT_EQ(s.level, 12);
+    EXPECT_EQ(s.when, "b");
+    EXPECT_EQ(s.unlocks, (std::map<int, int>{{1, 2}}));
+    ASSERT_EQ(log.CountLevel(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains("JSON record: 'level_SR', 'when_SR', '1' are given more than once; the last of each is read"));
+}
+
+// Nesting deeper than any record has, inside a member the record does not read, costs the record
+// nothing; inside one it reads, that member alone is of the wrong kind.
+TEST(JsonRecord, DeepNestingInAnUnknownMemberLeavesTheRestReadable) {
+    for (int depth : {64, 65, 200, 100000}) {
+        SCOPED_TRACE(depth);
+        const std::string deep = std::string(depth, '[') + "{\"x\": 1}" + std::string(depth, ']');
+        Sample s;
+        std::string error;
+        ASSERT_TRUE(Json::FromJson(R"({"level_SR": 9, "extra": )" + deep + R"(, "when_SR": "later"})", s, error)) << error;
+        EXPECT_EQ(s.level, 9);
+        EXPECT_EQ(s.when, "later");
+
+        Sample m;
+        std::vector<std::string> problems;
+        ASSERT_TRUE(Json::FromJsonByMember(R"({"level_SR": 9, "unlocks_SR": {"1": )" + deep + "}}", m, problems, error));
+        EXPECT_EQ(m.level, 9);
+        EXPECT_EQ(problems.size(), 1u);
+    }
 }
 
 TEST(JsonRecord, NonFiniteFloatIsWrittenAsZeroSoTheRecordStillLoads) {
