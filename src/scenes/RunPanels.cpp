@@ -194,7 +194,9 @@ void BuildGamePanel(eng::World& w, eng::SceneObject* canvas, GameController& gc)
     gc.gemsCounter = Counter(w, game, "GemsCounter", {190.f, -70.f}, "GEMS", &art.gem, "0/0", &gemGroup);
     gemGroup->AddComponent<eng::Animator>()->controller = &GemCounterAnimator();
     gc.GPUI_Anim = gemGroup->AddComponent<GameplayUIAnim>();
-    gc.overtakeCounter = Counter(w, game, "OvertakeCounter", {510.f, -70.f}, "PASSES", nullptr, "0 / 0", nullptr);
+    // Far enough along that the gem counter's pop (1.3 times its width, about its centre) stays
+    // clear of it.
+    gc.overtakeCounter = Counter(w, game, "OvertakeCounter", {545.f, -70.f}, "PASSES", nullptr, "0 / 0", nullptr);
 
     // Mission progress and armour bars, each with its caption. They sit in the middle of the top
     // edge but below the counters' row: on a 4:3 screen the canvas is narrower and a bar level

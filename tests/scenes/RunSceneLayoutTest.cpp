@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "audio/SoundManager.h"
+#include "run/GameplayUIAnim.h"
 #include "platform/render/Render.h"
 #include "run/RunSceneFixture.h"
 #include "scenes/CarTemplates.h"
@@ -162,6 +163,25 @@ TEST_F(RunHudLayoutTest, TheTopControlsAndLabelledBarsDoNotOverlapOnAnyScreenSha
                 EXPECT_TRUE(apart) << parts[i] << " and " << parts[j] << " overlap at " << screen.x << "x" << screen.y;
             }
         }
+    }
+}
+
+// The gem counter pops (grows) each time a gem is picked up; at its largest it still keeps clear
+// of the PASSES box beside it, on wide screens too.
+TEST_F(RunHudLayoutTest, TheGemCounterClearsThePassesBoxWhilePopping) {
+    Load(3);
+    SceneObject* gems = world().Find("GemsCounter");
+    SceneObject* passes = world().Find("OvertakeCounter");
+    ASSERT_TRUE(gems && passes);
+    Start();
+    Frames(5);
+    gc->GPUI_Anim->StartGemBlink();
+    Frames(1);
+    ASSERT_GT(gems->transform()->localScale.x, 1.25f) << "the pop is near its peak";
+    for (Vec2 screen : {Vec2{1600, 720}, Vec2{1280, 720}, Vec2{2400, 1080}, Vec2{1024, 768}, Vec2{800, 600}}) {
+        const Vec4 a = eng::ComputeUIRect(*gems, screen).rect;
+        const Vec4 b = eng::ComputeUIRect(*passes, screen).rect;
+        EXPECT_LE(a.x + a.z, b.x) << screen.x << "x" << screen.y;
     }
 }
 

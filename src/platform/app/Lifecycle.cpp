@@ -66,14 +66,13 @@ void Lifecycle::BeginFrame() {
     }
     std::erase_if(listeners_, [](const Entry& e) { return !e.call; });
     for (LifecycleEvent e : delivering_) {
-        switch (e) {
-            case LifecycleEvent::FocusLost: focused_ = false; break;
-            case LifecycleEvent::FocusGained: focused_ = true; break;
-            case LifecycleEvent::Hidden: visible_ = false; break;
-            case LifecycleEvent::Shown: visible_ = true; break;
-        }
+        // A system may report one change twice (a window minimised is hidden too, one restored
+        // is shown): the log notes a change of state once. Listeners hear every report.
+        bool& state = e == LifecycleEvent::FocusLost || e == LifecycleEvent::FocusGained ? focused_ : visible_;
+        const bool on = e == LifecycleEvent::FocusGained || e == LifecycleEvent::Shown;
+        if (state != on) Log::Info(std::string("Application ") + LifecycleEventName(e));
+        state = on;
         ApplySound();
-        Log::Info(std::string("Application ") + LifecycleEventName(e));
         // By index: a listener may subscribe another, which hears only later events.
         const std::size_t n = listeners_.size();
         for (std::size_t i = 0; i < n; ++i)

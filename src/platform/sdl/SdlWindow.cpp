@@ -15,6 +15,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Time.h"
 #include "platform/image/Png.h"
+#include "platform/image/ScreenshotName.h"
 #include "platform/log/Log.h"
 #include "platform/sdl/AdOverlayView.h"
 #include "platform/sdl/DrawList.h"
@@ -352,7 +353,7 @@ private:
         std::time_t now = std::time(nullptr);
         char stamp[32];
         std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-        return dir + "/screenshot-" + stamp + ".png";
+        return FreeScreenshotPath(dir, stamp);
     }
 
     void MaybeScreenshot(const Engine& engine) {

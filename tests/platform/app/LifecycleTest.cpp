@@ -39,6 +39,23 @@ TEST_F(AppLifecycleTest, EventsArriveInTheNextInputPhaseInOrder) {
     EXPECT_EQ(heard.size(), 3u) << "each event is delivered once";
 }
 
+// A window minimised reports hidden and minimised, one restored shown and restored: each change
+// is logged once, however many times the system reports it.
+TEST_F(AppLifecycleTest, AChangeReportedTwiceIsDeliveredAndLoggedOnce) {
+    std::vector<LifecycleEvent> heard;
+    lifecycle().Subscribe([&](LifecycleEvent e) { heard.push_back(e); });
+    const LifecycleEvent reported[] = {LifecycleEvent::Hidden,    LifecycleEvent::Hidden,    LifecycleEvent::Shown,
+                                       LifecycleEvent::Shown,     LifecycleEvent::FocusLost, LifecycleEvent::FocusLost,
+                                       LifecycleEvent::FocusGained, LifecycleEvent::Shown};
+    for (LifecycleEvent e : reported) lifecycle().Post(e);
+    Frames(1);
+    EXPECT_EQ(heard, std::vector<LifecycleEvent>(std::begin(reported), std::end(reported)));
+    EXPECT_EQ(log.Count("Application hidden"), 1);
+    EXPECT_EQ(log.Count("Application shown"), 1);
+    EXPECT_EQ(log.Count("Application focus lost"), 1);
+    EXPECT_EQ(log.Count("Application focus gained"), 1);
+}
+
 TEST_F(AppLifecycleTest, SoundPausesWhileAnyReasonHolds) {
     struct Step {
         LifecycleEvent e;
