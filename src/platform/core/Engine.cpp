@@ -11,6 +11,7 @@
 #include "platform/host/TestHost.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
+#include "platform/ui/Screen.h"
 
 namespace eng {
 namespace {
@@ -74,6 +75,7 @@ void Engine::Frame(float unscaled) {
     // 1. Input.
     if (backend_) backend_->PumpEvents(*this);
     host().BeginFrame(*this);
+    Screen::Refresh(host());
     for (std::size_t i = 0; i < order_.size(); ++i) order_[i]->BeginFrame();
 
     if (suspended_) {

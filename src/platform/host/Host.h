@@ -26,6 +26,11 @@ enum class HapticKind { Selection, Success, Warning, Failure, MediumImpact, Soft
 // phase of the frame after they happened (Lifecycle, platform/app/Lifecycle.h).
 enum class LifecycleEvent { FocusLost, FocusGained, Hidden, Shown };
 
+// The edges of the screen that notches, rounded corners and system bars cover, in dp.
+struct SafeAreaInsets {
+    float left = 0.f, right = 0.f, bottom = 0.f, top = 0.f;
+};
+
 // Names a product gives the engine; the engine itself names nothing (see EngineConfig).
 struct ProductNames {
     std::string title;        // the window or tab title
@@ -71,6 +76,13 @@ public:
 
     // Keeps the screen from dimming or locking while on (the game's never-sleep setting).
     virtual void KeepScreenAwake(bool /*on*/) {}
+
+    // The screen's pixels per density-independent unit (dp): 1 on a 96-DPI desktop, the ratio of
+    // the canvas's pixels to CSS pixels in a browser. The UI sizes its touch targets and text in
+    // dp, so a phone's finger gets the same room whatever its pixel count. Asked once a frame.
+    virtual float DisplayDensity() { return 1.f; }
+    // What the system covers at the screen's edges; the UI lays nothing out under it.
+    virtual SafeAreaInsets SafeArea() { return {}; }
 };
 
 }  // namespace eng

@@ -32,6 +32,8 @@ public:
     std::string FontFile(bool bold) override;
     std::string AssetDirectory() override { return assetDirectory; }
     void KeepScreenAwake(bool on) override;
+    float DisplayDensity() override { return density; }
+    SafeAreaInsets SafeArea() override { return safeArea; }
 
     // Posted to the engine in the input phase of the next frame, in order.
     void PostLifecycle(LifecycleEvent e) { pendingLifecycle.push_back(e); }
@@ -45,6 +47,8 @@ public:
     std::string fontRegular;           // empty: the system's DejaVu Sans when it is there
     std::string fontBold;
     std::string assetDirectory;
+    float density = 1.f;
+    SafeAreaInsets safeArea;
 
     // Records.
     std::vector<std::string> openedAddresses;

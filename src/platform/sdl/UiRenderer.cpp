@@ -243,8 +243,7 @@ void UiRenderer::DrawTree(const DrawList& list, const SceneObject& obj, const UI
     if (!parts) return;
     UIRect u;
     if (!parentRect) {
-        const float s = parts->canvas ? parts->canvas->ScaleFactor(screen_) : 1.f;
-        u = {Vec4(0.f, 0.f, screen_.x, screen_.y), Vec2(s)};
+        u = parts->canvas ? CanvasUIRect(*parts->canvas, screen_) : UIRect{Vec4(0.f, 0.f, screen_.x, screen_.y), Vec2(1.f)};
     } else {
         // A nested canvas draws in its own turn, by its own sorting order.
         if (parts->canvas) return;

@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Screen.h"
 
 namespace eng {
 
@@ -21,7 +22,19 @@ float Canvas::ScaleFactor(Vec2 screen) const {
     float logW = std::log2(screen.x / referenceResolution.x);
     float logH = std::log2(screen.y / referenceResolution.y);
     float m = std::clamp(matchWidthOrHeight, 0.f, 1.f);
-    return std::exp2(logW + (logH - logW) * m);
+    const float byWindow = std::exp2(logW + (logH - logW) * m);
+    return std::max(byWindow, minUnitDp * Screen::density);
+}
+
+UIRect CanvasUIRect(const Canvas& c, Vec2 screen) {
+    const SafeAreaInsets& in = Screen::safeArea;
+    const float d = Screen::density;
+    const float left = in.left * d, bottom = in.bottom * d;
+    const Vec2 size(std::max(1.f, screen.x - left - in.right * d), std::max(1.f, screen.y - bottom - in.top * d));
+    const float s = c.ScaleFactor(size);
+    const Vec2 units = size / s;
+    const bool compact = units.x < c.compactBelow.x || units.y < c.compactBelow.y;
+    return {Vec4(left, bottom, size.x, size.y), Vec2(s), compact};
 }
 
 void Canvas::Inspect(Inspector& out) const {
@@ -29,27 +42,31 @@ void Canvas::Inspect(Inspector& out) const {
     out.Field("referenceResolution.x", referenceResolution.x);
     out.Field("referenceResolution.y", referenceResolution.y);
     out.Field("matchWidthOrHeight", matchWidthOrHeight);
+    out.Field("minUnitDp", minUnitDp);
 }
 
 UIRect ChildUIRect(const UIRect& p, const RectTransform* rt, Vec3 localScale) {
     if (!rt) return p;
+    const bool alt = p.compact && rt->compact;
+    const Vec2 anchorMin = alt ? rt->compact->anchorMin : rt->anchorMin;
+    const Vec2 anchorMax = alt ? rt->compact->anchorMax : rt->anchorMax;
+    const Vec2 pivot = alt ? rt->compact->pivot : rt->pivot;
+    const Vec2 position = alt ? rt->compact->anchoredPosition : rt->anchoredPosition;
+    const Vec2 sizeDelta = alt ? rt->compact->sizeDelta : rt->sizeDelta;
     Vec2 pmin(p.rect.x, p.rect.y);
     Vec2 psize(p.rect.z, p.rect.w);
-    Vec2 amin = pmin + rt->anchorMin * psize;
-    Vec2 amax = pmin + rt->anchorMax * psize;
+    Vec2 amin = pmin + anchorMin * psize;
+    Vec2 amax = pmin + anchorMax * psize;
     Vec2 own = Vec2(localScale);
-    Vec2 size = (amax - amin) + rt->sizeDelta * p.scale;
+    Vec2 size = (amax - amin) + sizeDelta * p.scale;
     size = glm::abs(size * own);
-    Vec2 pivotAt = amin + (amax - amin) * rt->pivot + rt->anchoredPosition * p.scale;
-    Vec2 min = pivotAt - size * rt->pivot;
-    return {Vec4(min.x, min.y, size.x, size.y), p.scale * glm::abs(own)};
+    Vec2 pivotAt = amin + (amax - amin) * pivot + position * p.scale;
+    Vec2 min = pivotAt - size * pivot;
+    return {Vec4(min.x, min.y, size.x, size.y), p.scale * glm::abs(own), p.compact};
 }
 
 UIRect ComputeUIRect(const SceneObject& obj, Vec2 screen) {
-    if (const Canvas* c = obj.GetComponent<Canvas>()) {
-        float s = c->ScaleFactor(screen);
-        return {Vec4(0.f, 0.f, screen.x, screen.y), Vec2(s)};
-    }
+    if (const Canvas* c = obj.GetComponent<Canvas>()) return CanvasUIRect(*c, screen);
     const SceneObject* parent = obj.parentObject();
     if (!parent) return {Vec4(0.f, 0.f, screen.x, screen.y), Vec2(1.f)};
     return ChildUIRect(ComputeUIRect(*parent, screen), obj.GetComponent<RectTransform>(), obj.transform()->localScale);

@@ -4,6 +4,7 @@
 // runs, fill amounts, button bindings, slider notifications); nothing draws.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,15 +17,32 @@ namespace eng {
 struct Picture;
 
 // Root of a UI tree. Element rects are laid out in reference-resolution units and scaled to the
-// screen by `ScaleFactor`, matching width or height by `matchWidthOrHeight` (0 width, 1 height).
+// screen by `ScaleFactor`, matching width or height by `matchWidthOrHeight` (0 width, 1 height),
+// but never so far down that a unit is smaller than `minUnitDp` dp on the screen (Screen.h):
+// a small phone gets fewer units, so its controls keep the size a thumb needs, and a layout
+// that no longer fits takes its compact placements (RectTransform::compact) there.
+// The canvas covers the screen less its safe-area insets.
 class Canvas : public Behaviour {
 public:
     Vec2 referenceResolution{1920.f, 1080.f};
     float matchWidthOrHeight = 0.5f;
+    float minUnitDp = 0.5f;
+    // A canvas narrower or shorter than this, in units, lays out compact.
+    Vec2 compactBelow{1700.f, 900.f};
     int sortingOrder = 0;  // higher draws on top and is hit first
 
+    // Screen pixels per canvas unit, for a canvas area of this many pixels.
     float ScaleFactor(Vec2 screenSize) const;
     void Inspect(Inspector& out) const override;
+};
+
+// Where an element sits in its parent (anchors and pivot in 0..1, offsets in canvas units).
+struct RectPlacement {
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition{0.f, 0.f};
+    Vec2 sizeDelta{100.f, 100.f};
 };
 
 // Placement of a UI element relative to its parent's rect (anchors and pivot in 0..1).
@@ -38,6 +56,10 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition{0.f, 0.f};
     Vec2 sizeDelta{100.f, 100.f};
+    // Used instead of the fields above on a compact canvas (a small phone), when set. Animations
+    // and code that move an element write the fields above, so an element that moves keeps one
+    // placement.
+    std::optional<RectPlacement> compact;
 
     // Screen rect (x, y = bottom-left; z, w = width, height) for a screen of the given size,
     // with y up from the bottom of the screen.
@@ -53,8 +75,11 @@ public:
 struct UIRect {
     Vec4 rect{0.f};    // x, y bottom-left; z, w width, height (screen pixels)
     Vec2 scale{1.f};   // canvas units to screen pixels, including every localScale on the way
+    bool compact = false;  // the canvas lays out compact
 };
 UIRect ComputeUIRect(const SceneObject& obj, Vec2 screenSize);
+// A canvas's own rect: the screen less the safe-area insets, with the canvas's scale.
+UIRect CanvasUIRect(const Canvas& canvas, Vec2 screenSize);
 // A child's rect from its parent's, with the child's own RectTransform (nullptr: the parent's
 // rect) and local scale: no component lookups, for walks that go down the tree once a frame.
 UIRect ChildUIRect(const UIRect& parent, const RectTransform* rt, Vec3 localScale);

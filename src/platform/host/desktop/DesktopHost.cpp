@@ -3,11 +3,13 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "platform/host/desktop/AddressOpener.h"
 #include "platform/host/desktop/DataDirectory.h"
 #include "platform/host/desktop/FontFiles.h"
 #include "platform/host/desktop/NetworkInterfaces.h"
+#include "platform/log/Log.h"
 #include "platform/host/desktop/Rumble.h"
 
 namespace eng {
@@ -33,6 +35,31 @@ void DesktopHost::BeginFrame(Engine& /*engine*/) {
         else SDL_EnableScreenSaver();
         appliedAwake_ = wantAwake_;
     }
+}
+
+// A desktop dp is a pixel at 96 DPI. The window's display says its DPI where the system knows
+// it; a high-density window (drawable larger than the window) counts its extra pixels too.
+float DesktopHost::DisplayDensity() {
+    constexpr float kDpDpi = 96.f;
+    SDL_Window* window = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GL_GetCurrentWindow() : nullptr;
+    if (!window) return 1.f;
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    const float pixelRatio = ww > 0 && dw > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.f;
+    float dpi = kDpDpi;
+    float hdpi = 0.f;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    // Outside this range the figure is a guess of the system's, not a measurement.
+    if (display >= 0 && SDL_GetDisplayDPI(display, nullptr, &hdpi, nullptr) == 0 && hdpi >= 48.f && hdpi <= 960.f)
+        dpi = hdpi;
+    const float density = pixelRatio * dpi / kDpDpi;
+    if (density != loggedDensity_) {
+        loggedDensity_ = density;
+        Log::Info("Display density: " + std::to_string(density) + " pixels per dp (" + std::to_string(static_cast<int>(dpi)) +
+                  " DPI)");
+    }
+    return density;
 }
 
 bool DesktopHost::OpenAddress(const std::string& url, std::string& why) {

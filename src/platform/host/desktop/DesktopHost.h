@@ -34,6 +34,7 @@ public:
     std::string FontFile(bool bold) override;
     std::string AssetDirectory() override;
     void KeepScreenAwake(bool on) override;
+    float DisplayDensity() override;
 
 private:
     struct Parts;
@@ -41,6 +42,7 @@ private:
     std::unique_ptr<Parts> parts_;
     bool wantAwake_ = false;
     bool appliedAwake_ = false;
+    float loggedDensity_ = 0.f;
 };
 
 }  // namespace eng

@@ -20,6 +20,7 @@ int web_host_take_back();
 int web_host_motion(float* xyz);
 int web_host_network();
 int web_host_take_storage_refusal();
+float web_host_density();
 int web_host_open(const char* url);
 const char* web_host_data_root();
 const char* web_host_asset_root();
@@ -146,5 +147,7 @@ std::string WebHost::FontFile(bool bold) {
 std::string WebHost::AssetDirectory() { return web_host_asset_root(); }
 
 void WebHost::KeepScreenAwake(bool on) { web_host_keep_awake(on ? 1 : 0); }
+
+float WebHost::DisplayDensity() { return web_host_density(); }
 
 }  // namespace eng

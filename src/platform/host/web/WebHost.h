@@ -33,6 +33,9 @@ public:
     std::string FontFile(bool bold) override;
     std::string AssetDirectory() override;
     void KeepScreenAwake(bool on) override;
+    // The canvas's pixels per CSS pixel. The page keeps the canvas clear of the notch and the
+    // rounded corners itself (page.css), so the game's safe area is the whole canvas.
+    float DisplayDensity() override;
 
 private:
     bool backHeld_ = false;  // the Escape key went down for a back gesture last frame

@@ -232,6 +232,14 @@ var LibraryWebHost = {
     return 1;
   },
 
+  // Backing pixels per CSS pixel of the canvas, whatever the page capped its pixel ratio to.
+  web_host_density: function() {
+    var c = Module['canvas'];
+    var css = c ? c.getBoundingClientRect().width : 0;
+    if (c && css > 0 && c.width > 0) return c.width / css;
+    return window.devicePixelRatio || 1;
+  },
+
   web_host_network__deps: ['$WebHost'],
   web_host_network: function() {
     if (!WebHost.online || navigator.onLine === false) return 0;
