@@ -37,10 +37,13 @@ void BuildSplash(eng::World& w, eng::SceneObject* canvas) {
     const content::Pictures& art = content::Art();
     ui::Picture(w, canvas, "SplashBackground", Rect::Fill(), &art.loading[0]);
     ui::Picture(w, canvas, "SplashShade", Rect::Fill(), &art.white, bs::kSplashShade);
-    ui::Label(w, canvas, "Title", Rect::At(kTop, {0.f, -190.f}, {1600.f, 200.f}), bs::kTitle, bs::kTitleSize,
-              bs::kTitleColour, true);
-    ui::Label(w, canvas, "Tagline", Rect::At(kTop, {0.f, -300.f}, {1200.f, 70.f}), bs::kTagline, bs::kTaglineSize,
-              bs::kTextColour);
+    eng::Text* title = ui::Label(w, canvas, "Title", Rect::At(kTop, {0.f, -190.f}, {1600.f, 200.f}), bs::kTitle,
+                                 bs::kTitleSize, bs::kTitleColour, true);
+    eng::Text* tagline = ui::Label(w, canvas, "Tagline", Rect::At(kTop, {0.f, -300.f}, {1200.f, 70.f}), bs::kTagline,
+                                   bs::kTaglineSize, bs::kTextColour);
+    // A small phone keeps the title and tagline in the top quarter, above the gate's panel.
+    ui::Compact(title, Rect::At(kTop, {0.f, -72.f}, {1200.f, 124.f}));
+    ui::Compact(tagline, Rect::At(kTop, {0.f, -160.f}, {1000.f, 50.f}));
 }
 
 void BuildPrivacyGate(eng::World& w, eng::SceneObject* canvas) {
@@ -49,18 +52,28 @@ void BuildPrivacyGate(eng::World& w, eng::SceneObject* canvas) {
                                        Rect::At(kCentre, bs::kPrivacyPanelPosition, bs::kPrivacyPanelSize),
                                        &art.panel, bs::kPanelColour);
     eng::SceneObject* panel = panelImg->object();
+    // Compact: a shorter panel standing on the bottom edge, its rows closer together.
+    const Vec2 kBottom{0.5f, 0.f};
+    const float cTop = bs::kPrivacyPanelCompactSize.y * 0.5f;
+    ui::Compact(panel, Rect::At(kBottom, {0.f, cTop + 10.f}, bs::kPrivacyPanelCompactSize));
     panelImg->raycastTarget = true;  // taps on the panel stay on it
     const float top = bs::kPrivacyPanelSize.y * 0.5f;
-    ui::Label(w, panel, "Heading", Rect::At(kCentre, {0.f, top - 70.f}, {1000.f, 80.f}), bs::kPrivacyHeading, 60.f,
-              bs::kTitleColour, true);
-    ui::Label(w, panel, "Body", Rect::At(kCentre, {0.f, top - 190.f}, {1000.f, 140.f}), bs::kPrivacyBody, 34.f,
-              bs::kTextColour);
-    ui::Label(w, panel, "AgePrompt", Rect::At(kCentre, {-300.f, -20.f}, {300.f, 60.f}), bs::kAgePrompt, 38.f,
-              bs::kTextColour, false, eng::TextAnchor::MiddleLeft);
+    ui::Compact(ui::Label(w, panel, "Heading", Rect::At(kCentre, {0.f, top - 70.f}, {1000.f, 80.f}), bs::kPrivacyHeading,
+                          60.f, bs::kTitleColour, true),
+                Rect::At(kCentre, {0.f, cTop - 55.f}, {1000.f, 80.f}));
+    ui::Compact(ui::Label(w, panel, "Body", Rect::At(kCentre, {0.f, top - 190.f}, {1000.f, 140.f}), bs::kPrivacyBody,
+                          34.f, bs::kTextColour),
+                Rect::At(kCentre, {0.f, cTop - 165.f}, {1000.f, 140.f}));
+    ui::Compact(ui::Label(w, panel, "AgePrompt", Rect::At(kCentre, {-300.f, -20.f}, {300.f, 60.f}), bs::kAgePrompt, 38.f,
+                          bs::kTextColour, false, eng::TextAnchor::MiddleLeft),
+                Rect::At(kCentre, {-300.f, -10.f}, {300.f, 60.f}));
     eng::Text* ageText = ui::Label(w, panel, "AgeText", Rect::At(kCentre, {330.f, -20.f}, {160.f, 60.f}), "", 44.f,
                                    bs::kTitleColour, true);
+    ui::Compact(ageText, Rect::At(kCentre, {330.f, -10.f}, {160.f, 60.f}));
 
-    eng::SceneObject* sliderObj = ui::Group(w, panel, "AgeSlider", Rect::At(kCentre, {0.f, -90.f}, {900.f, 40.f}));
+    // The slider's strip is a thumb tall, though its track is drawn thin.
+    eng::SceneObject* sliderObj = ui::Group(w, panel, "AgeSlider", Rect::At(kCentre, {0.f, -100.f}, {900.f, 100.f}));
+    ui::Compact(sliderObj, Rect::At(kCentre, {0.f, -86.f}, {900.f, 96.f}));
     auto* slider = sliderObj->AddComponent<eng::Slider>();
     slider->minValue = bs::kAgeMin;
     slider->maxValue = bs::kAgeMax;
@@ -70,6 +83,7 @@ void BuildPrivacyGate(eng::World& w, eng::SceneObject* canvas) {
     eng::Button* accept = ui::ButtonWithLabel(w, panel, "AcceptButton",
                                               Rect::At(kCentre, {0.f, -top + 80.f}, {420.f, 110.f}), &art.button,
                                               bs::kAcceptColour, bs::kAcceptLabel, 44.f);
+    ui::Compact(accept, Rect::At(kCentre, {0.f, -cTop + 52.f}, {420.f, 100.f}));
     auto* gate = panel->AddComponent<PrivacyPolicy>();
     gate->_AgeSlider = slider;
     gate->AgeText = ageText;
@@ -143,9 +157,13 @@ void BuildBootScene(eng::World& w) {
     BuildProfileObject(w);
     w.CreateObject("SceneLoader")->AddComponent<SceneLoader>();
     eng::SceneObject* canvas = NewCanvas(w, "Canvas", 0);
+    // The splash and the gate need a full 1000 units of height each way; a wide desktop window
+    // has less and takes the compact placements too.
+    canvas->GetComponent<eng::Canvas>()->compactBelow.y = 1000.f;
     BuildSplash(w, canvas);
     BuildPrivacyGate(w, canvas);
-    ui::NoticeSlot(w, canvas, 20.f, 1200.f);
+    // Over the title, clear of the gate: a small phone has room for one row there.
+    ui::NoticeSlot(w, canvas, 20.f, {1200.f, 270.f}, eng::Vec3(8.f, 1200.f, 178.f));
     // These two do not remove a second copy of themselves and stay for the whole app; the boot
     // scene places them only the first time it opens.
     eng::SceneObject* noAd = AdsManager::instance ? nullptr : BuildAdsManager(w);

@@ -35,6 +35,7 @@ inline constexpr eng::Color kAcceptColour{0.25f, 0.85f, 0.4f, 1.f};
 inline constexpr eng::Color kTextColour = eng::Color::White();
 inline constexpr eng::Vec2 kPrivacyPanelSize{1100.f, 620.f};
 inline constexpr eng::Vec2 kPrivacyPanelPosition{0.f, -140.f};
+inline constexpr eng::Vec2 kPrivacyPanelCompactSize{1100.f, 520.f};
 
 // The no-connection panel, over every scene.
 inline constexpr std::string_view kNoInternetText = "No internet connection";

@@ -445,7 +445,7 @@ void BuildGaragePanels(eng::World& world, MainMenuGarage& garage) {
     BuildUnlockPanel(world, canvas, garage);
     BuildNoVideoNotice(world, canvas, garage);
     // Under the top bar, between the tabs and the car's stats, over the turntable only.
-    ui::NoticeSlot(world, canvas, 130.f, 1000.f);
+    ui::NoticeSlot(world, canvas, 130.f, {1000.f, 420.f}, eng::Vec3(130.f, 660.f, 300.f));
 }
 
 }  // namespace scenes

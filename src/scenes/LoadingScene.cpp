@@ -29,7 +29,7 @@ void BuildLoadingScene(eng::World& w) {
                                    Rect::At(bottom, {0.f, bs::kBarBottom + 55.f}, {400.f, 60.f}), "0%",
                                    bs::kPercentSize, bs::kTextColour, true);
 
-    ui::NoticeSlot(w, canvas, 40.f, 1200.f);
+    ui::NoticeSlot(w, canvas, 40.f, {1200.f, 500.f});
 
     auto* lsm = w.CreateObject("LoadingScreen")->AddComponent<LoadingScreenManager>();
     lsm->C1 = bs::kLoadingColours[0];

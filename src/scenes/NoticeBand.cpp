@@ -67,7 +67,7 @@ void NoticeBand::RefreshRows() {
     }
 }
 
-bool NoticeBand::Place(const Row& row, float& topPx, float slotCentrePx, float slotWidthPx) {
+bool NoticeBand::Place(const Row& row, float& topPx, float slotCentrePx, float slotWidthPx, float slotBottomPx) {
     eng::SceneObject* o = row.object;
     if (!o || !o->activeSelf()) return false;
     auto* rt = o->GetComponent<eng::RectTransform>();
@@ -76,6 +76,16 @@ bool NoticeBand::Place(const Row& row, float& topPx, float slotCentrePx, float s
     const eng::Vec2 screen = eng::Engine::Current().Get<eng::EventSystem>().screenSize;
     const eng::UIRect p = eng::ComputeUIRect(*parent, screen);
     const float s = p.scale.y > 0.f ? p.scale.y : 1.f;
+    // A row the slot has no room for waits, scaled away (it neither shows nor takes taps), until
+    // the rows above it go: a small screen shows fewer notices, never one over a control.
+    const bool fits = topPx - row.height * s >= slotBottomPx - 0.5f;
+    eng::Vec3& scale = o->transform()->localScale;
+    const float want = fits ? 1.f : 0.f;
+    if (scale.x != want || scale.y != want) scale = eng::Vec3(want, want, 1.f);
+    if (!fits) {
+        topPx = slotBottomPx - 1.f;  // nothing after it jumps the queue
+        return false;
+    }
     rt->anchorMin = rt->anchorMax = eng::Vec2(0.f, 0.f);
     rt->pivot = eng::Vec2(0.5f, 1.f);
     rt->sizeDelta = eng::Vec2(std::min(row.width, slotWidthPx / s), row.height);
@@ -92,8 +102,8 @@ void NoticeBand::LateUpdate() {
     const eng::Vec4 r = eng::ComputeUIRect(*slot->object(), screen).rect;
     float top = r.y + r.w;
     const float centre = r.x + r.z * 0.5f;
-    for (const Row& row : panels) Place(row, top, centre, r.z);
-    for (const Row& row : rows) Place(row, top, centre, r.z);
+    for (const Row& row : panels) Place(row, top, centre, r.z, r.y);
+    for (const Row& row : rows) Place(row, top, centre, r.z, r.y);
 }
 
 }  // namespace scenes

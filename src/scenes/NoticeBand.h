@@ -19,6 +19,7 @@ class Text;
 namespace scenes {
 
 // Marks the strip of a scene's canvas the notice band sits in; the latest enabled one counts.
+// Rows stack down from its top and only as far as its bottom.
 class NoticeSlot : public eng::Behaviour {
 public:
     static inline NoticeSlot* current = nullptr;
@@ -47,7 +48,7 @@ public:
 
 private:
     void RefreshRows();
-    bool Place(const Row& row, float& topPx, float slotCentrePx, float slotWidthPx);
+    bool Place(const Row& row, float& topPx, float slotCentrePx, float slotWidthPx, float slotBottomPx);
     std::uint64_t shownVersion_ = ~std::uint64_t{0};
     std::vector<eng::Text*> texts_;
     std::vector<eng::Button*> buttons_;

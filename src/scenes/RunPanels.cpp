@@ -79,7 +79,7 @@ eng::Text* Counter(eng::World& w, eng::SceneObject* parent, const char* name, Ve
     eng::Text* text = ui::Label(w, g, "Count", Rect::At({0.6f, 0.5f}, {0.f, -8.f}, {170.f, 60.f}), start, 46.f,
                                 Color::White(), true);
     if (icon) ui::Picture(w, g, "Icon", Rect::At({0.f, 0.5f}, {56.f, 0.f}, {64.f, 64.f}), icon);
-    ui::Label(w, g, "Caption", Rect::At({0.6f, 1.f}, {0.f, -16.f}, {170.f, 26.f}), caption, 20.f, kAccent);
+    ui::Label(w, g, "Caption", Rect::At({0.6f, 1.f}, {0.f, -17.f}, {170.f, 28.f}), caption, 24.f, kAccent);
     if (group) *group = g;
     return text;
 }
@@ -227,6 +227,10 @@ void BuildGamePanel(eng::World& w, eng::SceneObject* canvas, GameController& gc)
     BindSteer(right, gc, rs::kSteerRight);
     eng::Button* brake = ui::ButtonWithLabel(w, game, "BrakeButton", Rect::At(kBottomRight, {-200.f, 180.f}, {260.f, 260.f}),
                                              &art.brake, kControl, "", 0.f);
+    // A small phone has no height for the power-ups above the brake in a column: they go in a
+    // row there, and the brake comes down a little.
+    ui::Compact(brake, Rect::At(kBottomRight, {-170.f, 150.f}, {230.f, 230.f}));
+    ui::Compact(tiltBrake, Rect::At(kBottomRight, {-170.f, 150.f}, {230.f, 230.f}));
     BindBrake(brake, gc);
     gc.controlBtnLeft = left->object();
     gc.controlBtnRight = right->object();
@@ -235,16 +239,19 @@ void BuildGamePanel(eng::World& w, eng::SceneObject* canvas, GameController& gc)
     // Power-ups: child 0 the parachute, child 1 the turtle (each with its count as child 0),
     // child 2 the toggle that opens them.
     eng::SceneObject* power = ui::Group(w, game, "PowerUpPanel", Rect::At(kRight, {-130.f, 80.f}, {200.f, 460.f}));
+    ui::Compact(power, Rect::At(kRight, {-190.f, 45.f}, {360.f, 120.f}));
     power->AddComponent<eng::Animator>()->controller = &ui::PowerUpToggleAnimator();
     const eng::Picture* icons[2] = {&art.parachute, &art.turtle};
     const char* names[2] = {"ParachuteButton", "TurtleButton"};
     for (int i = 0; i < 2; ++i) {
         eng::Button* b = ui::ButtonWithLabel(w, power, names[i], Rect::At(kCentre, {0.f, 150.f - 180.f * i}, {160.f, 160.f}),
                                              icons[i], Color::White(), "", 0.f);
+        ui::Compact(b, Rect::At(kCentre, {-125.f + 116.f * i, 0.f}, {100.f, 100.f}));
         ui::Label(w, b->object(), "Count", Rect::At({1.f, 0.f}, {-20.f, 20.f}, {90.f, 50.f}), "x0", 36.f, Color::White(), true);
     }
-    eng::Button* toggle = ui::ButtonWithLabel(w, power, "SteadyButton", Rect::At(kCentre, {0.f, -190.f}, {180.f, 80.f}),
+    eng::Button* toggle = ui::ButtonWithLabel(w, power, "SteadyButton", Rect::At(kCentre, {0.f, -190.f}, {180.f, 100.f}),
                                               &art.button, kBlue, "POWER", 30.f);
+    ui::Compact(toggle, Rect::At(kCentre, {115.f, 0.f}, {124.f, 100.f}));
     ui::Bind(toggle, "GameController.Btn_Steady", [&gc] { gc.Btn_Steady(); });
     gc.steadyBtnPanel = power;
 
@@ -408,7 +415,7 @@ void BuildRunPanels(eng::World& w, GameController& gc) {
 
     // Under the mission and armour bars and the power-up timer: over the road, clear of every
     // counter and control.
-    ui::NoticeSlot(w, canvas, 280.f, 900.f);
+    ui::NoticeSlot(w, canvas, 280.f, {900.f, 360.f}, eng::Vec3(262.f, 500.f, 150.f));
 
     // The fader covers everything; the run fades in from the loading picture.
     const content::Pictures& art = content::Art();

@@ -58,11 +58,21 @@ eng::Button* ButtonWithLabel(eng::World& w, eng::SceneObject* parent, std::strin
     return button;
 }
 
-eng::SceneObject* NoticeSlot(eng::World& w, eng::SceneObject* canvas, float top, float width) {
-    eng::SceneObject* slot = Group(w, canvas, "NoticeSlot", {{0.5f, 1.f}, {0.5f, 1.f}, {0.f, -top}, {width, 0.f}, {0.5f, 1.f}});
+eng::SceneObject* NoticeSlot(eng::World& w, eng::SceneObject* canvas, float top, eng::Vec2 size,
+                             std::optional<eng::Vec3> compact) {
+    eng::SceneObject* slot = Group(w, canvas, "NoticeSlot", {{0.5f, 1.f}, {0.5f, 1.f}, {0.f, -top}, size, {0.5f, 1.f}});
+    // compact: x the top, y the width, z the height.
+    if (compact)
+        slot->GetComponent<eng::RectTransform>()->compact =
+            eng::RectPlacement{{0.5f, 1.f}, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -compact->x}, {compact->y, compact->z}};
     slot->AddComponent<scenes::NoticeSlot>();
     return slot;
 }
+
+void Compact(eng::SceneObject* element, const Rect& r) {
+    element->GetComponent<eng::RectTransform>()->compact = eng::RectPlacement{r.anchorMin, r.anchorMax, r.pivot, r.position, r.size};
+}
+void Compact(eng::Behaviour* element, const Rect& r) { Compact(element->object(), r); }
 
 void Bind(eng::Button* b, std::string label, std::function<void()> call) {
     b->AddListener(std::move(label), std::move(call));

@@ -2,6 +2,7 @@
 // Small helpers that build UI elements the way a scene editor would lay them out: an object
 // with a RectTransform and its graphic or control. Positions are in canvas units (1920 x 1080).
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,8 +51,14 @@ eng::Button* ButtonWithLabel(eng::World& w, eng::SceneObject* parent, std::strin
                              const eng::Picture* sprite, eng::Color color, std::string_view label, float fontSize);
 
 // The strip of a scene's canvas the notice band sits in: its top edge `top` canvas units below
-// the canvas's top, centred, at most `width` wide. It must cover no control and no counter.
-eng::SceneObject* NoticeSlot(eng::World& w, eng::SceneObject* canvas, float top, float width);
+// the canvas's top, centred, at most `width` wide and `height` tall. It must cover no control
+// and no counter; `compact` is the strip on a small screen.
+eng::SceneObject* NoticeSlot(eng::World& w, eng::SceneObject* canvas, float top, eng::Vec2 size,
+                             std::optional<eng::Vec3> compact = std::nullopt);
+
+// Gives an element its placement on a small screen (see eng::Canvas::compactBelow).
+void Compact(eng::Behaviour* element, const Rect& r);
+void Compact(eng::SceneObject* element, const Rect& r);
 
 // Binds a click handler under the label that tools and scripts press it by.
 void Bind(eng::Button* b, std::string label, std::function<void()> call);

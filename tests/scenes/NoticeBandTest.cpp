@@ -31,11 +31,12 @@ protected:
     static Vec2 Centre(Vec4 r) { return {r.x + r.z * 0.5f, r.y + r.w * 0.5f}; }
 };
 
-TEST_F(NoticeBandTest, NoticesStackTopDownInTheSlotOfEveryScene) {
+// The boot scene's strip over the splash title holds two rows; the garage's all three.
+TEST_F(NoticeBandTest, NoticesStackTopDownInTheSlotOfEverySceneAsFarAsItHasRoom) {
     ASSERT_NE(scenes::NoticeBand::instance, nullptr);
     notices().Post("storage", "Progress could not be saved");
     notices().Post("update", "New version", 0.f, [] {});
-    for (int scene : {0, 1}) {
+    for (int scene : {1, 0}) {
         engine->scenes().LoadImmediately(scene);
         Frames(2);
         ASSERT_NE(scenes::NoticeSlot::current, nullptr) << "scene " << scene;
@@ -48,7 +49,14 @@ TEST_F(NoticeBandTest, NoticesStackTopDownInTheSlotOfEveryScene) {
         const Vec4 a = RectOf(offline), b = RectOf(row0), c = RectOf(row1);
         EXPECT_NEAR(a.y + a.w, slot.y + slot.w, 0.5f) << "the first row hangs from the slot's top, scene " << scene;
         EXPECT_LT(b.y + b.w, a.y) << "oldest first, downwards";
+        EXPECT_GE(b.y, slot.y - 0.5f);
+        if (scene == 0) {
+            EXPECT_EQ(c.z * c.w, 0.f) << "the row with no room waits, shown nowhere";
+            EXPECT_NE(engine->Get<EventSystem>().HitTest(Centre(c)), row1->GetComponent<Button>()) << "and takes no tap";
+            continue;
+        }
         EXPECT_LT(c.y + c.w, b.y);
+        EXPECT_GE(c.y, slot.y - 0.5f);
         for (Vec4 r : {a, b, c}) {
             EXPECT_NEAR(Centre(r).x, Centre(slot).x, 0.5f);
             EXPECT_LE(r.z, slot.z + 0.5f) << "no wider than the slot";

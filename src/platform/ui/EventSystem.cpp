@@ -86,6 +86,8 @@ Behaviour* EventSystem::HitTest(Vec2 p) const {
     auto probe = [&](const SceneObject& o) {
         if (!TakesTouches(o)) return false;
         Vec4 r = ComputeUIRect(o, screenSize).rect;
+        // Scaled to nothing: not even the point it shrank to takes a touch.
+        if (r.z <= 0.f || r.w <= 0.f) return false;
         if (p.x < r.x || p.x > r.x + r.z || p.y < r.y || p.y > r.y + r.w) return false;
         Behaviour* c = ControlOf(o);
         if (c && Usable(c)) hit = c;

@@ -104,6 +104,12 @@ TEST_F(ControlsTest, HitTestFindsTheTopmostActiveControlAndBlockersStopTouches) 
     EXPECT_EQ(ui().HitTest(backOnly), inGroup);
     group->SetActive(false);
     EXPECT_EQ(ui().HitTest(backOnly), back);
+    // Nor does a button scaled to nothing, even at the very point it shrank to.
+    Button* shrunk = MakeButton(menu, "Menu.Btn_Shrunk", {-150, 0});
+    EXPECT_EQ(ui().HitTest(backOnly), shrunk);
+    shrunk->object()->transform()->localScale = {0, 0, 1};
+    EXPECT_EQ(ui().HitTest(backOnly), back);
+    shrunk->object()->SetActive(false);
 
     // A popup canvas with a higher sorting order covers the menu with its backdrop: a touch on
     // the backdrop reaches nothing, one on its button reaches the button.
