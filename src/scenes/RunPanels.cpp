@@ -125,16 +125,16 @@ constexpr float kResultsPassesY = 117.f;
 constexpr float kResultsButtonsY = 20.f;
 constexpr float kResultsScoreY = -85.f;
 constexpr float kResultsFirstRowY = -160.f;
-constexpr float kResultsRowStep = 58.f;
+constexpr float kResultsRowStep = 62.f;
 constexpr float kResultsColumnX = 235.f;
 const Color kCaption{0.78f, 0.82f, 0.9f, 1.f};
 
 // One line of the results: its caption on the left, the value (child 1) on the right.
 eng::Text* ResultRow(eng::World& w, eng::SceneObject* content, const char* name, Vec2 pos, const char* caption) {
-    eng::SceneObject* row = ui::Group(w, content, name, Rect::At(kCentre, pos, {420.f, 54.f}));
-    ui::Label(w, row, "Caption", Rect::At({0.f, 0.5f}, {130.f, 0.f}, {260.f, 54.f}), caption, 28.f, kCaption, false,
+    eng::SceneObject* row = ui::Group(w, content, name, Rect::At(kCentre, pos, {440.f, 54.f}));
+    ui::Label(w, row, "Caption", Rect::At({0.f, 0.5f}, {160.f, 0.f}, {320.f, 54.f}), caption, 33.f, kCaption, false,
               eng::TextAnchor::MiddleLeft);
-    return ui::Label(w, row, "Value", Rect::At({1.f, 0.5f}, {-80.f, 0.f}, {160.f, 54.f}), "0", 36.f, Color::White(), true,
+    return ui::Label(w, row, "Value", Rect::At({1.f, 0.5f}, {-85.f, 0.f}, {170.f, 54.f}), "0", 42.f, Color::White(), true,
                      eng::TextAnchor::MiddleRight);
 }
 
@@ -142,14 +142,14 @@ eng::Text* ResultRow(eng::World& w, eng::SceneObject* content, const char* name,
 void ResultsBlock(eng::World& w, eng::SceneObject* content, GameController::ResultLines& out) {
     const content::Pictures& art = content::Art();
     eng::SceneObject* score = ui::Group(w, content, "Score", Rect::At(kCentre, {0.f, kResultsScoreY}, {900.f, 80.f}));
-    ui::Label(w, score, "Caption", Rect::At(kCentre, {-300.f, 0.f}, {220.f, 60.f}), "SCORE", 34.f, kAccent, true,
+    ui::Label(w, score, "Caption", Rect::At(kCentre, {-300.f, 0.f}, {220.f, 60.f}), "SCORE", 36.f, kAccent, true,
               eng::TextAnchor::MiddleRight);
     out.score = ui::Label(w, score, "Value", Rect::At(kCentre, {0.f, 0.f}, {340.f, 80.f}), "0", 64.f, Color::White(), true);
     eng::Image* badge = ui::Picture(w, score, "NewBest", Rect::At(kCentre, {300.f, 0.f}, {230.f, 60.f}), &art.button, kAccent);
-    ui::Label(w, badge->object(), "Label", Rect::Fill(), "NEW BEST", 30.f, kPanel, true);
+    ui::Label(w, badge->object(), "Label", Rect::Fill(), "NEW BEST", 33.f, kPanel, true);
     badge->object()->SetActive(false);
     out.newBest = badge->object();
-    out.best = ui::Label(w, score, "Best", Rect::At(kCentre, {300.f, 0.f}, {230.f, 60.f}), "", 28.f, kCaption);
+    out.best = ui::Label(w, score, "Best", Rect::At(kCentre, {300.f, 0.f}, {230.f, 60.f}), "", 33.f, kCaption);
 
     const float left = -kResultsColumnX, right = kResultsColumnX;
     auto rowY = [](int i) { return kResultsFirstRowY - kResultsRowStep * static_cast<float>(i); };
@@ -268,7 +268,7 @@ void BuildGamePanel(eng::World& w, eng::SceneObject* canvas, GameController& gc)
     if (gc.carScr) gc.carScr->passText = pop;
 
     // The chain of close passes, under the call-out.
-    eng::Text* chain = ui::Label(w, game, "ChainText", Rect::At(kBottom, {330.f, 396.f}, {300.f, 80.f}), "", 64.f,
+    eng::Text* chain = ui::Label(w, game, "ChainText", Rect::At(kBottom, {330.f, 388.f}, {300.f, 80.f}), "", 64.f,
                                  Color{1.f, 0.5f, 0.15f, 1.f}, true);
     auto* chainPop = chain->object()->AddComponent<PopUpText>();
     chainPop->look = chain;
@@ -281,11 +281,11 @@ void BuildGamePanel(eng::World& w, eng::SceneObject* canvas, GameController& gc)
     gc.chainPop = chainPop;
 
     // The speedometer and the distance, low between the car and the brake.
-    eng::SceneObject* speedo = ui::Picture(w, game, "Speedometer", Rect::At(kBottom, {360.f, 110.f}, {250.f, 130.f}), &art.panel, kShade)->object();
-    gc.speedText = ui::Label(w, speedo, "Speed", Rect::At(kCentre, {-42.f, 18.f}, {150.f, 70.f}), "0", 60.f, Color::White(), true,
+    eng::SceneObject* speedo = ui::Picture(w, game, "Speedometer", Rect::At(kBottom, {330.f, 115.f}, {260.f, 150.f}), &art.panel, kShade)->object();
+    gc.speedText = ui::Label(w, speedo, "Speed", Rect::At(kCentre, {-52.f, 24.f}, {150.f, 70.f}), "0", 60.f, Color::White(), true,
                              eng::TextAnchor::MiddleRight);
-    ui::Label(w, speedo, "Unit", Rect::At(kCentre, {80.f, 10.f}, {80.f, 40.f}), "km/h", 24.f, kAccent, false, eng::TextAnchor::MiddleLeft);
-    gc.distanceText = ui::Label(w, speedo, "Distance", Rect::At(kCentre, {0.f, -38.f}, {230.f, 40.f}), "0 m", 30.f, Color::White());
+    ui::Label(w, speedo, "Unit", Rect::At(kCentre, {70.f, 14.f}, {84.f, 44.f}), "km/h", 33.f, kAccent, false, eng::TextAnchor::MiddleLeft);
+    gc.distanceText = ui::Label(w, speedo, "Distance", Rect::At(kCentre, {0.f, -40.f}, {230.f, 48.f}), "0 m", 42.f, Color::White());
 
     // The power-up timer bar: its first child is the fill.
     eng::SceneObject* bar = ui::Picture(w, game, "SteadyBar", Rect::At(kTop, {0.f, -244.f}, {520.f, 28.f}), &art.panel, kShade)->object();
@@ -322,8 +322,8 @@ void BuildWinnerPanel(eng::World& w, eng::SceneObject* canvas, GameController& g
     ui::Label(w, content, "Message", Rect::At(kCentre, {0.f, kResultsMessageY}, {940.f, 90.f}), "", 32.f)->maxParagraphs = 1;
     Stat(w, content, "Gems", {0.f, kResultsGemsY}, "Gems", "0");
     Stat(w, content, "Overtakes", {0.f, kResultsPassesY}, "Passes", "0");
-    gc.winGemsThisRun = ui::Label(w, content, "GemsThisRun", Rect::At(kCentre, {0.f, kResultsMessageY - 55.f}, {700.f, 44.f}),
-                                  "", 30.f, kAccent);
+    gc.winGemsThisRun = ui::Label(w, content, "GemsThisRun", Rect::At(kCentre, {0.f, kResultsMessageY - 55.f}, {700.f, 48.f}),
+                                  "", 40.f, kAccent);
     ResultsBlock(w, content, gc.winResults);
     eng::SceneObject* buttons = ui::Group(w, panel, "Buttons", Rect::At(kCentre, {0.f, kResultsButtonsY}, {860.f, 120.f}));
     BindScreen(ui::ButtonWithLabel(w, buttons, "Next", Rect::At(kCentre, {-200.f, 0.f}, {340.f, 110.f}), &art.button, kGood,

@@ -7,6 +7,7 @@
 #include "audio/SoundManager.h"
 #include "run/GameplayUIAnim.h"
 #include "platform/render/Render.h"
+#include "run/PopUpText.h"
 #include "run/RunSceneFixture.h"
 #include "scenes/CarTemplates.h"
 #include "support/TempDir.h"
@@ -186,3 +187,45 @@ TEST_F(RunHudLayoutTest, TheGemCounterClearsThePassesBoxWhilePopping) {
 }
 
 }  // namespace
+
+namespace {
+
+bool Apart(Vec4 a, Vec4 b) { return a.x + a.z <= b.x || b.x + b.z <= a.x || a.y + a.w <= b.y || b.y + b.w <= a.y; }
+bool Inside(Vec4 a, Vec2 screen) { return a.x >= 0.f && a.y >= 0.f && a.x + a.z <= screen.x && a.y + a.w <= screen.y; }
+
+}  // namespace
+
+// The speedometer and the chain sit low among the driving controls, the mission card between
+// the bars and the road, and the results cards on the screen, whatever its shape.
+TEST_F(RunHudLayoutTest, TheSpeedCuesMissionCardAndResultsFitEveryScreenShape) {
+    Load(3);
+    const char* low[] = {"Speedometer", "LeftButton", "RightButton", "BrakeButton", "ClosePassText", "ChainText"};
+    std::vector<SceneObject*> found;
+    for (const char* name : low) {
+        SceneObject* o = world().Find(name);
+        // The call-outs hide until they pop.
+        if (!o && name == std::string("ChainText")) o = gc->chainText->object();
+        if (!o && name == std::string("ClosePassText")) o = gc->carScr->passText->object();
+        ASSERT_NE(o, nullptr) << name;
+        found.push_back(o);
+    }
+    const Vec2 screens[] = {{1280, 720}, {1024, 768}, {2400, 1080}, {1280, 1024}, {800, 600}};
+    for (Vec2 screen : screens) {
+        SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            const Vec4 a = ComputeUIRect(*found[i], screen).rect;
+            EXPECT_TRUE(Inside(a, screen)) << low[i];
+            for (std::size_t j = i + 1; j < found.size(); ++j)
+                EXPECT_TRUE(Apart(a, ComputeUIRect(*found[j], screen).rect)) << low[i] << " and " << low[j];
+        }
+        // The card: under the bars, and its bottom in the upper third, where the sky is.
+        const Vec4 card = ComputeUIRect(*gc->targetPanel, screen).rect;
+        EXPECT_TRUE(Inside(card, screen));
+        for (const char* bar : {"LevelBarBack", "ArmourBarBack", "GemsCounter", "OvertakeCounter"})
+            EXPECT_TRUE(Apart(card, ComputeUIRect(*world().Find(bar), screen).rect)) << bar;
+        EXPECT_GT(card.y, screen.y * 0.62f);
+        for (SceneObject* panel : {gc->winner_Panel, gc->failed_Panel})
+            EXPECT_TRUE(Inside(ComputeUIRect(*panel->child(0), screen).rect, screen)) << panel->name;
+    }
+}
+
