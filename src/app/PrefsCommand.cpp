@@ -16,17 +16,40 @@
 namespace app {
 namespace {
 
-// One entry per line, fields split by tabs: a tab, newline or backslash inside is escaped.
-std::string Escaped(const std::string& s) {
+void AppendHex(std::string& out, unsigned char c) {
+    static const char* hex = "0123456789ABCDEF";
+    out += "\\x";
+    out += hex[c >> 4];
+    out += hex[c & 15];
+}
+
+// A control byte would reach the player's terminal as a command of its own (a colour, a cursor
+// move, a title): it is written \xNN. So is a C1 control in UTF-8 (C2 80 to C2 9F), which some
+// terminals obey too. `fields`: one entry per line, split by tabs, so a tab, newline, return or
+// backslash inside is written \t, \n, \r, \\ as before; otherwise (a value as it is) a tab and a
+// newline stay as they are, which no terminal takes for a command.
+std::string Escaped(const std::string& s, bool fields = true) {
     std::string out;
     out.reserve(s.size());
-    for (char c : s) {
-        switch (c) {
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\\': out += "\\\\"; break;
-            default: out += c;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (fields) {
+            if (c == '\t') { out += "\\t"; continue; }
+            if (c == '\n') { out += "\\n"; continue; }
+            if (c == '\r') { out += "\\r"; continue; }
+            if (c == '\\') { out += "\\\\"; continue; }
+        } else if (c == '\t' || c == '\n') {
+            out += static_cast<char>(c);
+            continue;
+        }
+        if (c < 0x20 || c == 0x7F) {
+            AppendHex(out, c);
+        } else if (c == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(s[i + 1]) <= 0x9F) {
+            AppendHex(out, c);
+            AppendHex(out, static_cast<unsigned char>(s[++i]));
+        } else {
+            out += static_cast<char>(c);
         }
     }
     return out;
@@ -136,22 +159,33 @@ int RunPrefsCommand(const Options& options) {
             std::fprintf(stderr, "overtake: no preference %s\n", eng::Log::Quote(arg(0)).c_str());
             return 1;
         }
-        std::string text = ValueText(*v);
+        std::string text = Escaped(ValueText(*v), false);
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fputc('\n', stdout);
         return kExitOk;
     }
     if (verb == "delete") {
-        if (!store.Delete(arg(0))) {
+        const eng::WriteResult removed = store.Delete(arg(0));
+        if (!removed.ok()) {
+            std::fprintf(stderr, "overtake: %s could not be deleted: %s\n", eng::Log::Quote(arg(0)).c_str(),
+                         eng::WriteProblemName(removed.problem));
+            return kExitUnwritable;
+        }
+        if (!removed.changed) {
             std::fprintf(stderr, "overtake: no preference %s\n", eng::Log::Quote(arg(0)).c_str());
             return 1;
         }
         return kExitOk;
     }
-    bool stored = value.type == eng::PrefsStore::Type::Int     ? store.SetInt(arg(0), value.i)
-                  : value.type == eng::PrefsStore::Type::Float ? store.SetFloat(arg(0), value.f)
-                                                               : store.SetString(arg(0), value.s);
-    return stored ? kExitOk : kExitUnwritable;
+    const eng::WriteResult stored = value.type == eng::PrefsStore::Type::Int     ? store.SetInt(arg(0), value.i)
+                                    : value.type == eng::PrefsStore::Type::Float ? store.SetFloat(arg(0), value.f)
+                                                                                 : store.SetString(arg(0), value.s);
+    if (!stored) {
+        std::fprintf(stderr, "overtake: %s could not be stored: %s\n", eng::Log::Quote(arg(0)).c_str(),
+                     eng::WriteProblemName(stored.problem));
+        return kExitUnwritable;
+    }
+    return kExitOk;
 }
 
 }  // namespace app

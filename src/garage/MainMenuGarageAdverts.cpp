@@ -133,12 +133,13 @@ void MainMenuGarage::GiveReward(bool success, std::string_view info) {
     if (!granted) return;
     // The next advert reward is ready an hour after this one.
     p->rewardAdTimeDate = eng::Clock::UtcNow().ToEnUS();
-    // An earned reward is kept at once, like every other reward.
-    p->Save();
+    // An earned reward is kept at once, like every other reward. One the store refused stays
+    // in the profile for the next save to keep; it is not cheered as kept.
+    const bool stored = static_cast<bool>(p->Save());
     RefreshGemCounter();
     UpdateFuelCounter();
     RefreshFuelButtons();
-    PlaySoundFX("success");
+    PlaySoundFX(stored ? "success" : "fail");
 }
 
 void MainMenuGarage::GiveThisReward(bool success, std::string_view info) {

@@ -289,7 +289,7 @@ void MainMenuGarage::BtnUnlockCar(float carAmount, int catagoryID, int carIndex,
         eng::Prefs::Batch batch;
         eng::Prefs::SetString(key, value);
         p->Save();
-        stored = batch.Commit();
+        stored = static_cast<bool>(batch.Commit());
         if (stored) {
             eng::Log::Info("Car Successfully Unlocked: " + numtext::Num(carAmount) + " : " + key + " : " + value);
         } else {

@@ -180,8 +180,14 @@ void MainMenuGarage::Btn_BuyFuel() {
     // Refills for players who could pay, without taking the gems (the paid refill is the
     // overload below). A refill never lowers a tank that is already full or fuller.
     if (p->totalFuelCount < gn::kFullTank && p->totalGemCount > gn::kRefillPrice) {
+        const int fuelBefore = p->totalFuelCount;
         p->totalFuelCount = gn::kFullTank;
-        p->Save();
+        if (!p->Save()) {
+            // Not kept: the tank stays as the store has it, and the player may try again.
+            p->totalFuelCount = fuelBefore;
+            PlaySoundFX("fail");
+            return;
+        }
         PlaySoundFX("success");
         ChangeScreen("main");
     } else {
@@ -195,9 +201,16 @@ void MainMenuGarage::Btn_BuyFuel(bool isGems) {
     if (!isGems) {
         ChangeScreen("main");
     } else if (p->totalFuelCount < gn::kFullTank && p->totalGemCount > gn::kRefillPrice) {
+        const int gemsBefore = p->totalGemCount, fuelBefore = p->totalFuelCount;
         p->totalGemCount -= gn::kRefillPrice;
         p->totalFuelCount = gn::kFullTank;
-        p->Save();
+        if (!p->Save()) {
+            // Not kept: no gems are taken for a refill the store does not hold.
+            p->totalGemCount = gemsBefore;
+            p->totalFuelCount = fuelBefore;
+            PlaySoundFX("fail");
+            return;
+        }
         ChangeScreen("main");
         PlaySoundFX("success");
     } else {
@@ -219,11 +232,18 @@ void MainMenuGarage::Btn_BuyPowerUps(int id) {
     const int price = id == 0 ? gn::kTurtlePrice : gn::kParachutePrice;
     const bool bought = p->totalGemCount > price;
     if (bought) {
-        p->totalGemCount -= price;
         int& count = id == 0 ? p->totalTurtleCount : p->totalParachuteCount;
+        const int gemsBefore = p->totalGemCount, countBefore = count;
+        p->totalGemCount -= price;
         count = eng::AddSaturated(count, 1);
-        p->Save();
-        PlaySoundFX("success");
+        if (p->Save()) {
+            PlaySoundFX("success");
+        } else {
+            // Not kept: no gems are taken for a power-up the store does not hold.
+            p->totalGemCount = gemsBefore;
+            count = countBefore;
+            PlaySoundFX("fail");
+        }
     } else {
         PlaySoundFX("fail");
     }

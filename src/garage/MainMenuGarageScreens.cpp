@@ -261,7 +261,12 @@ void MainMenuGarage::Slider_Volume(int id) {
 }
 
 void MainMenuGarage::Btn_SaveSettings() {
-    if (comunication* p = comunication::InfoControl) p->Save();
+    comunication* p = comunication::InfoControl;
+    // Not stored: the settings screen stays (the notice says why) and SAVE can be pressed again.
+    if (p && !p->Save()) {
+        PlaySoundFX("fail");
+        return;
+    }
     ChangeScreen("main");
     PlaySoundFX("success");
 }

@@ -45,7 +45,10 @@ void comunication::OnEnable() {
 void comunication::OnDisable() { eng::Engine::Current().scenes().RemoveSceneLoaded(this); }
 
 void comunication::OnDestroy() {
-    if (InfoControl == this) InfoControl = nullptr;
+    if (InfoControl == this) {
+        InfoControl = nullptr;
+        eng::Prefs::SetRewriter(this, nullptr);
+    }
 }
 
 void comunication::Start() {
@@ -58,6 +61,8 @@ void comunication::Start() {
     if (!InfoControl) {
         object()->world().DontDestroyOnLoad(object());
         InfoControl = this;
+        // A store found damaged during play is replaced by a fresh one: the live profile goes in.
+        eng::Prefs::SetRewriter(this, [this] { Save(); });
         for (int c = 0; c < kCategories; ++c)
             eng::Prefs::SetString(car_unlock::Key(c, 0), car_unlock::UnlockedValue(c, 0));
         Load();
@@ -208,20 +213,21 @@ std::string comunication::AsideKey() {
     return key;
 }
 
-void comunication::Save() {
+eng::WriteResult comunication::Save() {
     GameData data = Record();
     if (keepAside_) {
         const std::string aside = AsideKey();
-        if (!eng::Prefs::CopyRow(fileName, aside) && eng::Prefs::Row(fileName)) {
+        const eng::WriteResult kept = eng::Prefs::CopyRow(fileName, aside);
+        if (!kept && eng::Prefs::Row(fileName)) {
             // Better no save than one that destroys the only copy; the next save tries again.
             eng::Log::Error("The save record that could not be read cannot be kept under \"" + aside +
                             "\"; it is not replaced");
-            return;
+            return kept.ok() ? eng::WriteResult{eng::WriteProblem::Failed, false} : kept;
         }
         eng::Log::Warning("The save record that did not read in full is kept as it was under \"" + aside + "\"");
         keepAside_ = false;
     }
-    eng::Prefs::SetString(fileName, eng::Json::ToJson(data));
+    return eng::Prefs::SetString(fileName, eng::Json::ToJson(data));
 }
 
 void comunication::OnSceneLoaded(const std::string& sceneName, eng::LoadSceneMode mode) {

@@ -9,6 +9,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Scenes.h"
+#include "platform/prefs/Prefs.h"
 #include "profile/GameData.h"
 
 class SoundManager;
@@ -58,7 +59,10 @@ public:
     std::string rewardAdTimeDate;
     std::map<int, int> unlockChecks;
 
-    void Save();
+    // Stores the profile. The result says whether it reached the disk; a failure is the
+    // store's to report to the player (one notice per spell of failures), and the next Save
+    // simply tries again with everything the profile holds.
+    eng::WriteResult Save();
 
     void OnEnable() override;
     void Start() override;

@@ -4,6 +4,7 @@
 #include "boot/InternetChecker.h"
 #include "boot/PrivacyPolicy.h"
 #include "boot/SceneLoader.h"
+#include "boot/StoreNotice.h"
 #include "content/Pictures.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/core/Engine.h"
@@ -151,6 +152,19 @@ void BuildNoticeBand(eng::World& w, std::initializer_list<eng::SceneObject*> pan
         }
 }
 
+// What became of the player's saves, said in the notice band.
+void BuildStoreNotice(eng::World& w) {
+    auto* notice = w.CreateObject("StoreNotice")->AddComponent<StoreNotice>();
+    notice->seconds = bs::kStoreNoticeSeconds;
+    notice->diskFullText = bs::kSaveFailedDiskFull;
+    notice->inUseText = bs::kSaveFailedInUse;
+    notice->notWritableText = bs::kSaveFailedNotWritable;
+    notice->failedText = bs::kSaveFailed;
+    notice->replacedText = bs::kSaveReplaced;
+    notice->carriedOverText = bs::kSaveCarriedOver;
+    notice->alreadyRunningText = bs::kAlreadyRunning;
+}
+
 }  // namespace
 
 void BuildBootScene(eng::World& w) {
@@ -169,6 +183,7 @@ void BuildBootScene(eng::World& w) {
     eng::SceneObject* noAd = AdsManager::instance ? nullptr : BuildAdsManager(w);
     eng::SceneObject* offline = InternetChecker::instance ? nullptr : BuildInternetChecker(w);
     if (!NoticeBand::instance) BuildNoticeBand(w, {offline, noAd});
+    if (!StoreNotice::instance) BuildStoreNotice(w);
 }
 
 }  // namespace scenes

@@ -52,6 +52,20 @@ inline constexpr float kNoticeTextSize = 34.f;
 inline constexpr eng::Color kNoticeColour{0.02f, 0.03f, 0.06f, 0.94f};
 inline constexpr int kNoticeSortingOrder = 95;
 
+// What became of the player's saves, posted to the notice band. "<name>" is the file the
+// damaged save was kept as.
+inline constexpr std::string_view kSaveFailedDiskFull = "Progress could not be saved: the disk is full";
+inline constexpr std::string_view kSaveFailedInUse =
+    "Progress could not be saved: the save is in use by another copy of the game";
+inline constexpr std::string_view kSaveFailedNotWritable = "Progress could not be saved: the save cannot be written";
+inline constexpr std::string_view kSaveFailed = "Progress could not be saved";
+inline constexpr std::string_view kSaveReplaced =
+    "Your saved game could not be read. It was kept as <name>, and a new game started.";
+inline constexpr std::string_view kSaveCarriedOver =
+    "Your saved game was damaged. It was kept as <name>, and your progress moved to a new save.";
+inline constexpr std::string_view kAlreadyRunning = "Overtake is already running";
+inline constexpr float kStoreNoticeSeconds = 8.f;
+
 // The "no advert" notice of the ads manager, shown for 2 s by NoAdActive.
 inline constexpr std::string_view kNoAdText = "No advert available right now. Try again later.";
 inline constexpr eng::Color kNoAdColour{0.1f, 0.13f, 0.22f, 0.94f};

@@ -61,6 +61,10 @@ public:
     // Creates `dir` if needed (owner-only) and proves a file can be written there. False,
     // with the reason in `why`, when the game could not keep the player's files there.
     virtual bool PrepareDataDirectory(const std::string& dir, std::string& why) = 0;
+    // Makes this process the one writer of `dir` for as long as the host lives. False, with the
+    // reason in `why`, when another copy of the game already is: that one's progress must not be
+    // overwritten by this one's. A platform that cannot tell answers true.
+    virtual bool ClaimDataDirectory(const std::string& /*dir*/, std::string& /*why*/) { return true; }
     // Makes what was written to the data directory survive the app being closed. The engine
     // calls it after every committed preferences change. A no-op where files are on a disk.
     virtual void MakeDurable() {}

@@ -51,6 +51,12 @@ std::string TestHost::DefaultDataDirectory(std::string_view dirName, std::string
     return dataRoot + "/" + std::string(dirName);
 }
 
+bool TestHost::ClaimDataDirectory(const std::string& /*dir*/, std::string& why) {
+    ++claims;
+    if (dataDirectoryTaken) why = "the test host says another copy holds it";
+    return !dataDirectoryTaken;
+}
+
 bool TestHost::PrepareDataDirectory(const std::string& /*dir*/, std::string& why) {
     if (dataDirectoryWritable) return true;
     why = "the test host refuses it";

@@ -27,6 +27,7 @@ public:
     NetworkReachability Reachability() override;
     std::string DefaultDataDirectory(std::string_view dirName, std::string& why) override;
     bool PrepareDataDirectory(const std::string& dir, std::string& why) override;
+    bool ClaimDataDirectory(const std::string& dir, std::string& why) override;
     void MakeDurable() override { ++durableCalls; }
     void Vibrate(HapticKind kind) override;
     std::string FontFile(bool bold) override;
@@ -44,6 +45,7 @@ public:
     std::string openFailure = "the test host opens nothing";
     std::string dataRoot;              // DefaultDataDirectory gives dataRoot/dirName; empty: none
     bool dataDirectoryWritable = true;
+    bool dataDirectoryTaken = false;   // true: another copy of the game holds the data directory
     std::string fontRegular;           // empty: the system's DejaVu Sans when it is there
     std::string fontBold;
     std::string assetDirectory;
@@ -54,6 +56,7 @@ public:
     std::vector<std::string> openedAddresses;
     int reachabilityQueries = 0;
     int durableCalls = 0;
+    int claims = 0;
     static constexpr std::size_t kKeptPulses = 256;
     std::vector<HapticKind> pulses;  // the latest kKeptPulses at most, oldest first
     bool screenKeptAwake = false;

@@ -149,7 +149,7 @@ bool DecodePng(const std::vector<std::uint8_t>& bytes, PngImage& out) {
 
 bool WritePngFile(const std::string& path, const PngImage& image) {
     auto bytes = EncodePng(image);
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::FILE* f = std::fopen(path.c_str(), "wbe");
     if (!f) {
         Log::Error("Could not write the picture " + path);
         return false;
@@ -161,7 +161,7 @@ bool WritePngFile(const std::string& path, const PngImage& image) {
 }
 
 bool ReadPngFile(const std::string& path, PngImage& out) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = std::fopen(path.c_str(), "rbe");
     if (!f) {
         Log::Error("Could not read the picture " + path);
         return false;

@@ -94,7 +94,7 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 bool Log::OpenFile(const std::string& path) {
     CloseFile();
-    sinks().file = std::fopen(path.c_str(), "w");
+    sinks().file = std::fopen(path.c_str(), "we");  // close-on-exec: a started program gets no log
     if (!sinks().file) {
         std::fprintf(stderr, "ERROR: cannot open log file %s\n", path.c_str());
         return false;

@@ -11,6 +11,17 @@ PrefsStore& store() { return Engine::Current().Get<PrefsStore>(); }
 
 }  // namespace
 
+const char* WriteProblemName(WriteProblem problem) {
+    switch (problem) {
+        case WriteProblem::None: return "stored";
+        case WriteProblem::DiskFull: return "the disk is full";
+        case WriteProblem::InUse: return "the store is in use by another program";
+        case WriteProblem::NotWritable: return "the store cannot be written";
+        case WriteProblem::Failed: return "the store failed";
+    }
+    return "the store failed";
+}
+
 int Prefs::GetInt(std::string_view key, int defaultValue) {
     auto v = store().Get(key);
     if (!v || v->type != PrefsStore::Type::Int) return defaultValue;
@@ -31,14 +42,18 @@ std::string Prefs::GetString(std::string_view key, std::string_view defaultValue
 }
 
 std::optional<PrefEntry> Prefs::Row(std::string_view key) { return store().Row(key); }
-bool Prefs::CopyRow(std::string_view from, std::string_view to) { return store().CopyRow(from, to); }
+WriteResult Prefs::CopyRow(std::string_view from, std::string_view to) { return store().CopyRow(from, to); }
 
-void Prefs::SetInt(std::string_view key, int value) { store().SetInt(key, value); }
-void Prefs::SetFloat(std::string_view key, float value) { store().SetFloat(key, value); }
-void Prefs::SetString(std::string_view key, std::string_view value) { store().SetString(key, value); }
+WriteResult Prefs::SetInt(std::string_view key, int value) { return store().SetInt(key, value); }
+WriteResult Prefs::SetFloat(std::string_view key, float value) { return store().SetFloat(key, value); }
+WriteResult Prefs::SetString(std::string_view key, std::string_view value) { return store().SetString(key, value); }
 bool Prefs::HasKey(std::string_view key) { return store().Has(key); }
-void Prefs::DeleteKey(std::string_view key) { store().Delete(key); }
+WriteResult Prefs::DeleteKey(std::string_view key) { return store().Delete(key); }
 std::vector<PrefEntry> Prefs::List() { return store().List(); }
+
+const StoreStatus& Prefs::Status() { return store().status(); }
+
+void Prefs::SetRewriter(const void* owner, std::function<void()> rewrite) { store().SetRewriter(owner, std::move(rewrite)); }
 
 Prefs::Batch::Batch() { store().BeginBatch(); }
 
@@ -46,7 +61,7 @@ Prefs::Batch::~Batch() {
     if (open_) store().CommitBatch();
 }
 
-bool Prefs::Batch::Commit() {
+WriteResult Prefs::Batch::Commit() {
     if (open_) stored_ = store().CommitBatch();
     open_ = false;
     return stored_;

@@ -12,32 +12,24 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/clock/Clock.h"
 #include "platform/log/Log.h"
+#include "platform/prefs/PrefsSql.h"
 #include "platform/text/NumberText.h"
 
 namespace eng {
 namespace {
 
 namespace fs = std::filesystem;
+using prefs_sql::Exec;
+using prefs_sql::IsDamage;
+using prefs_sql::ProblemOf;
 
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL)";
-
-bool Exec(sqlite3* db, const char* sql, int& code, std::string& error) {
-    char* msg = nullptr;
-    code = sqlite3_exec(db, sql, nullptr, nullptr, &msg);
-    if (code == SQLITE_OK) return true;
-    error = msg ? msg : sqlite3_errstr(code);
-    sqlite3_free(msg);
-    return false;
-}
-
-// quick_check reads every page; a prefs file is a few pages, and it is the only way to notice a
-// damaged file before the game trusts it.
-bool QuickCheck(sqlite3* db, int& code, std::string& error) {
+// integrity_check, not only quick_check: a store whose index and table disagree passes the
+// quick one and then answers "malformed" at its first write. A prefs file is a few pages, so
+// the full check costs well under a millisecond.
+bool Check(sqlite3* db, int& code, std::string& error) {
     sqlite3_stmt* st = nullptr;
-    code = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
+    code = sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &st, nullptr);
     if (code != SQLITE_OK) {
         error = sqlite3_errmsg(db);
         return false;
@@ -78,12 +70,19 @@ std::optional<PrefsStore::Type> ParseType(std::string_view t) {
 }
 
 // A store from before the game made it private, or one another tool made, may be readable by
-// others; the save record is the player's alone. The owner keeps the bits it had.
+// others; the save record is the player's alone. The owner keeps the bits it had. The mode is
+// changed through a descriptor opened without following links, so a link put in the file's
+// place between two calls changes nothing elsewhere.
 void MakePrivate(const std::string& file) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return;
     struct stat st {};
-    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 077) == 0) return;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 077) == 0) {
+        ::close(fd);
+        return;
+    }
     const mode_t mode = st.st_mode & 0600;
-    if (::chmod(file.c_str(), mode) == 0) {
+    if (::fchmod(fd, mode) == 0) {
         char was[8], now[8];
         std::snprintf(was, sizeof was, "%04o", static_cast<unsigned>(st.st_mode & 07777));
         std::snprintf(now, sizeof now, "%04o", static_cast<unsigned>(mode));
@@ -92,6 +91,7 @@ void MakePrivate(const std::string& file) {
         Log::Warning("Preferences file " + file + " is open to other users and its mode cannot be changed: " +
                      std::strerror(errno));
     }
+    ::close(fd);
 }
 
 bool HasPrefsTable(sqlite3* db) {
@@ -118,19 +118,6 @@ PrefEntry EntryFromRow(sqlite3_stmt* st, int typeCol, int valueCol) {
     else
         e.value = ColumnText(st, valueCol);
     return e;
-}
-
-// "prefs.sqlite3.corrupt-20250307T210500Z", with -2, -3 ... when that name is taken.
-std::string AsideName(const std::string& file) {
-    std::string stamp = Clock::UtcNow().ToIso8601();
-    std::string compact;
-    for (char c : stamp)
-        if (c != '-' && c != ':') compact += c;
-    std::string base = file + ".corrupt-" + compact;
-    std::string name = base;
-    std::error_code ec;
-    for (int n = 2; fs::exists(name, ec) || fs::exists(name + "-wal", ec); ++n) name = base + "-" + std::to_string(n);
-    return name;
 }
 
 }  // namespace
@@ -162,30 +149,34 @@ void PrefsStore::Close() {
 bool PrefsStore::TryOpen(const std::string& file, int& code, std::string& error) {
     Close();
     const bool memory = file == ":memory:";
-    const bool readOnly = access_ == Access::ReadOnly;
+    const bool readOnly = access_ == Access::ReadOnly && !memory;
     if (!memory && !readOnly) {
         // Created by hand so that the file (and the -wal/-shm files SQLite gives the same mode)
-        // is readable by the player alone.
-        int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        // is readable by the player alone. O_EXCL never follows a link; O_NOFOLLOW says so twice.
+        int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) ::close(fd);
         for (const char* suffix : {"", "-wal", "-shm", "-journal"}) MakePrivate(file + suffix);
     }
-    code = sqlite3_open_v2(file.c_str(), &db_,
-                           readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const std::string name = readOnly ? prefs_sql::ReadOnlyUri(file, immutable_) : file;
+    const int flags = readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
+                               : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI;
+    // NOFOLLOW: a link put in the store's place after the check in Open is refused, not opened.
+    code = sqlite3_open_v2(name.c_str(), &db_, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (code != SQLITE_OK) {
         error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
         return false;
     }
     sqlite3_extended_result_codes(db_, 0);
-    sqlite3_busy_timeout(db_, 2000);
-    if (!QuickCheck(db_, code, error)) return false;
+    sqlite3_busy_timeout(db_, kOpenWaitMs);
+    if (!memory && !Check(db_, code, error)) return false;
     if (readOnly) {
         // An empty file (a store that was never written) has no table yet: nothing to read.
         if (!HasPrefsTable(db_)) return true;
     } else {
+        // Without WAL compiled in (the browser's build) this answers the journal it keeps.
         if (!memory && !Exec(db_, "PRAGMA journal_mode=WAL", code, error)) return false;
         if (!Exec(db_, "PRAGMA synchronous=FULL", code, error)) return false;
-        if (!Exec(db_, kSchema, code, error)) return false;
+        if (!Exec(db_, prefs_sql::kSchema, code, error)) return false;
     }
     struct {
         sqlite3_stmt** st;
@@ -205,13 +196,16 @@ bool PrefsStore::TryOpen(const std::string& file, int& code, std::string& error)
             return false;
         }
     }
+    // From here on a lock held elsewhere costs a write a few frames, never the frame loop seconds.
+    sqlite3_busy_timeout(db_, kWriteWaitMs);
     return true;
 }
 
-void PrefsStore::OpenInMemory() {
+void PrefsStore::OpenInMemory(WriteProblem problem) {
     int code = 0;
     std::string error;
     path_.clear();
+    standIn_ = problem;
     if (!TryOpen(":memory:", code, error)) {
         Log::Error("Preferences: cannot open even an in-memory store: " + error);
         Close();
@@ -221,17 +215,30 @@ void PrefsStore::OpenInMemory() {
 void PrefsStore::OpenReadOnly() {
     std::string file = (fs::path(dataDir_) / kFileName).string();
     std::error_code ec;
-    auto status = fs::status(file, ec);
+    auto status = fs::symlink_status(file, ec);
     if (status.type() == fs::file_type::not_found) return;  // no store yet: nothing to read
     int code = 0;
     std::string error;
     if (ec) {
         error = ec.message();
+    } else if (status.type() == fs::file_type::symlink) {
+        error = "it is a symbolic link, not the game's own file";
     } else if (status.type() != fs::file_type::regular) {
         error = "it is not a regular file";
-    } else if (TryOpen(file, code, error)) {
-        path_ = file;
-        return;
+    } else {
+        if (TryOpen(file, code, error)) {
+            path_ = file;
+            return;
+        }
+        // A directory that refuses even the lock files SQLite reads with (a read-only one, a
+        // store in WAL mode without its -shm): read the file as one that nobody changes.
+        if (code == SQLITE_CANTOPEN || code == SQLITE_READONLY) {
+            immutable_ = true;
+            if (TryOpen(file, code, error)) {
+                path_ = file;
+                return;
+            }
+        }
     }
     Close();
     readError_ = "Preferences file " + file + " cannot be read (" + error + "); it is left as it is";
@@ -251,6 +258,14 @@ void PrefsStore::Open() {
     std::error_code ec;
     fs::create_directories(dataDir_, ec);
     std::string file = (fs::path(dataDir_) / kFileName).string();
+    std::string why;
+    if (engine_ && !engine_->host().ClaimDataDirectory(dataDir_, why)) {
+        Log::Warning("Another copy of the game is using " + dataDir_ + " (" + why +
+                     "); this one keeps its changes in memory and stores nothing");
+        OpenThrowAway(file);
+        return;
+    }
+    SetAsideLinks(file);
     int code = 0;
     std::string error;
     if (TryOpen(file, code, error)) {
@@ -261,34 +276,13 @@ void PrefsStore::Open() {
     // A plain SQL error from a file that opened is the file's content too: a header naming a
     // format SQLite does not know, or a prefs table of another shape. (Busy, locked, I/O,
     // permission and full-disk errors have codes of their own and never move a store aside.)
-    const bool notOurStore = code == SQLITE_ERROR;
-    if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT || notOurStore) {
-        std::string aside = AsideName(file);
-        std::error_code moveError;
-        fs::rename(file, aside, moveError);
-        if (moveError) {
-            Log::Error("Preferences file " + file + " is not a readable database (" + error +
-                       ") and could not be moved to " + aside + " (" + moveError.message() +
-                       "); this session keeps its preferences in memory only");
-            OpenInMemory();
-            return;
-        }
-        // A WAL left beside a broken file would be replayed into the fresh one.
-        for (const char* companion : {"-wal", "-shm", "-journal"}) {
-            std::error_code ignored;
-            if (fs::exists(file + companion, ignored)) fs::rename(file + companion, aside + companion, ignored);
-        }
-        Log::Error("Preferences file " + file + " is not a readable database (" + error + "); moved it to " +
-                   aside + " and started with empty preferences");
-        if (TryOpen(file, code, error)) {
-            path_ = file;
-            return;
-        }
+    if (IsDamage(code) || code == SQLITE_ERROR) {
+        ReplaceAtOpen(file, error);
+        return;
     }
     Log::Error("Preferences file " + file + " cannot be opened (" + error +
                "); this session keeps its preferences in memory only");
-    Close();
-    OpenInMemory();
+    OpenInMemory(ProblemOf(code));
 }
 
 const std::string& PrefsStore::path() {
@@ -306,98 +300,154 @@ const std::string& PrefsStore::readError() {
     return readError_;
 }
 
+const StoreStatus& PrefsStore::status() {
+    Open();
+    return status_;
+}
+
+void PrefsStore::SetRewriter(const void* owner, std::function<void()> rewrite) {
+    if (!rewrite) {
+        if (rewriteOwner_ != owner) return;
+        rewriteOwner_ = nullptr;
+        rewrite_ = nullptr;
+        return;
+    }
+    rewriteOwner_ = owner;
+    rewrite_ = std::move(rewrite);
+}
+
 std::optional<PrefsStore::Value> PrefsStore::Get(std::string_view key) {
     Open();
-    if (!get_) return std::nullopt;
-    sqlite3_reset(get_);
-    BindKey(get_, 1, key);
-    std::optional<Value> result;
-    if (sqlite3_step(get_) == SQLITE_ROW) {
-        const unsigned char* t = sqlite3_column_text(get_, 0);
-        auto type = ParseType(t ? reinterpret_cast<const char*>(t) : "");
-        if (type) {
-            Value v;
-            v.type = *type;
-            // The value column has no declared type: read it in the form its type names, so a
-            // row written by another tool with, say, text in an int row gives the default.
-            int storage = sqlite3_column_type(get_, 1);
-            if (*type == Type::Int && storage == SQLITE_INTEGER) {
-                v.i = sqlite3_column_int64(get_, 1);
-                result = v;
-            } else if (*type == Type::Float && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
-                v.f = sqlite3_column_double(get_, 1);
-                result = v;
-            } else if (*type == Type::String && storage == SQLITE_TEXT) {
-                v.s = ColumnText(get_, 1);
-                result = v;
+    for (int attempt = 0; attempt < 2 && get_; ++attempt) {
+        sqlite3_reset(get_);
+        BindKey(get_, 1, key);
+        std::optional<Value> result;
+        const int code = sqlite3_step(get_);
+        if (code == SQLITE_ROW) {
+            const unsigned char* t = sqlite3_column_text(get_, 0);
+            auto type = ParseType(t ? reinterpret_cast<const char*>(t) : "");
+            if (type) {
+                Value v;
+                v.type = *type;
+                // The value column has no declared type: read it in the form its type names, so a
+                // row written by another tool with, say, text in an int row gives the default.
+                int storage = sqlite3_column_type(get_, 1);
+                if (*type == Type::Int && storage == SQLITE_INTEGER) {
+                    v.i = sqlite3_column_int64(get_, 1);
+                    result = v;
+                } else if (*type == Type::Float && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
+                    v.f = sqlite3_column_double(get_, 1);
+                    result = v;
+                } else if (*type == Type::String && storage == SQLITE_TEXT) {
+                    v.s = ColumnText(get_, 1);
+                    result = v;
+                }
             }
         }
+        sqlite3_reset(get_);
+        sqlite3_clear_bindings(get_);
+        if (!IsDamage(code) || !Recover(sqlite3_errstr(code))) return result;
     }
-    sqlite3_reset(get_);
-    sqlite3_clear_bindings(get_);
-    return result;
+    return std::nullopt;
 }
 
 std::optional<PrefEntry> PrefsStore::Row(std::string_view key) {
     Open();
-    if (!get_) return std::nullopt;
-    sqlite3_reset(get_);
-    BindKey(get_, 1, key);
-    std::optional<PrefEntry> result;
-    if (sqlite3_step(get_) == SQLITE_ROW) {
-        result = EntryFromRow(get_, 0, 1);
-        result->key = std::string(key);
+    for (int attempt = 0; attempt < 2 && get_; ++attempt) {
+        sqlite3_reset(get_);
+        BindKey(get_, 1, key);
+        std::optional<PrefEntry> result;
+        const int code = sqlite3_step(get_);
+        if (code == SQLITE_ROW) {
+            result = EntryFromRow(get_, 0, 1);
+            result->key = std::string(key);
+        }
+        sqlite3_reset(get_);
+        sqlite3_clear_bindings(get_);
+        if (!IsDamage(code) || !Recover(sqlite3_errstr(code))) return result;
     }
-    sqlite3_reset(get_);
-    sqlite3_clear_bindings(get_);
-    return result;
+    return std::nullopt;
 }
 
-bool PrefsStore::CopyRow(std::string_view from, std::string_view to) {
-    Open();
-    if (!copy_) return false;
-    sqlite3_reset(copy_);
-    BindKey(copy_, 1, from);
-    BindKey(copy_, 2, to);
-    int code = sqlite3_step(copy_);
-    bool copied = code == SQLITE_DONE && sqlite3_changes(db_) > 0;
-    sqlite3_reset(copy_);
-    sqlite3_clear_bindings(copy_);
-    // A taken key is the caller's to avoid; any other failure is the store's.
-    if (code != SQLITE_DONE && code != SQLITE_CONSTRAINT) ReportWriteFailure(to);
-    if (copied) Committed();
-    return copied;
+WriteResult PrefsStore::CopyRow(std::string_view from, std::string_view to) {
+    if (WriteResult w = Writable(to); !w.ok()) return w;
+    if (!copy_) return WriteFailed(to, WriteProblem::Failed);
+    int code = 0;
+    bool copied = false;
+    for (int attempt = 0; attempt < 2 && copy_; ++attempt) {
+        sqlite3_reset(copy_);
+        BindKey(copy_, 1, from);
+        BindKey(copy_, 2, to);
+        code = sqlite3_step(copy_);
+        copied = code == SQLITE_DONE && sqlite3_changes(db_) > 0;
+        sqlite3_reset(copy_);
+        sqlite3_clear_bindings(copy_);
+        if (!IsDamage(code) || !Recover(sqlite3_errmsg(db_))) break;
+    }
+    // A taken key is the caller's to avoid: nothing done, nothing wrong.
+    if (code == SQLITE_CONSTRAINT) return WriteResult{WriteProblem::None, false};
+    return Finish(to, code, copied);
 }
 
-void PrefsStore::ReportWriteFailure(std::string_view key) {
-    if (writeFailureLogged_) return;
-    writeFailureLogged_ = true;
+void PrefsStore::ReportWriteFailure(std::string_view key, WriteProblem problem) {
+    if (loggedProblem_ == problem) return;
+    loggedProblem_ = problem;
     std::string where = path_.empty() ? std::string("the in-memory store") : path_;
-    Log::Error("Preferences: cannot store '" + std::string(key) + "' in " + where + ": " +
-               (db_ ? sqlite3_errmsg(db_) : "the store is not open"));
+    if (standIn_ != WriteProblem::None && db_ && problem == standIn_) {
+        Log::Error("Preferences: '" + std::string(key) + "' is kept in memory only: " + WriteProblemName(problem));
+        return;
+    }
+    Log::Error("Preferences: cannot store '" + std::string(key) + "' in " + where + ": " + WriteProblemName(problem) +
+               " (" + (db_ ? sqlite3_errmsg(db_) : "the store is not open") + ")");
 }
 
-bool PrefsStore::Writable(std::string_view key) {
+void PrefsStore::NoteResult(WriteProblem problem) {
+    if (problem == WriteProblem::None) {
+        status_.failing = WriteProblem::None;
+        loggedProblem_ = WriteProblem::None;
+        return;
+    }
+    if (status_.failing == problem) return;
+    status_.failing = problem;
+    ++status_.failureSpells;
+}
+
+WriteResult PrefsStore::Writable(std::string_view key) {
     Open();
     // The rest of a batch that already failed is skipped: SQLite may have rolled the
     // transaction back on its own, and a later write would then commit alone.
-    if (batchDepth_ > 0 && batchFailed_) return false;
-    if (db_) return true;
-    WriteFailed(key);
-    return false;
+    if (batchDepth_ > 0 && batchProblem_ != WriteProblem::None) return WriteResult{batchProblem_, false};
+    if (db_) return {};
+    return WriteFailed(key, WriteProblem::Failed);
 }
 
-void PrefsStore::WriteFailed(std::string_view key) {
-    if (batchDepth_ > 0) batchFailed_ = true;
-    ReportWriteFailure(key);
-}
-
-bool PrefsStore::Put(std::string_view key, Type type, const Value& v) {
-    if (!Writable(key)) return false;
-    if (!put_) {
-        WriteFailed(key);
-        return false;
+WriteResult PrefsStore::WriteFailed(std::string_view key, WriteProblem problem) {
+    if (batchDepth_ > 0) {
+        if (batchProblem_ == WriteProblem::None) batchProblem_ = problem;
+    } else {
+        NoteResult(problem);
     }
+    ReportWriteFailure(key, problem);
+    return WriteResult{problem, false};
+}
+
+WriteResult PrefsStore::Finish(std::string_view key, int code, bool changed) {
+    if (code != SQLITE_DONE) return WriteFailed(key, ProblemOf(code, db_));
+    if (!changed) return WriteResult{WriteProblem::None, false};
+    if (standIn_ != WriteProblem::None) {
+        // In the session's memory, not on disk: a batch says so once, at its commit.
+        if (batchDepth_ == 0) {
+            NoteResult(standIn_);
+            ReportWriteFailure(key, standIn_);
+        }
+        return WriteResult{standIn_, true};
+    }
+    if (batchDepth_ == 0) NoteResult(WriteProblem::None);
+    Committed();
+    return {};
+}
+
+WriteResult PrefsStore::PutOnce(std::string_view key, Type type, const Value& v, int& code) {
     sqlite3_reset(put_);
     BindKey(put_, 1, key);
     sqlite3_bind_text(put_, 2, TypeName(type), -1, SQLITE_STATIC);
@@ -408,16 +458,20 @@ bool PrefsStore::Put(std::string_view key, Type type, const Value& v) {
             sqlite3_bind_text(put_, 3, v.s.data(), static_cast<int>(v.s.size()), SQLITE_TRANSIENT);
             break;
     }
-    int code = sqlite3_step(put_);
+    code = sqlite3_step(put_);
     sqlite3_reset(put_);
     sqlite3_clear_bindings(put_);
-    if (code != SQLITE_DONE) {
-        WriteFailed(key);
-        return false;
-    }
-    writeFailureLogged_ = false;
-    Committed();
-    return true;
+    return {};
+}
+
+WriteResult PrefsStore::Put(std::string_view key, Type type, const Value& v) {
+    if (WriteResult w = Writable(key); !w.ok()) return w;
+    if (!put_) return WriteFailed(key, WriteProblem::Failed);
+    int code = 0;
+    PutOnce(key, type, v, code);
+    if (IsDamage(code) && Recover(sqlite3_errmsg(db_)) && put_) PutOnce(key, type, v, code);
+    if (code == SQLITE_DONE && batchDepth_ > 0) journal_.push_back(Journal{false, std::string(key), type, v});
+    return Finish(key, code, true);
 }
 
 void PrefsStore::Committed() {
@@ -427,25 +481,25 @@ void PrefsStore::Committed() {
     if (engine_ && !path_.empty()) engine_->host().MakeDurable();
 }
 
-bool PrefsStore::SetInt(std::string_view key, std::int64_t value) {
+WriteResult PrefsStore::SetInt(std::string_view key, std::int64_t value) {
     Value v;
     v.i = value;
     return Put(key, Type::Int, v);
 }
 
-bool PrefsStore::SetFloat(std::string_view key, double value) {
+WriteResult PrefsStore::SetFloat(std::string_view key, double value) {
     // SQLite turns NaN into NULL, which the table refuses; say so instead of failing obscurely.
     if (std::isnan(value)) {
         Log::Error("Preferences: '" + std::string(key) + "' was not stored: the value is not a number");
-        if (batchDepth_ > 0) batchFailed_ = true;
-        return false;
+        if (batchDepth_ > 0 && batchProblem_ == WriteProblem::None) batchProblem_ = WriteProblem::Failed;
+        return WriteResult{WriteProblem::Failed, false};
     }
     Value v;
     v.f = value;
     return Put(key, Type::Float, v);
 }
 
-bool PrefsStore::SetString(std::string_view key, std::string_view value) {
+WriteResult PrefsStore::SetString(std::string_view key, std::string_view value) {
     Value v;
     v.s = std::string(value);
     return Put(key, Type::String, v);
@@ -453,35 +507,46 @@ bool PrefsStore::SetString(std::string_view key, std::string_view value) {
 
 bool PrefsStore::Has(std::string_view key) { return Get(key).has_value(); }
 
-bool PrefsStore::Delete(std::string_view key) {
-    if (!Writable(key)) return false;
-    if (!del_) {
-        WriteFailed(key);
-        return false;
-    }
+WriteResult PrefsStore::DeleteOnce(std::string_view key, int& code) {
     sqlite3_reset(del_);
     BindKey(del_, 1, key);
-    int code = sqlite3_step(del_);
-    bool removed = code == SQLITE_DONE && sqlite3_changes(db_) > 0;
+    code = sqlite3_step(del_);
+    WriteResult r;
+    r.changed = code == SQLITE_DONE && sqlite3_changes(db_) > 0;
     sqlite3_reset(del_);
     sqlite3_clear_bindings(del_);
-    if (code != SQLITE_DONE) WriteFailed(key);
-    if (removed) Committed();
-    return removed;
+    return r;
+}
+
+WriteResult PrefsStore::Delete(std::string_view key) {
+    if (WriteResult w = Writable(key); !w.ok()) return w;
+    if (!del_) return WriteFailed(key, WriteProblem::Failed);
+    int code = 0;
+    WriteResult r = DeleteOnce(key, code);
+    if (IsDamage(code) && Recover(sqlite3_errmsg(db_)) && del_) r = DeleteOnce(key, code);
+    if (r.changed && batchDepth_ > 0) journal_.push_back(Journal{true, std::string(key), Type::String, {}});
+    return Finish(key, code, r.changed);
 }
 
 void PrefsStore::BeginBatch() {
     Open();
     if (batchDepth_++ > 0) return;
-    batchFailed_ = false;
+    batchProblem_ = WriteProblem::None;
+    journal_.clear();
     int code = 0;
     std::string error;
     // IMMEDIATE takes the write lock now, so no write of the batch can meet a busy store
     // half-way through.
-    if (!db_ || !Exec(db_, "BEGIN IMMEDIATE", code, error)) {
-        batchFailed_ = true;
-        Log::Error("Preferences: cannot begin a batch of changes: " + (db_ ? error : std::string("the store is not open")));
+    if (!db_) {
+        batchProblem_ = WriteProblem::Failed;
+        Log::Error("Preferences: cannot begin a batch of changes: the store is not open");
+        return;
     }
+    if (Exec(db_, "BEGIN IMMEDIATE", code, error)) return;
+    if (IsDamage(code) && Recover(error)) return;
+    batchProblem_ = ProblemOf(code, db_);
+    if (loggedProblem_ != batchProblem_) Log::Error("Preferences: cannot begin a batch of changes: " + error);
+    loggedProblem_ = batchProblem_;
 }
 
 void PrefsStore::EndTransaction(const char* sql) {
@@ -490,39 +555,56 @@ void PrefsStore::EndTransaction(const char* sql) {
     if (db_ && !sqlite3_get_autocommit(db_)) Exec(db_, sql, code, error);
 }
 
-bool PrefsStore::CommitBatch() {
+WriteResult PrefsStore::CommitBatch() {
     if (batchDepth_ == 0) {
         Log::Error("Preferences: CommitBatch without a batch");
-        return false;
+        return WriteResult{WriteProblem::Failed, false};
     }
-    if (--batchDepth_ > 0) return !batchFailed_;
-    if (batchFailed_) {
+    if (--batchDepth_ > 0) return WriteResult{batchProblem_, batchProblem_ == WriteProblem::None};
+    WriteResult r;
+    if (batchProblem_ != WriteProblem::None) {
         EndTransaction("ROLLBACK");
-        Log::Error("Preferences: a batch of changes was not stored; none of its changes were kept");
-        return false;
+        Log::Error(std::string("Preferences: a batch of changes was not stored (") + WriteProblemName(batchProblem_) +
+                   "); none of its changes were kept");
+        r = WriteResult{batchProblem_, false};
+    } else {
+        int code = 0;
+        std::string error;
+        if (db_ && Exec(db_, "COMMIT", code, error)) {
+            r = WriteResult{standIn_, true};
+            if (standIn_ == WriteProblem::None) Committed();
+        } else if (db_ && IsDamage(code) && Recover(error)) {
+            // The fresh store took the whole batch again, in a transaction of its own.
+            r = WriteResult{standIn_, true};
+        } else {
+            const WriteProblem problem = db_ ? ProblemOf(code, db_) : WriteProblem::Failed;
+            EndTransaction("ROLLBACK");
+            Log::Error("Preferences: a batch of changes could not be committed (" + error +
+                       "); none of its changes were kept");
+            r = WriteResult{problem, false};
+        }
     }
-    int code = 0;
-    std::string error;
-    if (!Exec(db_, "COMMIT", code, error)) {
-        EndTransaction("ROLLBACK");
-        Log::Error("Preferences: a batch of changes could not be committed (" + error + "); none of its changes were kept");
-        return false;
-    }
-    Committed();
-    return true;
+    batchProblem_ = WriteProblem::None;
+    journal_.clear();
+    NoteResult(r.problem);
+    return r;
 }
 
 std::vector<PrefEntry> PrefsStore::List() {
     Open();
     std::vector<PrefEntry> out;
-    if (!list_) return out;
-    sqlite3_reset(list_);
-    while (sqlite3_step(list_) == SQLITE_ROW) {
-        PrefEntry e = EntryFromRow(list_, 1, 2);
-        e.key = ColumnText(list_, 0);
-        out.push_back(std::move(e));
+    for (int attempt = 0; attempt < 2 && list_; ++attempt) {
+        out.clear();
+        sqlite3_reset(list_);
+        int code = 0;
+        while ((code = sqlite3_step(list_)) == SQLITE_ROW) {
+            PrefEntry e = EntryFromRow(list_, 1, 2);
+            e.key = ColumnText(list_, 0);
+            out.push_back(std::move(e));
+        }
+        sqlite3_reset(list_);
+        if (!IsDamage(code) || access_ == Access::ReadOnly || !Recover(sqlite3_errstr(code))) break;
     }
-    sqlite3_reset(list_);
     return out;
 }
 

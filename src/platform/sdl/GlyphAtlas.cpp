@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -56,6 +57,23 @@ GlyphAtlas::~GlyphAtlas() {
     if (texture_ && gl::DeleteTextures) gl::DeleteTextures(1, &texture_);
 }
 
+namespace {
+
+// The font library keeps each font's file open for as long as the font lives; opened here with
+// close-on-exec, so a program the game starts (the browser) inherits none of them.
+TTF_Font* OpenFont(const std::string& file, int size) {
+    std::FILE* f = std::fopen(file.c_str(), "rbe");
+    if (!f) return nullptr;
+    SDL_RWops* rw = SDL_RWFromFP(f, SDL_TRUE);
+    if (!rw) {
+        std::fclose(f);
+        return nullptr;
+    }
+    return TTF_OpenFontRW(rw, 1, size);
+}
+
+}  // namespace
+
 void GlyphAtlas::Init() {
     if (!TTF_WasInit() && TTF_Init() != 0) {
         Log::Warning(std::string("The font library did not start (") + TTF_GetError() + "); using the built-in font");
@@ -66,8 +84,8 @@ void GlyphAtlas::Init() {
         std::string regular = host.FontFile(false);
         std::string bold = host.FontFile(true);
         for (int t = 0; t < kTiers && !regular.empty(); ++t) {
-            fonts_[t][0] = TTF_OpenFont(regular.c_str(), kTierSize[t]);
-            if (fonts_[t][0] && !bold.empty() && bold != regular) fonts_[t][1] = TTF_OpenFont(bold.c_str(), kTierSize[t]);
+            fonts_[t][0] = OpenFont(regular, kTierSize[t]);
+            if (fonts_[t][0] && !bold.empty() && bold != regular) fonts_[t][1] = OpenFont(bold, kTierSize[t]);
         }
         if (!fonts_[0][0]) Log::Warning("No DejaVu Sans font found (install fonts-dejavu-core); using the built-in font");
     }

@@ -47,8 +47,14 @@ bool AddressOpener::Open(const std::string& url, std::string& why) {
     std::string program = program_;
     char* argv[] = {program.data(), address.data(), nullptr};
     pid_t pid = 0;
+    // The browser gets the terminal's three descriptors and nothing else of the game's: not the
+    // store, the log or the fonts, whatever a library opened without close-on-exec.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     // The program is looked up in the game's own PATH, which is the one passed on as well.
-    int rc = posix_spawnp(&pid, program_.c_str(), nullptr, nullptr, argv, envp.data());
+    int rc = posix_spawnp(&pid, program_.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         why = rc == ENOENT ? program_ + " is not installed" : "starting " + program_ + " failed: " + std::strerror(rc);
         return false;

@@ -8,6 +8,7 @@
 #include "platform/host/desktop/AddressOpener.h"
 #include "platform/host/desktop/DataDirectory.h"
 #include "platform/host/desktop/FontFiles.h"
+#include "platform/host/desktop/InstanceLock.h"
 #include "platform/host/desktop/NetworkInterfaces.h"
 #include "platform/log/Log.h"
 #include "platform/host/desktop/Rumble.h"
@@ -19,6 +20,7 @@ struct DesktopHost::Parts {
     desktop::AddressOpener opener;
     InterfaceProbe probe;
     desktop::Rumble rumble;
+    desktop::InstanceLock lock;
 };
 
 DesktopHost::DesktopHost(DesktopHostOptions options)
@@ -79,6 +81,8 @@ std::string DesktopHost::DefaultDataDirectory(std::string_view dirName, std::str
 bool DesktopHost::PrepareDataDirectory(const std::string& dir, std::string& why) {
     return desktop::PrepareDirectory(dir, why);
 }
+
+bool DesktopHost::ClaimDataDirectory(const std::string& dir, std::string& why) { return parts_->lock.Claim(dir, why); }
 
 void DesktopHost::Vibrate(HapticKind kind) { parts_->rumble.Pulse(kind); }
 

@@ -30,6 +30,7 @@ public:
     NetworkReachability Reachability() override;
     std::string DefaultDataDirectory(std::string_view dirName, std::string& why) override;
     bool PrepareDataDirectory(const std::string& dir, std::string& why) override;
+    bool ClaimDataDirectory(const std::string& dir, std::string& why) override;
     void Vibrate(HapticKind kind) override;
     std::string FontFile(bool bold) override;
     std::string AssetDirectory() override;

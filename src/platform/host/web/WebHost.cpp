@@ -25,6 +25,7 @@ int web_host_open(const char* url);
 const char* web_host_data_root();
 const char* web_host_asset_root();
 void web_host_sync();
+int web_host_owns_data();
 void web_host_vibrate(int on1, int off1, int on2, int off2, int on3);
 void web_host_keep_awake(int on);
 }
@@ -122,6 +123,12 @@ bool WebHost::PrepareDataDirectory(const std::string& dir, std::string& why) {
     fs::remove(probe, ec);
     if (!wrote) why = "cannot write to it";
     return wrote;
+}
+
+bool WebHost::ClaimDataDirectory(const std::string& /*dir*/, std::string& why) {
+    if (web_host_owns_data()) return true;
+    why = "another tab of this page holds it";
+    return false;
 }
 
 void WebHost::MakeDurable() { web_host_sync(); }

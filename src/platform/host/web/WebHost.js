@@ -18,6 +18,7 @@ var LibraryWebHost = {
     motion: null,          // [x, y, z], m/s², the screen's frame, gravity included
     online: true,
     storageUsable: true,
+    owner: true,           // this tab is the one writer of the player's files
     refusalReported: false,
     refusalShown: false,   // the game has put the refusal in its notice band
     syncing: false,
@@ -43,14 +44,42 @@ var LibraryWebHost = {
       }
       FS.mount(IDBFS, {}, WebHost.dataRoot);
       addRunDependency('web-host-storage');
-      try {
-        FS.syncfs(true, function(error) {
-          if (error) WebHost.refuseStorage(error);
+      WebHost.claim(function() {
+        try {
+          FS.syncfs(true, function(error) {
+            if (error) WebHost.refuseStorage(error);
+            removeRunDependency('web-host-storage');
+          });
+        } catch (error) {
+          WebHost.refuseStorage(error);
           removeRunDependency('web-host-storage');
-        });
-      } catch (error) {
-        WebHost.refuseStorage(error);
-        removeRunDependency('web-host-storage');
+        }
+      });
+    },
+
+    // One tab of the page writes the player's files: the first to hold the origin's lock, until
+    // it closes. Each tab copies the whole folder back into IndexedDB, so a second writer would
+    // put back its own older copy over the first one's progress. A later tab still reads the
+    // files in, and never copies them back. A browser without the lock API cannot tell: every
+    // tab writes, as before.
+    claim: function(then) {
+      var called = false;
+      var once = function() {
+        if (called) return;
+        called = true;
+        then();
+      };
+      var locks = (typeof navigator !== 'undefined' && navigator.locks) || null;
+      if (!locks || typeof locks.request !== 'function') return once();
+      try {
+        locks.request('web-host-data', {ifAvailable: true}, function(lock) {
+          WebHost.owner = !!lock;
+          once();
+          // Held for as long as the tab lives.
+          if (lock) return new Promise(function() {});
+        }).catch(function() { once(); });
+      } catch (e) {
+        once();
       }
     },
 
@@ -65,7 +94,7 @@ var LibraryWebHost = {
 
     // One copy into IndexedDB at a time; changes made meanwhile go in one more copy after it.
     sync: function() {
-      if (!WebHost.storageUsable) return;
+      if (!WebHost.storageUsable || !WebHost.owner) return;
       if (WebHost.syncing) {
         WebHost.syncAgain = true;
         return;
@@ -271,6 +300,9 @@ var LibraryWebHost = {
     if (!WebHost.assetPointer) WebHost.assetPointer = allocateUTF8(WebHost.assetRoot);
     return WebHost.assetPointer;
   },
+
+  web_host_owns_data__deps: ['$WebHost'],
+  web_host_owns_data: function() { return WebHost.owner ? 1 : 0; },
 
   web_host_sync__deps: ['$WebHost'],
   web_host_sync: function() { WebHost.sync(); },
