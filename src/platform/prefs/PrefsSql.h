@@ -22,11 +22,11 @@ inline bool Exec(sqlite3* db, const char* sql, int& code, std::string& error) {
 // The file's content is at fault: it has to go, however the statement that met it was meant.
 inline bool IsDamage(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
 
-// `db` (may be null) tells a write the system refused for room (a full disk, a quota, a file size
-// limit: SQLite reports some of these as plain I/O errors) from other I/O errors.
-inline WriteProblem ProblemOf(int code, sqlite3* db = nullptr) {
-    if (code == SQLITE_IOERR && db) {
-        const int e = sqlite3_system_errno(db);
+// The system's errno of the failure (sqlite3_system_errno, read before the statement is reset)
+// tells a write refused for room (a full disk, a quota, a file size limit: SQLite reports some of
+// these as plain I/O errors) from other I/O errors.
+inline WriteProblem ProblemOf(int code, int e = 0) {
+    if (code == SQLITE_IOERR) {
         if (e == ENOSPC || e == EFBIG || e == EDQUOT) return WriteProblem::DiskFull;
         if (e == EROFS || e == EACCES || e == EPERM) return WriteProblem::NotWritable;
     }
@@ -60,6 +60,14 @@ inline std::string ReadOnlyUri(const std::string& file, bool immutable) {
     }
     uri += immutable ? "?mode=ro&immutable=1" : "?mode=ro";
     return uri;
+}
+
+// The errno of the call that just failed (errno cleared before it): SQLite's own record where it
+// kept one, else what the system left, which is how a write past a file size limit shows.
+inline int FailureErrno(sqlite3* db) {
+    const int captured = errno;
+    const int kept = db ? sqlite3_system_errno(db) : 0;
+    return kept ? kept : captured;
 }
 
 inline constexpr const char* kSchema =

@@ -378,7 +378,9 @@ WriteResult PrefsStore::CopyRow(std::string_view from, std::string_view to) {
         sqlite3_reset(copy_);
         BindKey(copy_, 1, from);
         BindKey(copy_, 2, to);
+        errno = 0;
         code = sqlite3_step(copy_);
+        stepErrno_ = prefs_sql::FailureErrno(db_);
         copied = code == SQLITE_DONE && sqlite3_changes(db_) > 0;
         sqlite3_reset(copy_);
         sqlite3_clear_bindings(copy_);
@@ -432,7 +434,7 @@ WriteResult PrefsStore::WriteFailed(std::string_view key, WriteProblem problem) 
 }
 
 WriteResult PrefsStore::Finish(std::string_view key, int code, bool changed) {
-    if (code != SQLITE_DONE) return WriteFailed(key, ProblemOf(code, db_));
+    if (code != SQLITE_DONE) return WriteFailed(key, ProblemOf(code, stepErrno_));
     if (!changed) return WriteResult{WriteProblem::None, false};
     if (standIn_ != WriteProblem::None) {
         // In the session's memory, not on disk: a batch says so once, at its commit.
@@ -458,7 +460,9 @@ WriteResult PrefsStore::PutOnce(std::string_view key, Type type, const Value& v,
             sqlite3_bind_text(put_, 3, v.s.data(), static_cast<int>(v.s.size()), SQLITE_TRANSIENT);
             break;
     }
+    errno = 0;
     code = sqlite3_step(put_);
+    stepErrno_ = prefs_sql::FailureErrno(db_);
     sqlite3_reset(put_);
     sqlite3_clear_bindings(put_);
     return {};
@@ -510,7 +514,9 @@ bool PrefsStore::Has(std::string_view key) { return Get(key).has_value(); }
 WriteResult PrefsStore::DeleteOnce(std::string_view key, int& code) {
     sqlite3_reset(del_);
     BindKey(del_, 1, key);
+    errno = 0;
     code = sqlite3_step(del_);
+    stepErrno_ = prefs_sql::FailureErrno(db_);
     WriteResult r;
     r.changed = code == SQLITE_DONE && sqlite3_changes(db_) > 0;
     sqlite3_reset(del_);
@@ -542,9 +548,11 @@ void PrefsStore::BeginBatch() {
         Log::Error("Preferences: cannot begin a batch of changes: the store is not open");
         return;
     }
+    errno = 0;
     if (Exec(db_, "BEGIN IMMEDIATE", code, error)) return;
+    const int failureErrno = prefs_sql::FailureErrno(db_);
     if (IsDamage(code) && Recover(error)) return;
-    batchProblem_ = ProblemOf(code, db_);
+    batchProblem_ = ProblemOf(code, failureErrno);
     if (loggedProblem_ != batchProblem_) Log::Error("Preferences: cannot begin a batch of changes: " + error);
     loggedProblem_ = batchProblem_;
 }
@@ -570,6 +578,7 @@ WriteResult PrefsStore::CommitBatch() {
     } else {
         int code = 0;
         std::string error;
+        errno = 0;
         if (db_ && Exec(db_, "COMMIT", code, error)) {
             r = WriteResult{standIn_, true};
             if (standIn_ == WriteProblem::None) Committed();
@@ -577,7 +586,7 @@ WriteResult PrefsStore::CommitBatch() {
             // The fresh store took the whole batch again, in a transaction of its own.
             r = WriteResult{standIn_, true};
         } else {
-            const WriteProblem problem = db_ ? ProblemOf(code, db_) : WriteProblem::Failed;
+            const WriteProblem problem = db_ ? ProblemOf(code, prefs_sql::FailureErrno(db_)) : WriteProblem::Failed;
             EndTransaction("ROLLBACK");
             Log::Error("Preferences: a batch of changes could not be committed (" + error +
                        "); none of its changes were kept");

@@ -146,7 +146,8 @@ private:
     std::string readError_;
     bool opened_ = false;
     bool recovering_ = false;
-    bool immutable_ = false;  // a read-only store on a directory that refuses SQLite's lock files
+    bool immutable_ = false;
+    int stepErrno_ = 0;       // the system's errno of the latest write statement  // a read-only store on a directory that refuses SQLite's lock files
     WriteProblem loggedProblem_ = WriteProblem::None;  // the spell of failures already in the log
     // Set while the store is an in-memory stand-in for a file it could not use: writes still
     // land (the session keeps working) but answer with this, so no caller shows them as saved.

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +14,8 @@
 
 #include "platform/host/desktop/AddressOpener.h"
 #include "platform/host/desktop/DataDirectory.h"
+#include "platform/host/desktop/InstanceLock.h"
+#include "platform/log/Log.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
@@ -138,6 +142,52 @@ TEST(DesktopAddressOpener, TheOpenerGetsTheAddressAloneAndNoSecrets) {
     desktop::AddressOpener missing("no-such-address-opener");
     EXPECT_FALSE(missing.Open("https://example.com/", why));
     EXPECT_EQ(why, "no-such-address-opener is not installed");
+}
+
+// The browser is handed the terminal's descriptors and nothing else the game holds open: here a
+// descriptor left inheritable on purpose, as a library might, and the log file.
+TEST(DesktopAddressOpener, TheOpenerInheritsNoDescriptorOfTheGames) {
+    TempDir tmp;
+    const std::string out = tmp / "seen";
+    const std::string opener = tmp / "opener";
+    const std::string logFile = tmp / "game.log";
+    ASSERT_TRUE(Log::OpenFile(logFile));
+    int loose = ::open((tmp / "loose").c_str(), O_WRONLY | O_CREAT, 0600);  // no close-on-exec
+    ASSERT_GE(loose, 3);
+    std::ofstream(opener) << "#!/bin/sh\nls -l /proc/$$/fd > '" << out << ".part'; mv '" << out << ".part' '" << out << "'\n";
+    ::chmod(opener.c_str(), 0700);
+    desktop::AddressOpener o(opener);
+    std::string why;
+    ASSERT_TRUE(o.Open("https://example.com/", why)) << why;
+    std::string seen;
+    for (int i = 0; i < 300 && seen.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(out);
+        seen.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    o.Reap();
+    ::close(loose);
+    Log::CloseFile();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.find(tmp / "loose"), std::string::npos) << seen;
+    EXPECT_EQ(seen.find(logFile), std::string::npos) << seen;
+}
+
+TEST(DesktopInstanceLock, OneHolderPerDirectoryUntilItGoes) {
+    TempDir tmp;
+    std::string why;
+    auto first = std::make_unique<desktop::InstanceLock>();
+    ASSERT_TRUE(first->Claim(tmp.path(), why)) << why;
+    EXPECT_TRUE(first->Claim(tmp.path(), why)) << "the holder may ask again";
+    desktop::InstanceLock second;
+    EXPECT_FALSE(second.Claim(tmp.path(), why));
+    EXPECT_NE(why.find(tmp / desktop::kInstanceLockName), std::string::npos) << why;
+    TempDir other;
+    EXPECT_TRUE(second.Claim(other.path(), why)) << "another directory is free";
+    first.reset();
+    desktop::InstanceLock third;
+    EXPECT_TRUE(third.Claim(tmp.path(), why)) << "free again once the holder is gone";
+    EXPECT_EQ(ModeOf(tmp / desktop::kInstanceLockName), 0600u);
 }
 
 }  // namespace
