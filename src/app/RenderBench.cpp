@@ -160,6 +160,9 @@ int RunRenderBench(const Options& options) {
     w.paced = false;
     w.vsync = false;
     w.openAudio = false;
+    // Two builds compared side by side on a shared machine should draw the same pixels:
+    // OVERTAKE_BENCH_DYNAMIC=0 holds each level at its budget.
+    if (const char* dynamic = std::getenv("OVERTAKE_BENCH_DYNAMIC")) w.dynamicResolution = std::strcmp(dynamic, "0") != 0;
     w.startSeconds = ProcessStartSeconds(eng::sdl::SteadySeconds());
     const double openStart = eng::sdl::SteadySeconds();
     std::string why;

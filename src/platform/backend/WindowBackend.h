@@ -15,6 +15,7 @@ struct WindowOptions {
     bool vsync = true;
     bool paced = true;           // false: frames as fast as they come (benchmarks)
     bool openAudio = true;
+    bool dynamicResolution = true;  // false: the 3D pass holds its level's budget (paired measurements)
     std::string screenshotPath;  // with screenshotAt >= 0: one picture at that time, then on
     double screenshotAt = -1.0;  // seconds of real time since the first frame
     double startSeconds = 0.0;   // steady-clock seconds when the process started, for the startup line

@@ -33,6 +33,7 @@
     X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                                         \
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                         \
     X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                                 \
+    X(PFNGLVERTEXATTRIB1FPROC, VertexAttrib1f)                                           \
     X(PFNGLDRAWARRAYSPROC, DrawArrays)                                                   \
     X(PFNGLDRAWELEMENTSPROC, DrawElements)                                               \
     X(PFNGLCREATESHADERPROC, CreateShader)                                               \

@@ -21,14 +21,11 @@ namespace {
 // colour to interpolate: across a triangle the fog then blends linearly, a difference of a few
 // levels on the largest ground faces.
 const char* kLitVertex = R"(
-uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform vec3 uEye;
 uniform vec3 uAhead;  // the camera's forward axis
 uniform vec4 uBend;   // horizontal size, vertical size, start distance, 1 / unit distance
 uniform float uBendStrength;
-uniform float uBends; // 1 when this object follows the bend
-uniform vec4 uTint;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -37,6 +34,7 @@ uniform float uEmissive;
 in vec3 aPos;
 in vec3 aNormal;
 in vec4 aColor;
+in float aBends;  // 1 where the vertex follows the bend
 out vec4 vColor;
 #ifdef FOG_PER_VERTEX
 uniform vec3 uFogColor;
@@ -51,12 +49,12 @@ vec3 BendOffset(float distanceAhead) {
 }
 
 void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
+    vec4 world = vec4(aPos, 1.0);
     float ahead = dot(world.xyz - uEye, uAhead);
     float dist = length(world.xyz - uEye);
-    world.xyz += BendOffset(ahead) * uBends;
-    vec3 n = normalize(mat3(uModel) * aNormal);
-    vec4 base = aColor * uTint;
+    world.xyz += BendOffset(ahead) * aBends;
+    vec3 n = normalize(aNormal);
+    vec4 base = aColor;
     vec3 lit = base.rgb * (uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0));
     vColor = vec4(mix(lit, base.rgb, uEmissive), base.a);
     float f = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
@@ -89,7 +87,8 @@ void main() {
 }
 )";
 
-const char* const kLitAttributes[] = {"aPos", "aNormal", "aColor", nullptr};
+const char* const kLitAttributes[] = {"aPos", "aNormal", "aColor", "aBends", nullptr};
+constexpr GLuint kBendsAttribute = 3;
 
 const SkyMaterial& DefaultSky() {
     static const SkyMaterial sky{};
@@ -112,14 +111,11 @@ bool SceneRenderer::Init(GlslTarget target) {
     for (int i = 0; i < 2; ++i) {
         const GlProgram& p = lit_[i];
         LitUniforms& u = uniforms_[i];
-        u.uModel = p.Uniform("uModel");
         u.uViewProj = p.Uniform("uViewProj");
         u.uEye = p.Uniform("uEye");
         u.uAhead = p.Uniform("uAhead");
         u.uBend = p.Uniform("uBend");
-        u.uBends = p.Uniform("uBends");
         u.uBendStrength = p.Uniform("uBendStrength");
-        u.uTint = p.Uniform("uTint");
         u.uSunDir = p.Uniform("uSunDir");
         u.uSunColor = p.Uniform("uSunColor");
         u.uAmbient = p.Uniform("uAmbient");
@@ -144,6 +140,27 @@ bool SceneRenderer::Init(GlslTarget target) {
     gl::BindVertexArray(0);
     dyn_.reserve(dynCapacity_);
     visible_.reserve(4096);
+
+    for (int part = 0; part < 2; ++part) {
+        gl::GenVertexArrays(1, &worldVao_[part]);
+        gl::GenBuffers(1, &worldVbo_[part]);
+        gl::BindVertexArray(worldVao_[part]);
+        gl::BindBuffer(GL_ARRAY_BUFFER, worldVbo_[part]);
+        worldCapacity_[part] = 32768;
+        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(worldCapacity_[part] * sizeof(WorldVertex)), nullptr,
+                       GL_DYNAMIC_DRAW);
+        gl::EnableVertexAttribArray(0);
+        gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(WorldVertex), reinterpret_cast<void*>(0));
+        gl::EnableVertexAttribArray(1);
+        gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(WorldVertex), reinterpret_cast<void*>(12));
+        gl::EnableVertexAttribArray(2);
+        gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(WorldVertex), reinterpret_cast<void*>(24));
+        gl::EnableVertexAttribArray(kBendsAttribute);
+        gl::VertexAttribPointer(kBendsAttribute, 1, GL_FLOAT, GL_FALSE, sizeof(WorldVertex),
+                                reinterpret_cast<void*>(28));
+    }
+    gl::BindVertexArray(0);
+    world_.reserve(65536);
     return true;
 }
 
@@ -288,35 +305,70 @@ std::size_t SceneRenderer::SplitAtTriangleShare(std::size_t end, float share) co
     return split;
 }
 
-void SceneRenderer::DrawMeshes(std::size_t begin, std::size_t end, bool skipBackFaces) {
-    // A software rasteriser pays for every face it sets up and every pixel it shades, hidden or
-    // not; a solid's far side is about half its faces. The view is left-handed (x right, y up, z
-    // ahead), so a face wound counter-clockwise around its outward normal shows clockwise on
-    // screen, and a mirrored model turns that round.
-    enum { kAll, kClockwise, kCounterClockwise } culling = kAll;
+void SceneRenderer::AppendMesh(const Mesh& mesh, const Mat4& model, Color tint, bool bends, bool turnWinding,
+                               std::vector<WorldVertex>& out) {
+    const glm::mat3 turn(model);
+    const float bend = bends ? 1.f : 0.f;
+    const std::size_t n = mesh.positions.size();
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        std::uint32_t idx[3] = {mesh.indices[t], mesh.indices[t + 1], mesh.indices[t + 2]};
+        // An index past the vertices would read garbage: the triangle is dropped.
+        if (idx[0] >= n || idx[1] >= n || idx[2] >= n) continue;
+        if (turnWinding) std::swap(idx[1], idx[2]);
+        for (std::uint32_t k : idx) {
+            const Vec3 p = Vec3(model * Vec4(mesh.positions[k], 1.f));
+            const Vec3 nrm = turn * (k < mesh.normals.size() ? mesh.normals[k] : Vec3(0.f, 1.f, 0.f));
+            const Color c = k < mesh.colors.size() ? mesh.colors[k] : Color::White();
+            out.push_back(WorldVertex{{p.x, p.y, p.z},
+                                      {nrm.x, nrm.y, nrm.z},
+                                      {Byte(c.r * tint.r), Byte(c.g * tint.g), Byte(c.b * tint.b), Byte(c.a * tint.a)},
+                                      bend});
+        }
+    }
+}
+
+GLsizei SceneRenderer::AppendMeshes(std::size_t begin, std::size_t end, MeshKind kind) {
+    // Every mesh of a kind goes into one draw, already in world space and tinted: a software
+    // rasteriser pays for each draw's state and vertex set-up, and a frame holds about fifty
+    // meshes. Faces are flat (no vertex is shared), so the triangles are written out in order.
+    // A mirrored model's winding is turned back, so one culling state serves every solid mesh:
+    // the view is left-handed (x right, y up, z ahead), so a face wound counter-clockwise around
+    // its outward normal shows clockwise on screen.
+    const std::size_t first = world_.size();
     for (std::size_t i = begin; i < end; ++i) {
         const Visible& v = visible_[i];
-        const GpuMesh& g = meshes_.Get(*v.renderer->mesh);
-        if (g.indexCount == 0) continue;
-        const auto want = !skipBackFaces || !v.renderer->mesh->solid        ? kAll
-                          : glm::determinant(glm::mat3(v.model)) < 0.f ? kCounterClockwise
-                                                                       : kClockwise;
-        if (want != culling) {
-            if (want == kAll) gl::Disable(GL_CULL_FACE);
-            else if (culling == kAll) gl::Enable(GL_CULL_FACE);
-            if (want != kAll) gl::FrontFace(want == kClockwise ? GL_CW : GL_CCW);
-            culling = want;
-        }
-        const Color& col = v.renderer->color;
-        gl::UniformMatrix4fv(u_->uModel, 1, GL_FALSE, glm::value_ptr(v.model));
-        gl::Uniform4f(u_->uTint, col.r, col.g, col.b, col.a);
-        gl::Uniform1f(u_->uBends, v.renderer->bends ? 1.f : 0.f);
-        gl::BindVertexArray(g.vao);
-        gl::DrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
-        ++drawCalls_;
-        triangles_ += g.indexCount / 3;
+        const Mesh& mesh = *v.renderer->mesh;
+        const bool solid = mesh.solid && kind != MeshKind::SeeThrough;
+        if ((kind == MeshKind::Solid) != solid && kind != MeshKind::SeeThrough) continue;
+        const bool mirrored = solid && glm::determinant(glm::mat3(v.model)) < 0.f;
+        AppendMesh(mesh, v.model, v.renderer->color, v.renderer->bends, mirrored, world_);
     }
-    if (culling != kAll) gl::Disable(GL_CULL_FACE);
+    return static_cast<GLsizei>(world_.size() - first);
+}
+
+void SceneRenderer::UploadWorld(int part) {
+    gl::BindVertexArray(worldVao_[part]);
+    gl::BindBuffer(GL_ARRAY_BUFFER, worldVbo_[part]);
+    if (world_.size() > worldCapacity_[part]) {
+        worldCapacity_[part] = world_.capacity();
+        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(worldCapacity_[part] * sizeof(WorldVertex)), nullptr,
+                       GL_DYNAMIC_DRAW);
+    }
+    if (!world_.empty())
+        gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(world_.size() * sizeof(WorldVertex)),
+                          world_.data());
+}
+
+void SceneRenderer::DrawWorld(GLint first, GLsizei count, bool cullBackFaces) {
+    if (count <= 0) return;
+    if (cullBackFaces) {
+        gl::Enable(GL_CULL_FACE);
+        gl::FrontFace(GL_CW);
+    }
+    gl::DrawArrays(GL_TRIANGLES, first, count);
+    if (cullBackFaces) gl::Disable(GL_CULL_FACE);
+    ++drawCalls_;
+    triangles_ += count / 3;
 }
 
 void SceneRenderer::PushQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n, Color col) {
@@ -370,10 +422,8 @@ void SceneRenderer::BuildParticles(Engine& engine, const RenderQuality& q) {
 
 void SceneRenderer::DrawDynamic(GLint first, GLsizei count, float emissive, bool bends) {
     if (count <= 0) return;
-    Mat4 identity(1.f);
-    gl::UniformMatrix4fv(u_->uModel, 1, GL_FALSE, glm::value_ptr(identity));
-    gl::Uniform4f(u_->uTint, 1.f, 1.f, 1.f, 1.f);
-    gl::Uniform1f(u_->uBends, bends ? 1.f : 0.f);
+    // The dynamic buffer holds no bend per vertex: the attribute's constant stands in for it.
+    gl::VertexAttrib1f(kBendsAttribute, bends ? 1.f : 0.f);
     gl::Uniform1f(u_->uEmissive, emissive);
     gl::DrawArrays(GL_TRIANGLES, first, count);
     ++drawCalls_;
@@ -452,19 +502,32 @@ void SceneRenderer::Draw(Engine& engine, int width, int height, const RenderQual
     fogEnd_ = std::min(sky.fogEnd, q.drawDistance * 0.98f);
     fogStart_ = std::min(sky.fogStart, fogEnd_ * 0.6f);
     const std::size_t opaque = GatherMeshes(engine, q);
+    // A software rasteriser's threads start on a batch only when it is flushed, and until then
+    // wait while this thread shades vertices. The nearest meshes, which hold most of the pixels,
+    // go to them as soon as about a third of the triangles is in; the rest follow. Measured on
+    // two cores: the slowest frames a tenth faster, the same CPU per frame. The two parts live
+    // in buffers of their own: filling one the rasteriser still reads would wait for it.
+    const std::size_t early = SplitAtTriangleShare(opaque, 1.f / 3.f);
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
     gl::DepthMask(GL_TRUE);
     gl::Uniform2f(u_->uFog, fogStart_, fogEnd_);
     gl::Uniform1f(u_->uEmissive, 0.f);
-    // A software rasteriser's threads start on a batch only when it is flushed, and until then
-    // wait while this thread shades vertices. The nearest meshes, which hold most of the pixels,
-    // go to them as soon as about a third of the triangles is in; the rest follow. Measured on
-    // two cores: the slowest frames a tenth faster, the same CPU per frame.
-    const std::size_t early = SplitAtTriangleShare(opaque, 1.f / 3.f);
-    DrawMeshes(0, early, true);
+    world_.clear();
+    const GLsizei nearSolid = AppendMeshes(0, early, MeshKind::Solid);
+    const GLsizei nearOther = AppendMeshes(0, early, MeshKind::Other);
+    UploadWorld(0);
+    DrawWorld(0, nearSolid, true);
+    DrawWorld(nearSolid, nearOther, false);
     gl::Flush();
-    DrawMeshes(early, opaque, true);
+    world_.clear();
+    const GLsizei farSolid = AppendMeshes(early, opaque, MeshKind::Solid);
+    const GLsizei farOther = AppendMeshes(early, opaque, MeshKind::Other);
+    const GLsizei seeThrough = AppendMeshes(opaque, visible_.size(), MeshKind::SeeThrough);
+    UploadWorld(1);
+    DrawWorld(0, farSolid, true);
+    DrawWorld(farSolid, farOther, false);
+    const GLint at = farSolid + farOther;
 
     // The sky: unlit, unfogged, unbent, at the back of the depth range. It comes after the opaque
     // meshes so that the depth test turns away the pixels they already cover (the ground hides
@@ -473,14 +536,16 @@ void SceneRenderer::Draw(Engine& engine, int width, int height, const RenderQual
     gl::BindVertexArray(dynVao_);
     gl::Uniform2f(u_->uFog, 1e9f, 2e9f);
     DrawDynamic(0, skyCount, 1.f, false);
+    gl::BindVertexArray(worldVao_[1]);
 
     gl::Uniform2f(u_->uFog, fogStart_, fogEnd_);
     gl::Uniform1f(u_->uEmissive, 0.f);
-    if (opaque < visible_.size()) {
+    if (seeThrough > 0) {
+        // Farthest first, in one draw: primitives blend in the order they are given.
         gl::Enable(GL_BLEND);
         gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         gl::DepthMask(GL_FALSE);
-        DrawMeshes(opaque, visible_.size(), false);
+        DrawWorld(at, seeThrough, false);
         gl::DepthMask(GL_TRUE);
         gl::Disable(GL_BLEND);
     }

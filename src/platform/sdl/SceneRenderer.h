@@ -8,7 +8,6 @@
 
 #include "platform/core/Math.h"
 #include "platform/sdl/GlProgram.h"
-#include "platform/sdl/GpuMeshCache.h"
 #include "platform/sdl/RenderQuality.h"
 #include "platform/sdl/SceneTarget.h"
 
@@ -18,6 +17,7 @@ class World;
 struct SkyMaterial;
 class CurvedWorldController;
 class MeshRenderer;
+struct Mesh;
 }  // namespace eng
 
 namespace eng::sdl {
@@ -43,12 +43,23 @@ public:
     int drawCalls() const { return drawCalls_; }
     int triangles() const { return triangles_; }
     const FrameCamera& camera() const { return cam_; }
-    int meshUploads() const { return meshes_.uploads(); }
 
     // Whether any of a mesh's bounds (lo, hi under `model`) lies between the near plane and the
     // draw distance; `ahead` is its centre's depth.
     static bool InDepthRange(const FrameCamera& cam, const Mat4& model, Vec3 lo, Vec3 hi, float drawDistance,
                              float& ahead);
+    // A mesh as the world's batch holds it: in world space, tinted, one vertex per corner.
+    struct WorldVertex {
+        float p[3];
+        float n[3];
+        std::uint8_t c[4];
+        float bends;  // 1 where the vertex follows the bend
+    };
+    // Appends a mesh's triangles under `model`; `turnWinding` reverses each one (a mirrored
+    // model, so that it culls as the others do). Triangles with an index past the vertices are
+    // dropped.
+    static void AppendMesh(const Mesh& mesh, const Mat4& model, Color tint, bool bends, bool turnWinding,
+                           std::vector<WorldVertex>& out);
     // The sky gradient toward a view direction (zenith above, ground below the horizon).
     static Color SkyColour(const SkyMaterial& sky, Vec3 dir, Vec3 sunDirection, bool sunGlow);
     // The camera basis for a rig pose: looking down +Z of the rotation, +X to the right.
@@ -65,9 +76,15 @@ private:
     void BuildSky(const SkyMaterial& sky, const RenderQuality& q);
     // Fills visible_ (opaque first); returns how many are opaque.
     std::size_t GatherMeshes(Engine& engine, const RenderQuality& q);
-    // `skipBackFaces`: solid meshes draw only the faces turned toward the camera (opaque ones: a
-    // see-through solid shows its far side).
-    void DrawMeshes(std::size_t begin, std::size_t end, bool skipBackFaces);
+    // Solid: opaque closed meshes, which skip the faces turned away from the camera; Other: the
+    // rest of the opaque ones; SeeThrough: every mesh of the range (a see-through solid shows its
+    // far side).
+    enum class MeshKind { Solid, Other, SeeThrough };
+    // Appends the range's meshes of a kind to world_, in world space; returns the vertices added.
+    GLsizei AppendMeshes(std::size_t begin, std::size_t end, MeshKind kind);
+    // Fills the buffer of a part (0 near, 1 the rest) from world_ and binds it.
+    void UploadWorld(int part);
+    void DrawWorld(GLint first, GLsizei count, bool cullBackFaces);
     // The first index past visible_[0, end) at which the meshes before it hold `share` of its
     // triangles.
     std::size_t SplitAtTriangleShare(std::size_t end, float share) const;
@@ -79,19 +96,21 @@ private:
 
     // Uniform locations of one lit program.
     struct LitUniforms {
-        GLint uModel = -1, uViewProj = -1, uEye = -1, uAhead = -1, uBend = -1, uTint = -1, uBends = -1,
-              uBendStrength = -1;
+        GLint uViewProj = -1, uEye = -1, uAhead = -1, uBend = -1, uBendStrength = -1;
         GLint uSunDir = -1, uSunColor = -1, uAmbient = -1, uFogColor = -1, uFog = -1, uEmissive = -1;
     };
     static constexpr int kPerPixelFog = 0, kPerVertexFog = 1;
     GlProgram lit_[2];
     LitUniforms uniforms_[2];
     const LitUniforms* u_ = &uniforms_[0];  // of the program this frame draws with
-    GpuMeshCache meshes_;
     SceneTarget target_;
     GLuint dynVao_ = 0, dynVbo_ = 0;
     std::size_t dynCapacity_ = 0;
     std::vector<DynVertex> dyn_;
+    // The nearest opaque meshes (0), then the rest (1), in world space.
+    GLuint worldVao_[2] = {}, worldVbo_[2] = {};
+    std::size_t worldCapacity_[2] = {};
+    std::vector<WorldVertex> world_;
     struct Visible {
         MeshRenderer* renderer;
         Mat4 model;

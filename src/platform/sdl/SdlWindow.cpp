@@ -140,7 +140,7 @@ public:
             }
         }
         const double now = SteadySeconds();
-        if (sceneLevel_ >= 0 && frameBegin_ > 0.0)
+        if (sceneLevel_ >= 0 && frameBegin_ > 0.0 && options_.dynamicResolution)
             resolution_[sceneLevel_].Frame(now, now - frameBegin_, workEnd - frameBegin_, HeldPeriod());
         frameBegin_ = now;
         return pacer_.FrameSeconds(now, fps);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/render/Render.h"
 #include "platform/sdl/FramePacer.h"
 #include "platform/sdl/RenderQuality.h"
 #include "platform/sdl/SceneRenderer.h"
@@ -147,6 +148,50 @@ TEST(DepthRange, KeepsWhatReachesIntoTheViewAndDropsTheRest) {
     EXPECT_TRUE(eng::sdl::SceneRenderer::InDepthRange(cam, at(Vec3(0, 0, -500)), Vec3(0), Vec3(0), 260.f, ahead))
         << "a mesh without bounds is always drawn";
     EXPECT_FLOAT_EQ(ahead, -500.f);
+}
+
+}  // namespace
+
+namespace {
+
+// The world's batch: each mesh lands in world space, tinted, and a mirrored model turned back so
+// that its faces keep the winding every other solid mesh culls by.
+TEST(WorldBatch, MeshesLandInWorldSpaceWithTheWindingTheCameraCullsBy) {
+    using eng::sdl::SceneRenderer;
+    eng::Mesh tri;
+    tri.positions = {Vec3(0, 0, 0), Vec3(1, 0, 0), Vec3(0, 1, 0)};
+    tri.normals = {Vec3(0, 0, -1), Vec3(0, 0, -1), Vec3(0, 0, -1)};
+    tri.colors = {eng::Color{1, 1, 1, 1}, eng::Color{0.5f, 0.5f, 0.5f, 1}, eng::Color{1, 0, 0, 1}};
+    tri.indices = {0, 1, 2, 0, 1, 7};  // the second triangle points past the vertices
+    auto cam = SceneRenderer::CameraFor(Vec3(0, 0, -10), eng::Quat(1, 0, 0, 0), 60.f, 0.3f, 600.f, 16.f / 9.f);
+    // The sign of a triangle's area on screen: its winding as the rasteriser sees it.
+    auto screenWinding = [&](const std::vector<SceneRenderer::WorldVertex>& v, std::size_t at) {
+        Vec3 a = Project(cam, Vec3(v[at].p[0], v[at].p[1], v[at].p[2]));
+        Vec3 b = Project(cam, Vec3(v[at + 1].p[0], v[at + 1].p[1], v[at + 1].p[2]));
+        Vec3 c = Project(cam, Vec3(v[at + 2].p[0], v[at + 2].p[1], v[at + 2].p[2]));
+        return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) > 0.f;
+    };
+    std::vector<SceneRenderer::WorldVertex> plain, turned, mirrored;
+    const eng::Mat4 moved = glm::translate(eng::Mat4(1.f), Vec3(3, 2, 5));
+    SceneRenderer::AppendMesh(tri, moved, eng::Color{1, 0.5f, 1, 0.5f}, true, false, plain);
+    ASSERT_EQ(plain.size(), 3u) << "the triangle with a bad index is dropped";
+    EXPECT_FLOAT_EQ(plain[1].p[0], 4.f);
+    EXPECT_FLOAT_EQ(plain[1].p[1], 2.f);
+    EXPECT_FLOAT_EQ(plain[1].p[2], 5.f);
+    EXPECT_EQ(plain[0].c[1], 128) << "the tint multiplies the vertex colour";
+    EXPECT_EQ(plain[0].c[3], 128);
+    EXPECT_EQ(plain[2].c[0], 255);
+    EXPECT_FLOAT_EQ(plain[0].bends, 1.f);
+
+    const eng::Mat4 mirror = glm::scale(moved, Vec3(-1, 1, 1));
+    SceneRenderer::AppendMesh(tri, mirror, eng::Color{1, 1, 1, 1}, false, false, mirrored);
+    SceneRenderer::AppendMesh(tri, mirror, eng::Color{1, 1, 1, 1}, false, true, turned);
+    ASSERT_EQ(turned.size(), 3u);
+    EXPECT_NE(screenWinding(mirrored, 0), screenWinding(plain, 0)) << "a mirror reverses the winding";
+    EXPECT_EQ(screenWinding(turned, 0), screenWinding(plain, 0)) << "turned back, it culls as the others";
+    EXPECT_FLOAT_EQ(turned[0].n[0], 0.f);
+    EXPECT_FLOAT_EQ(turned[0].n[2], -1.f);
+    EXPECT_FLOAT_EQ(turned[0].bends, 0.f);
 }
 
 }  // namespace
