@@ -4,6 +4,8 @@
 
 #include "app/Product.h"
 #include "autopilot/Autopilot.h"
+#include "autopilot/Explorer.h"
+#include "autopilot/RuleChecker.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/host/desktop/DesktopHost.h"
 #include "platform/core/Engine.h"
@@ -101,9 +103,22 @@ int GameRun::Run() {
         bool scripted = options_.script.empty() || engine.Get<eng::InputScript>().Load(options_.script);
         engine.scenes().SetBuildList(std::move(sceneList));
         if (scripted && options_.autopilot) engine.Get<autopilot::Autopilot>().Engage(cfg.seed);
+        if (scripted && options_.explore) {
+            engine.Get<autopilot::Explorer>().Engage();
+            std::string replay = "overtake --headless --explore --seed " + std::to_string(cfg.seed) + " --scene " +
+                                 std::to_string(options_.scene) + " --data-dir NEW_DIR";
+            if (!options_.now.empty()) replay += " --now " + options_.now;
+            engine.Get<autopilot::RuleChecker>().Engage(cfg.seed, replay);
+        }
         if (scripted) engine.scenes().LoadImmediately(options_.scene);
         std::int64_t frames = scripted ? engine.Run(options_.frames, options_.seconds) : 0;
         code = engine.exitCode();
+        if (scripted && options_.explore) {
+            engine.Get<autopilot::Explorer>().ReportCoverage();
+            auto& rules = engine.Get<autopilot::RuleChecker>();
+            rules.Report();
+            if (rules.broken() > 0 && code == kExitOk) code = kExitRuleBroken;
+        }
         eng::Log::Info(Product().title + " stopped after " + std::to_string(frames) + " frames");
         std::string error;
         if (!options_.dumpScene.empty() && !eng::tools::WriteSceneDump(engine, options_.dumpScene, error)) {

@@ -17,7 +17,7 @@ template <class T> bool ParseNumber(const std::string& s, T& out) { return eng::
 const char* UsageText() {
     return "usage: overtake [--headless] [--frames N] [--seconds S] [--seed N] [--data-dir DIR] [--log FILE]\n"
            "                [--scene N] [--now TIME] [--script FILE] [--dump-scene FILE]\n"
-           "                [--screenshot FILE --screenshot-at SECONDS] [--test-scene] [--bench-render] [--autopilot]\n"
+           "                [--screenshot FILE --screenshot-at SECONDS] [--test-scene] [--bench-render] [--autopilot] [--explore]\n"
            "                [--help]\n"
            "       overtake prefs list | get KEY | set KEY int|float|string VALUE | delete KEY\n";
 }
@@ -44,6 +44,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.benchRender = true;
         } else if (a == "--autopilot") {
             o.autopilot = true;
+        } else if (a == "--explore") {
+            o.autopilot = o.explore = true;
         } else if (a == "--frames") {
             // 0 would read as "no limit" (what leaving the option out means), never as a limit.
             if (!(v = value(i, "--frames")) || !ParseNumber(v, o.frames) || o.frames < 1) {

@@ -12,6 +12,7 @@ struct Options {
     bool testScene = false;    // the renderer's own test scene in place of the chosen one
     bool benchRender = false;  // the render benchmark instead of a game run
     bool autopilot = false;    // the seeded player bot plays
+    bool explore = false;      // ... walking every screen and control, with the game's rules checked
     std::int64_t frames = 0;   // 0: no limit (the option itself takes 1 or more)
     double seconds = 0.0;      // unscaled; 0: no limit (the option itself takes a finite S > 0)
     std::optional<std::uint64_t> seed;

@@ -30,6 +30,8 @@ constexpr double kSteerEvery = 0.08;
 constexpr double kWobbleEvery = 2.0;
 // Close enough to the chosen line to let go of the steering.
 constexpr float kOnLine = 0.35f;
+// Far enough beyond the last line that the wheels leave the asphalt.
+constexpr float kOffRoadBeyond = 4.f;
 // An advert's close control is looked for this often while one covers the screen.
 constexpr double kAdvertPatience = 1.0;
 
@@ -37,6 +39,7 @@ constexpr double kAdvertPatience = 1.0;
 
 Autopilot::Autopilot(eng::Engine& engine) : engine_(engine) {
     weights_.reserve(std::size(kHabits) + 1);
+    controls_.reserve(64);
 }
 
 void Autopilot::Engage(std::uint64_t seed) {
@@ -46,22 +49,49 @@ void Autopilot::Engage(std::uint64_t seed) {
     eng::Log::Info("Autopilot engaged, seed " + std::to_string(seed));
 }
 
+std::string_view Autopilot::ControlName(const eng::Behaviour& control) {
+    if (auto* b = dynamic_cast<const eng::Button*>(&control)) {
+        if (!b->onClick.empty()) return b->onClick.front().label;
+        if (!b->onPointerDown.empty()) return b->onPointerDown.front().label;
+    } else if (auto* s = dynamic_cast<const eng::Slider*>(&control)) {
+        if (!s->onValueChanged.empty()) return s->onValueChanged.front().label;
+    }
+    return {};
+}
+
+void Autopilot::NotePressed(const eng::Behaviour& control) {
+    const std::string_view name = ControlName(control);
+    // Looked up first: a control pressed before costs nothing.
+    if (!name.empty() && pressed_.find(std::string(name)) == pressed_.end()) pressed_.emplace(name);
+}
+
+void Autopilot::ThinkAgainIn(double seconds) { nextThought_ = eng::Time::unscaledTime + seconds; }
+
 double Autopilot::Uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random_); }
 
 eng::Button* Autopilot::Reachable(std::string_view label, eng::Vec2& centre) const {
     eng::EventSystem& ui = engine_.Get<eng::EventSystem>();
-    eng::Button* b = ui.FindButton(label);
-    if (!b) return nullptr;
-    const eng::UIRect r = eng::ComputeUIRect(*b->object(), ui.screenSize);
-    centre = eng::Vec2(r.rect.x + r.rect.z * 0.5f, r.rect.y + r.rect.w * 0.5f);
-    // Covered by a popup, off the screen or shrunk away: a finger cannot press it.
-    if (r.rect.z < 1.f || r.rect.w < 1.f || ui.HitTest(centre) != b) return nullptr;
-    return b;
+    // Two buttons may do the same (a popup's and the one it covers): the finger goes to the
+    // one it can reach.
+    controls_.clear();
+    ui.Controls(controls_);
+    for (eng::Behaviour* c : controls_) {
+        auto* b = dynamic_cast<eng::Button*>(c);
+        if (!b || !b->usable() || !b->HasBinding(label)) continue;
+        const eng::UIRect r = eng::ComputeUIRect(*b->object(), ui.screenSize);
+        centre = eng::Vec2(r.rect.x + r.rect.z * 0.5f, r.rect.y + r.rect.w * 0.5f);
+        // Covered by a popup, off the screen or shrunk away: a finger cannot press it.
+        if (r.rect.z < 1.f || r.rect.w < 1.f || ui.HitTest(centre) != b) continue;
+        return b;
+    }
+    return nullptr;
 }
 
 bool Autopilot::Tap(std::string_view label) {
     eng::Vec2 at;
-    if (!Reachable(label, at)) return false;
+    eng::Button* b = Reachable(label, at);
+    if (!b) return false;
+    NotePressed(*b);
     eng::InputSystem& input = engine_.Get<eng::InputSystem>();
     eng::EventSystem& ui = engine_.Get<eng::EventSystem>();
     input.InjectTouch(kTapFinger, eng::TouchPhase::Began, at);
@@ -76,6 +106,48 @@ bool Autopilot::Tap(std::string_view label) {
     return true;
 }
 
+bool Autopilot::PressAndHold(int finger, std::string_view label) {
+    const int k = finger - kFirstSpareFinger;
+    if (k < 0 || k >= kSpareFingers) return false;
+    LetGo(finger);
+    eng::Vec2 at;
+    eng::Button* b = Reachable(label, at);
+    if (!b) return false;
+    NotePressed(*b);
+    engine_.Get<eng::InputSystem>().InjectTouch(finger, eng::TouchPhase::Began, at);
+    engine_.Get<eng::EventSystem>().PointerDown(at, finger);
+    spare_[k] = {true, at};
+    eng::Log::Info("Autopilot holds " + std::string(label));
+    return true;
+}
+
+void Autopilot::LetGo(int finger) {
+    const int k = finger - kFirstSpareFinger;
+    if (k < 0 || k >= kSpareFingers || !spare_[k].down) return;
+    engine_.Get<eng::InputSystem>().InjectTouch(finger, eng::TouchPhase::Ended, spare_[k].at);
+    engine_.Get<eng::EventSystem>().PointerUp(spare_[k].at, finger);
+    spare_[k].down = false;
+}
+
+bool Autopilot::Slide(std::string_view label, float share) {
+    eng::EventSystem& ui = engine_.Get<eng::EventSystem>();
+    eng::Slider* s = ui.FindSlider(label);
+    if (!s) return false;
+    const eng::Vec4 r = eng::ComputeUIRect(*s->object(), ui.screenSize).rect;
+    const eng::Vec2 at(r.x + r.z * std::clamp(share, 0.f, 1.f), r.y + r.w * 0.5f);
+    if (r.z < 1.f || r.w < 1.f || ui.HitTest(at) != s) return false;
+    NotePressed(*s);
+    // A drag is a touch that goes down on the track and lifts where it is.
+    eng::InputSystem& input = engine_.Get<eng::InputSystem>();
+    input.InjectTouch(kTapFinger, eng::TouchPhase::Began, at);
+    ui.PointerDown(at, kTapFinger);
+    ui.PointerUp(at, kTapFinger);
+    input.InjectTouch(kTapFinger, eng::TouchPhase::Ended, at);
+    ++taps_;
+    eng::Log::Info("Autopilot slid " + std::string(label));
+    return true;
+}
+
 void Autopilot::SuspendedFrame(float) {
     if (!engaged_) return;
     // Whatever the fingers held is let go: the advert took the screen.
@@ -84,6 +156,7 @@ void Autopilot::SuspendedFrame(float) {
         fingerDown_ = false;
     }
     Hold(Steer::None);
+    for (int k = 0; k < kSpareFingers; ++k) LetGo(kFirstSpareFinger + k);
     const double now = eng::Time::unscaledTime;
     if (now < nextThought_) return;
     nextThought_ = now + kAdvertPatience;
@@ -109,7 +182,7 @@ void Autopilot::BeginFrame() {
     Drive(now);
     if (now >= nextThought_) {
         nextThought_ = now + Uniform(kThinkMin, kThinkMax);
-        Think(now);
+        if (!mind_ || !mind_->Think(now)) Think(now);
     }
 }
 
@@ -147,7 +220,10 @@ void Autopilot::Drive(double now) {
         nextWobble_ = now + kWobbleEvery;
         wobble_ = static_cast<float>(Uniform(-1.0, 1.0));
     }
-    line_ = ChooseLine(view_, wobble_);
+    const DriveAim aim = mind_ ? mind_->aim() : DriveAim::Gems;
+    line_ = aim == DriveAim::IntoTraffic ? ChooseCrashLine(view_)
+            : aim == DriveAim::OffRoad   ? kLines.back() + kOffRoadBeyond
+                                         : ChooseLine(view_, wobble_);
     const float off = line_ - view_.carX;
     Hold(off > kOnLine ? Steer::Right : off < -kOnLine ? Steer::Left : Steer::None);
 }
@@ -177,6 +253,7 @@ void Autopilot::SteerWithButtons(Steer s) {
     if (s == Steer::None) return;
     eng::Button* b = Reachable(s == Steer::Left ? kSteerLeft : kSteerRight, heldAt_);
     if (!b) return;
+    NotePressed(*b);
     input.InjectTouch(kSteerFinger, eng::TouchPhase::Began, heldAt_);
     ui.PointerDown(heldAt_, kSteerFinger);
     heldButton_ = b;

@@ -11,6 +11,8 @@
 // "Autopilot tapped LABEL".
 #include <cstdint>
 #include <random>
+#include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,10 +21,25 @@
 #include "platform/core/Math.h"
 
 namespace eng {
+class Behaviour;
 class Button;
 }
 
 namespace autopilot {
+
+// How the car is driven: for gems round the traffic (a player), or on purpose into the traffic
+// or off the road (the explorer, to see a run fail both ways).
+enum class DriveAim { Gems, IntoTraffic, OffRoad };
+
+// A player with a purpose of its own (the explorer): it is asked first at every look at the
+// screen, and decides how the car is driven; what it leaves, the habits do.
+class Mind {
+public:
+    virtual ~Mind() = default;
+    // True when it acted, or chose to wait, this time.
+    virtual bool Think(double now) = 0;
+    virtual DriveAim aim() const = 0;
+};
 
 class Autopilot : public eng::Service {
 public:
@@ -40,24 +57,50 @@ public:
     int taps() const { return taps_; }
     int runsStarted() const { return runsStarted_; }
 
+    void SetMind(Mind* mind) { mind_ = mind; }
+    // The hands a mind plays with: a tap (lands next frame, as a finger lifts), a finger of its
+    // own kept down on a control until let go, and a slider dragged to a share of its track.
+    // Each is false when no finger can reach the control now.
+    bool Tap(std::string_view label);
+    bool PressAndHold(int finger, std::string_view label);
+    void LetGo(int finger);
+    bool Slide(std::string_view label, float share);
+    // The usable button bound to `label` and its centre on screen, when a finger can reach it.
+    eng::Button* Reachable(std::string_view label, eng::Vec2& centre) const;
+    double Uniform(double lo, double hi);
+    // The next look at the screen comes this soon (a mind that taps twice in quick order).
+    void ThinkAgainIn(double seconds);
+    // The fingers a mind may hold controls with (the tapping and steering ones are the hands').
+    static constexpr int kFirstSpareFinger = 2;
+    static constexpr int kSpareFingers = 2;
+
+    // A control's name for coverage: its first click binding, else its first press binding
+    // (a held button), else a slider's; empty for none.
+    static std::string_view ControlName(const eng::Behaviour& control);
+    // Every control a finger of the autopilot pressed, held or dragged, by ControlName.
+    const std::set<std::string>& pressed() const { return pressed_; }
+
 private:
     enum class Steer { None, Left, Right };
 
     void Think(double now);
-    bool Tap(std::string_view label);
     void Drive(double now);
     void Hold(Steer s);
     void SteerWithButtons(Steer s);
     void SteerWithKeys(Steer s);
-    // The usable button bound to `label` and its centre on screen, when a finger can reach it.
-    eng::Button* Reachable(std::string_view label, eng::Vec2& centre) const;
-    double Uniform(double lo, double hi);
 
     eng::Engine& engine_;
+    Mind* mind_ = nullptr;
+    struct SpareFinger {
+        bool down = false;
+        eng::Vec2 at{0.f};
+    };
+    SpareFinger spare_[kSpareFingers];
     bool engaged_ = false;
     std::mt19937_64 random_;
     RoadView view_;
     std::vector<float> weights_;
+    mutable std::vector<eng::Behaviour*> controls_;  // scratch for Reachable
 
     double nextThought_ = 0.0;
     double nextSteer_ = 0.0;
@@ -77,6 +120,8 @@ private:
 
     int taps_ = 0;
     int runsStarted_ = 0;
+    std::set<std::string> pressed_;
+    void NotePressed(const eng::Behaviour& control);
 };
 
 }  // namespace autopilot

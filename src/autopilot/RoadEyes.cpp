@@ -81,4 +81,17 @@ float ChooseLine(const RoadView& view, float wobble) {
     return best;
 }
 
+float ChooseCrashLine(const RoadView& view) {
+    float best = view.carX;
+    float nearest = 1e9f;
+    for (int i = 0; i < view.trafficCount; ++i) {
+        const Sighting& t = view.traffic[static_cast<std::size_t>(i)];
+        if (t.dz > 0.f && t.dz < nearest) {
+            nearest = t.dz;
+            best = t.x;
+        }
+    }
+    return best;
+}
+
 }  // namespace autopilot

@@ -45,6 +45,9 @@ void Look(const eng::World& world, RoadView& view);
 // unsteadiness; it tips the choice between places that score alike, never into a car.
 float ChooseLine(const RoadView& view, float wobble);
 
+// Where to head to be hit: the nearest traffic car ahead, or where the car is when none is.
+float ChooseCrashLine(const RoadView& view);
+
 // The places the car may head for: the asphalt, lane centres and the lines between them.
 inline constexpr std::array<float, 7> kLines = {-5.f, -4.f, -2.f, 0.f, 2.f, 4.f, 5.f};
 

@@ -1,0 +1,295 @@
+// The explorer's tour: what a thorough player does on a first start and the week after, in
+// order, and the screens that tour must have shown.
+#include <string>
+
+#include "autopilot/Explorer.h"
+#include "garage/MainMenuGarage.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "run/GameController.h"
+
+namespace autopilot {
+namespace {
+
+using Op = TourStep::Op;
+
+constexpr float kQuick = 4.f;  // a control that is there at once or not at all
+constexpr float kRunToEnd = 90.f;
+constexpr int kLadderDays = 7;
+
+void Add(std::vector<TourStep>& t, Op op, std::string_view label = {}, float value = 0.f, float timeout = 20.f) {
+    t.push_back({op, label, value, timeout});
+}
+void Tap(std::vector<TourStep>& t, std::string_view label, float timeout = 20.f) { Add(t, Op::Tap, label, 0.f, timeout); }
+
+constexpr std::string_view kBrake = "GameController.StartSkiding(true)";
+
+// From the garage into a run, past the mission target where the track shows one.
+void IntoRun(std::vector<TourStep>& t) {
+    Tap(t, "MainMenuGarage.Btn_Start");
+    Add(t, Op::Until, "GameController.ChangeScreens(pause)");
+}
+
+// Out of a run that still goes on, by its pause panel: the garage opens again (its daily
+// check runs on every opening).
+void LeaveRun(std::vector<TourStep>& t) {
+    Tap(t, "GameController.ChangeScreens(pause)");
+    Tap(t, "GameController.ChangeScreens(garage)");
+}
+
+std::vector<TourStep> BuildTour() {
+    std::vector<TourStep> t;
+    // The gates of a first start, every button of the garage's privacy popup, and back there.
+    Add(t, Op::Slide, "PrivacyPolicy.OnAgeChanged", 0.8f);
+    Tap(t, "PrivacyPolicy.PrivacyAccepted");
+    Tap(t, "MainMenuGarage.BtnAcceptPrivacy(0)");
+    Tap(t, "MainMenuGarage.BtnAcceptPrivacy(1)");
+    Add(t, Op::Back);
+    Tap(t, "MainMenuGarage.Btn_Quit(false)");
+    Tap(t, "MainMenuGarage.BtnAcceptPrivacy(2)");
+
+    // Every setting, kept.
+    Tap(t, "MainMenuGarage.ChangeScreen(setting)");
+    Add(t, Op::Slide, "MainMenuGarage.Slider_Volume(0)", 0.4f);
+    Add(t, Op::Slide, "MainMenuGarage.Slider_Volume(1)", 1.f);
+    Add(t, Op::Slide, "MainMenuGarage.Slider_Volume(3)", 0.f);
+    Add(t, Op::Slide, "MainMenuGarage.Slider_Volume(3)", 1.f);
+    Tap(t, "MainMenuGarage.Btn_SaveSettings");
+    Tap(t, "MainMenuGarage.ChangeScreen(quit)");
+    Tap(t, "MainMenuGarage.Btn_Quit(false)");
+
+    // The garage's bonus drawer: a refill with a full tank is refused; free gems by video.
+    Tap(t, "MainMenuGarage.Btn_Steady");
+    Tap(t, "MainMenuGarage.Btn_ShowRewardAd(fuel10)", kQuick);
+    Tap(t, "MainMenuGarage.Btn_ShowRewardAd(gem100)", kQuick);
+    Add(t, Op::Wait, {}, 2.f);
+    Tap(t, "MainMenuGarage.Btn_Steady");
+
+    // A first run: the brake under one finger and two, a pause while both hold it, the
+    // cameras, leaving the game and coming back; then into the traffic until the armour goes.
+    IntoRun(t);
+    Add(t, Op::Hold, kBrake, 2.f);
+    Add(t, Op::Wait, {}, 1.f);
+    Add(t, Op::LetGo, {}, 2.f);
+    Add(t, Op::Hold, kBrake, 2.f);
+    Add(t, Op::Hold, kBrake, 3.f);
+    Add(t, Op::Wait, {}, 1.f);
+    Add(t, Op::LetGo, {}, 3.f);
+    Add(t, Op::Wait, {}, 0.5f);
+    Add(t, Op::LetGo, {}, 2.f);
+    Add(t, Op::Hold, kBrake, 2.f);
+    Add(t, Op::Hold, kBrake, 3.f);
+    Tap(t, "GameController.ChangeScreens(pause)");
+    Add(t, Op::LetGo, {}, 2.f);
+    Add(t, Op::LetGo, {}, 3.f);
+    Tap(t, "GameController.ChangeScreens(game)");
+    Tap(t, "GameController.Btn_CameraSwith");
+    Add(t, Op::Wait, {}, 0.5f);
+    Tap(t, "GameController.Btn_CameraSwith");
+    Add(t, Op::Focus, {}, 0.f);
+    Add(t, Op::Wait, {}, 1.f);
+    Add(t, Op::Focus, {}, 1.f);
+    Tap(t, "GameController.ChangeScreens(game)");
+    Add(t, Op::Aim, {}, 1.f);
+    Add(t, Op::WaitLog, "Run over: armour gone", 0.f, kRunToEnd);
+    Add(t, Op::Aim, {}, 0.f);
+
+    // Retries off the road until the tank is too low for one more.
+    Tap(t, "GameController.Btn_Retry");
+    const std::size_t retry = t.size();
+    Add(t, Op::Until, "GameController.ChangeScreens(pause)");
+    Add(t, Op::Aim, {}, 2.f);
+    Add(t, Op::WaitLog, "Run over: ", 0.f, kRunToEnd);
+    Add(t, Op::Aim, {}, 0.f);
+    Tap(t, "GameController.Btn_Retry");
+    Add(t, Op::RepeatUntil, "Retry refused", static_cast<float>(t.size() - retry), 16.f);
+    Tap(t, "GameController.CloseFuelPopup");
+    Tap(t, "GameController.ChangeScreens(garage)");
+
+    // Stranded in the garage: the fuel screen, closed, then a refill that cannot be paid and
+    // one by video (tried again while no video is ready).
+    Tap(t, "MainMenuGarage.Btn_Start");
+    Tap(t, "MainMenuGarage.Btn_BuyFuel(false)");
+    Tap(t, "MainMenuGarage.Btn_Start");
+    Tap(t, "MainMenuGarage.Btn_ShowRewardAd(fuel10)");
+    Add(t, Op::Wait, {}, 3.f);
+    Add(t, Op::RepeatUntil, "Developer onReward", 2.f, 8.f);
+    // With the tank full this refill is refused; without, it is bought.
+    Tap(t, "MainMenuGarage.Btn_BuyFuel(true)", kQuick);
+    Tap(t, "MainMenuGarage.Btn_BuyFuel(false)", kQuick);
+
+    // The week: each day the next reward of the ladder (and one not yet due, refused), then
+    // a run left for the garage, whose opening pays the day's bonus. One day's run is won.
+    for (int d = 0; d < kLadderDays; ++d) {
+        static const std::string kDay[kLadderDays] = {
+            "MainMenuGarage.Btn_DailyReward(0)", "MainMenuGarage.Btn_DailyReward(1)", "MainMenuGarage.Btn_DailyReward(2)",
+            "MainMenuGarage.Btn_DailyReward(3)", "MainMenuGarage.Btn_DailyReward(4)", "MainMenuGarage.Btn_DailyReward(5)",
+            "MainMenuGarage.Btn_DailyReward(6)"};
+        Tap(t, "MainMenuGarage.ChangeScreen(reward)");
+        Tap(t, kDay[(d + 1) % kLadderDays]);
+        Tap(t, kDay[d]);
+        Tap(t, "MainMenuGarage.ChangeScreen(main)");
+        Add(t, Op::NextDay, {}, 1.f);
+        IntoRun(t);
+        if (d == 1) {
+            Add(t, Op::WaitLog, "Winner New Level: ", 0.f, kRunToEnd);
+            Tap(t, "GameController.ChangeScreens(replay)");
+            Add(t, Op::Until, "GameController.ChangeScreens(pause)");
+        }
+        LeaveRun(t);
+    }
+
+    // The shop, every item in it, and its videos.
+    Tap(t, "MainMenuGarage.ChangeScreen(shop)");
+    Tap(t, "MainMenuGarage.Btn_BuyFuel(true)");
+    Tap(t, "MainMenuGarage.ChangeScreen(turtle)");
+    Tap(t, "MainMenuGarage.Btn_BuyPowerUps(0)");
+    Tap(t, "MainMenuGarage.ChangeScreen(shop)");
+    Tap(t, "MainMenuGarage.ChangeScreen(para)");
+    Tap(t, "MainMenuGarage.Btn_BuyPowerUps(1)");
+    Tap(t, "MainMenuGarage.ChangeScreen(shop)");
+    Tap(t, "MainMenuGarage.ChangeScreen(turtle)");
+    Tap(t, "MainMenuGarage.ChangeScreen(shop)");
+    Tap(t, "MainMenuGarage.Btn_ShowRewardAd(gem100)");
+    Add(t, Op::Wait, {}, 2.f);
+    Tap(t, "MainMenuGarage.Btn_ShowSkipableAds");
+    Add(t, Op::Wait, {}, 2.f);
+    Tap(t, "MainMenuGarage.ChangeScreen(main)");
+
+    // The catalogue: locked offers looked at and closed, two cars bought, one too dear.
+    Tap(t, "MainMenuGarage.Btn_CarCatagorySelection(1)");
+    Tap(t, "MainMenuGarage.Btn_CarIDSelection(1)");
+    Tap(t, "MainMenuGarage.ChangeScreen(main)");
+    Tap(t, "MainMenuGarage.Btn_CarCatagorySelection(2)");
+    Tap(t, "MainMenuGarage.Btn_CarIDSelection(2)");
+    Tap(t, "MainMenuGarage.ChangeScreen(main)");
+    Tap(t, "MainMenuGarage.Btn_CarCatagorySelection(0)");
+    Tap(t, "MainMenuGarage.Btn_CarIDSelection(1)");
+    Tap(t, "MainMenuGarage.BtnUnlockCar");
+    Tap(t, "MainMenuGarage.ChangeScreen(main)");
+    Tap(t, "MainMenuGarage.Btn_CarIDSelection(2)");
+    Tap(t, "MainMenuGarage.BtnUnlockCar");
+    Tap(t, "MainMenuGarage.ChangeScreen(main)");
+    Tap(t, "MainMenuGarage.Btn_CarCatagorySelection(3)");
+    Tap(t, "MainMenuGarage.Btn_CarIDSelection(3)");
+    Tap(t, "MainMenuGarage.BtnUnlockCar");
+    Tap(t, "MainMenuGarage.ChangeScreen(main)");
+    // A start with the free car, and the dear locked one picked while the start waits.
+    Tap(t, "MainMenuGarage.Btn_CarIDSelection(0)");
+    Add(t, Op::TapSoon, "MainMenuGarage.Btn_Start");
+    Add(t, Op::TapSoon, "MainMenuGarage.Btn_CarIDSelection(3)", 0.f, 1.f);
+    Tap(t, "MainMenuGarage.ChangeScreen(main)", kQuick);
+    Add(t, Op::Until, "GameController.ChangeScreens(pause)");
+    LeaveRun(t);
+    // The test drive's twelve cars and its video locks.
+    Tap(t, "MainMenuGarage.Btn_CarCatagorySelection(4)");
+    for (int i = 0; i < 12; ++i) {
+        static const std::string kCar[12] = {
+            "MainMenuGarage.Btn_CarIDSelection(0)", "MainMenuGarage.Btn_CarIDSelection(1)",
+            "MainMenuGarage.Btn_CarIDSelection(2)", "MainMenuGarage.Btn_CarIDSelection(3)",
+            "MainMenuGarage.Btn_CarIDSelection(4)", "MainMenuGarage.Btn_CarIDSelection(5)",
+            "MainMenuGarage.Btn_CarIDSelection(6)", "MainMenuGarage.Btn_CarIDSelection(7)",
+            "MainMenuGarage.Btn_CarIDSelection(8)", "MainMenuGarage.Btn_CarIDSelection(9)",
+            "MainMenuGarage.Btn_CarIDSelection(10)", "MainMenuGarage.Btn_CarIDSelection(11)"};
+        Tap(t, kCar[i]);
+    }
+    Tap(t, "MainMenuGarage.Lets_TryBtn");
+    Tap(t, "MainMenuGarage.Btn_CarCatagorySelection(0)");
+    Tap(t, "MainMenuGarage.Btn_CarIDSelection(1)");
+
+    // Tilt steering, both power-ups, and a win; then the settings put back.
+    Tap(t, "MainMenuGarage.ChangeScreen(setting)");
+    Add(t, Op::Slide, "MainMenuGarage.Slider_Volume(2)", 1.f);
+    Tap(t, "MainMenuGarage.Btn_SaveSettings");
+    IntoRun(t);
+    Add(t, Op::Tilt, {}, 0.3f);
+    Add(t, Op::Wait, {}, 1.f);
+    Add(t, Op::Tilt, {}, -0.3f);
+    Add(t, Op::Wait, {}, 1.f);
+    Add(t, Op::Tilt, {}, 0.f);
+    Tap(t, "GameController.Btn_Steady");
+    Tap(t, "GameController.Btn_Parachute");
+    Add(t, Op::Wait, {}, 2.f);
+    // A power-up taken folds the panel away again.
+    Tap(t, "GameController.Btn_Steady");
+    Tap(t, "GameController.Btn_Turtle");
+    Add(t, Op::WaitLog, "Winner New Level: ", 0.f, kRunToEnd);
+    Tap(t, "GameController.ChangeScreens(garage)");
+    Tap(t, "MainMenuGarage.ChangeScreen(setting)");
+    Add(t, Op::Slide, "MainMenuGarage.Slider_Volume(2)", 0.f);
+    Add(t, Op::Slide, "MainMenuGarage.Slider_Volume(1)", 0.f);
+    Add(t, Op::Back);
+    Tap(t, "MainMenuGarage.ChangeScreen(setting)");
+    Add(t, Op::Slide, "MainMenuGarage.Slider_Volume(2)", 0.f);
+    Add(t, Op::Slide, "MainMenuGarage.Slider_Volume(3)", 0.5f);
+    Tap(t, "MainMenuGarage.Btn_SaveSettings");
+    return t;
+}
+
+template <class T> T* Live(eng::Engine& e) { return e.world().FindObjectOfType<T>(); }
+
+bool Shows(eng::SceneObject* o) { return o && o->activeInHierarchy(); }
+
+template <eng::SceneObject* MainMenuGarage::*panel> bool GarageShows(eng::Engine& e) {
+    MainMenuGarage* g = Live<MainMenuGarage>(e);
+    return g && Shows(g->*panel);
+}
+
+template <eng::SceneObject* GameController::*panel> bool RunShows(eng::Engine& e) {
+    GameController* gc = GameController::ins;
+    (void)e;
+    return gc && Shows(gc->*panel);
+}
+
+template <GameController::RunEnd end> bool RunFailed(eng::Engine&) {
+    GameController* gc = GameController::ins;
+    return gc && Shows(gc->failed_Panel) && gc->runEnd() == end;
+}
+
+}  // namespace
+
+const std::vector<TourStep>& Tour() {
+    static const std::vector<TourStep> tour = BuildTour();
+    return tour;
+}
+
+const std::vector<TourScreen>& TourScreens() {
+    static const std::vector<TourScreen> screens = {
+        {"boot", [](eng::Engine& e) { return e.scenes().activeSceneIndex() == 0; }},
+        {"loading", [](eng::Engine& e) { return e.scenes().activeSceneIndex() == 2; }},
+        {"garage main", GarageShows<&MainMenuGarage::mainMenuPanel>},
+        {"garage privacy", GarageShows<&MainMenuGarage::privacyPolicyPopup>},
+        {"garage fuel", GarageShows<&MainMenuGarage::fuelPopup>},
+        {"garage quit", GarageShows<&MainMenuGarage::quitPanel>},
+        {"garage setting", GarageShows<&MainMenuGarage::settingPanel>},
+        {"garage reward", GarageShows<&MainMenuGarage::dailyRewardPanel>},
+        {"garage shop", GarageShows<&MainMenuGarage::shopPanel>},
+        {"garage turtle", GarageShows<&MainMenuGarage::tObj>},
+        {"garage para", GarageShows<&MainMenuGarage::pObj>},
+        {"garage lock", GarageShows<&MainMenuGarage::unlockCarPanel>},
+        {"run target", RunShows<&GameController::targetPanel>},
+        {"run game", RunShows<&GameController::gamePlay_Panel>},
+        {"run pause", RunShows<&GameController::pause_Panel>},
+        {"run win", RunShows<&GameController::winner_Panel>},
+        {"run fail: armour gone", RunFailed<GameController::RunEnd::ArmourGone>},
+        {"run fail: off the road", RunFailed<GameController::RunEnd::OffRoad>},
+        {"run retry without fuel", RunShows<&GameController::retryFuelPopup>},
+        {"advert", [](eng::Engine& e) { return e.suspended(); }},
+    };
+    return screens;
+}
+
+const std::vector<std::string_view>& TourOwnControls() {
+    static const std::vector<std::string_view> own = {"GameController.Btn_Parachute", "GameController.Btn_Turtle",
+                                                      "MainMenuGarage.BtnUnlockCar"};
+    return own;
+}
+
+const std::vector<LeftAlone>& TourLeftAlone() {
+    static const std::vector<LeftAlone> alone = {
+        {"MainMenuGarage.Btn_Quit(true)", "it ends the game"},
+    };
+    return alone;
+}
+
+}  // namespace autopilot
