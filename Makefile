@@ -41,7 +41,7 @@ play: build
 
 test: build-debug web
 	ctest --preset debug-asan -j $(JOBS)
-	python3 tools/soak.py --seconds 300 --no-memory-check
+	python3 tools/soak.py --seconds 420 --no-memory-check
 	@# The page in headless Chromium, driven by touch over DevTools (tests/web/).
 	node --test tests/web/server.test.mjs tests/web/browser.test.mjs
 
@@ -56,7 +56,7 @@ build-fuzz: deps
 fuzz: build-fuzz
 	tools/fuzz.sh $(SECONDS)
 
-# `make soak SECONDS=N`: the autopilot plays N seconds of game time on the sanitizer build,
+# `make soak SECONDS=N`: the explorer plays N seconds of game time on the sanitizer build,
 # then the game is killed a few hundred times while it saves.
 SOAK_SECONDS ?= $(if $(filter command line,$(origin SECONDS)),$(SECONDS),1200)
 soak: build-debug

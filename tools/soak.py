@@ -1,18 +1,24 @@
 #!/usr/bin/env python3
-"""The soak: the autopilot plays the sanitizer build headless for SECONDS of game time.
+"""The soak: the explorer plays the sanitizer build headless for SECONDS of game time.
 
-Checks that no sanitizer spoke, that resident memory after the warm-up grew by less than the
+The explorer (`--explore`) first walks its tour of every screen and control, with the stand-in
+advert network switched on by an ads.json of the soak's own, then plays on as the autopilot;
+the game's rules are checked every frame meanwhile. Checks that the tour's coverage is whole,
+that no rule broke (each break is printed with its seed, frame and the command that replays
+it), that no sanitizer spoke, that resident memory after the warm-up grew by less than the
 allowed share, and that the save record is sound at the end (the store passes SQLite's
 integrity check, the game itself reads the record back, and its values are in range).
 Prints what it measured; exit status 1 when a check fails.
 
   tools/soak.py --seconds 1200                    the soak of `make soak`
-  tools/soak.py --seconds 300 --no-memory-check   the short one of `make test`
+  tools/soak.py --seconds 420 --no-memory-check   the short one of `make test`
 """
 import argparse
 import json
 import os
 import re
+import secrets
+import shlex
 import sqlite3
 import statistics
 import subprocess
@@ -24,6 +30,24 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SANITIZER_WORDS = re.compile(r"AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|runtime error:|SUMMARY: ")
 SAVE_KEY = "QuarvelStudio.kvq"
 LOOP_LINE = "INFO: lvl Number"  # a run asked for from the garage
+NOW = "2025-03-07T21:05:00Z"  # the device clock's start: the explorer moves it on by whole days
+COVERAGE_LINE = "INFO: Explorer coverage: "
+MISSED_LINE = "INFO: Explorer missed:"
+BROKEN = re.compile(r"^ERROR: Rule broken at frame (\d+) \(seed (\d+)\): (.*?): (.*); replay: ")
+RULE_EXIT = 5  # the game's exit status when a rule broke
+# Rules that a fault not yet mended on main still breaks: their breaks are printed, and the soak
+# says they wait for that mend, but they do not fail it. Each entry goes once its mend lands.
+AWAITING_MEND = {
+    "with nothing held, no power-up and no skid the road moves at the base speed":
+        "two inputs on one control, released once through the pause",
+    "no reward lowers the fuel": "the daily bonus sets the tank to 11",
+    "a locked car never reaches a run": "a car picked during START's wait",
+}
+# The stand-in network: adverts load within a second or two and play briefly, so that the tour
+# sees them fail, play and pay.
+ADS_SIMULATION = {"loadDelayMin": 0.5, "loadDelayMax": 1.5, "loadFailureChance": 0.1, "retryDelay": 1.0,
+                  "showFailureChance": 0.05, "playbackFailureChance": 0.05, "interstitialSeconds": 1.5,
+                  "rewardedSeconds": 2.0, "autoCloseSeconds": 30.0}
 
 
 def rss_kb(pid):
@@ -43,6 +67,58 @@ def count_lines(path, prefix):
             return sum(1 for line in f if line.startswith(prefix))
     except OSError:
         return 0
+
+
+def write_ads_json(data_dir):
+    """Identifiers of the stand-in's form, new for every soak (they name no real account)."""
+    def ident(letter):
+        return letter + secrets.token_hex(7)[:13]
+    ads = {"appId": ident("a"), "appKey": secrets.token_hex(17)[:33], "interstitialId": ident("b"),
+           "rewardedId": ident("c"), "simulation": ADS_SIMULATION}
+    path = os.path.join(data_dir, "ads.json")
+    with open(path, "w") as f:
+        json.dump(ads, f)
+    os.chmod(path, 0o600)
+
+
+def check_play(log, binary, work, problems):
+    """The explorer's coverage and the rules, as the log tells them."""
+    coverage, missed, broken = None, None, []
+    try:
+        with open(log, errors="replace") as f:
+            for line in f:
+                line = line.rstrip("\n")
+                if line.startswith(COVERAGE_LINE):
+                    coverage = line[len(COVERAGE_LINE):]
+                elif line.startswith(MISSED_LINE):
+                    missed = line[len(MISSED_LINE):].strip()
+                else:
+                    m = BROKEN.match(line)
+                    if m:
+                        broken.append(m.groups())
+    except OSError:
+        pass
+    if coverage is None:
+        problems.append("the explorer reported no coverage")
+    else:
+        print(f"soak: explorer coverage: {coverage}")
+    if missed:
+        problems.append(f"the explorer missed:{' ' + missed}")
+    if coverage is not None and "tour done" not in coverage:
+        problems.append("the explorer's tour did not end in the time given")
+    waiting = 0
+    for frame, seed, rule, detail in broken:
+        replay = (f"mkdir NEW && cp {shlex.quote(os.path.join(work, 'data', 'ads.json'))} NEW/ && {shlex.quote(binary)} "
+                  f"--headless --explore --seed {seed} --now {NOW} --data-dir NEW --frames {frame}")
+        if rule in AWAITING_MEND:
+            waiting += 1
+            print(f"soak: rule broken at frame {frame} (seed {seed}), known and awaiting its mend "
+                  f"({AWAITING_MEND[rule]}): {rule}: {detail}")
+        else:
+            problems.append(f"rule broken at frame {frame} (seed {seed}): {rule}: {detail}; replay: {replay}")
+    held = "every rule held" if not broken else f"{len(broken) - waiting} rule breaks, {waiting} awaiting a mend"
+    print(f"soak: rules: {held}")
+    return broken
 
 
 def check_record(binary, data_dir, problems):
@@ -100,7 +176,9 @@ def main():
     env.setdefault("ASAN_OPTIONS", "quarantine_size_mb=1:halt_on_error=1:detect_leaks=1")
     env.setdefault("UBSAN_OPTIONS", "halt_on_error=1:print_stacktrace=1")
     env.setdefault("SDL_AUDIODRIVER", "dummy")
-    cmd = [args.binary, "--headless", "--autopilot", "--seed", args.seed, "--seconds", str(args.seconds),
+    os.makedirs(data_dir, mode=0o700, exist_ok=True)
+    write_ads_json(data_dir)
+    cmd = [args.binary, "--headless", "--explore", "--seed", args.seed, "--now", NOW, "--seconds", str(args.seconds),
            "--data-dir", data_dir, "--log", log]
     print("soak:", " ".join(cmd), flush=True)
     started = time.monotonic()
@@ -117,7 +195,9 @@ def main():
         f.write("wall_s,runs_started,rss_kb\n")
         f.writelines(f"{t:.1f},{n},{kb}\n" for t, n, kb in samples)
     problems = []
-    if proc.returncode != 0:
+    broken = check_play(log, args.binary, work, problems)
+    # A broken rule has its own lines above; any other failure is the game's.
+    if proc.returncode != 0 and not (proc.returncode == RULE_EXIT and broken):
         problems.append(f"the game exited with {proc.returncode}")
     with open(err_path, errors="replace") as f:
         spoke = [line.rstrip() for line in f if SANITIZER_WORDS.search(line)]

@@ -53,6 +53,7 @@ struct Cause {
     std::int64_t fuel = 0;       // added
     int fillTo = -1;             // a reward filling the tank to this (never lowering it)
     bool optional = false;
+    std::string_view kind = {};  // the kind of save it makes, for the save line
 };
 
 struct Outcome {
@@ -107,6 +108,7 @@ void RuleChecker::EndFrame() {
         return;
     }
     const Counters now = Read();
+    saveKind_ = "other";
     if (havePrevious_) CheckCounters(now);
     log_.Clear();
     previous_ = now;
@@ -127,37 +129,45 @@ void RuleChecker::CheckCounters(const Counters& now) {
         const std::string_view t = e.text;
         if (t.starts_with(kTapped)) {
             const std::string_view label = t.substr(kTapped.size());
-            if (label == "MainMenuGarage.Btn_Start") add({label, 0, -1, -1, true});
-            else if (label == "MainMenuGarage.Btn_BuyFuel(true)") add({label, -kRefillPrice, 0, kFullTank, true});
-            else if (label == "MainMenuGarage.Btn_BuyPowerUps(0)") add({label, -kTurtlePrice, 0, -1, true});
-            else if (label == "MainMenuGarage.Btn_BuyPowerUps(1)") add({label, -kParachutePrice, 0, -1, true});
+            if (label == "MainMenuGarage.Btn_Start") add({label, 0, -1, -1, true, "start"});
+            else if (label == "MainMenuGarage.Btn_BuyFuel(true)") add({label, -kRefillPrice, 0, kFullTank, true, "refill"});
+            else if (label == "MainMenuGarage.Btn_BuyPowerUps(0)") add({label, -kTurtlePrice, 0, -1, true, "purchase"});
+            else if (label == "MainMenuGarage.Btn_BuyPowerUps(1)") add({label, -kParachutePrice, 0, -1, true, "purchase"});
+            else if (label == "MainMenuGarage.Btn_SaveSettings") add({label, 0, 0, -1, false, "settings"});
+            else if (label == "GameController.ChangeScreens(replay)") add({label, 0, 0, -1, false, "next level"});
+            else if (label == "GameController.Btn_Parachute" || label == "GameController.Btn_Turtle")
+                add({label, 0, 0, -1, false, "power-up"});
             else if (label.starts_with("MainMenuGarage.Btn_ShowRewardAd(") && label.size() > 33)
                 advertPlace_ = std::string(label.substr(32, label.size() - 33));
             // The short video is an interstitial: it pays nothing.
             else if (label == "MainMenuGarage.Btn_ShowSkipableAds") advertPlace_.clear();
         } else if (t.starts_with("Retry: scene ")) {
-            add({"a retry", 0, -1});
+            add({"a retry", 0, -1, -1, false, "retry"});
         } else if (t == "New Reward!") {
-            add({"the daily bonus", kDailyGems, 0, kFullTank});
+            add({"the daily bonus", kDailyGems, 0, kFullTank, false, "daily bonus"});
         } else if (t.starts_with("Day reward claimed: day ")) {
             const std::int64_t day = NumberAfter(t, "Day reward claimed: day ");
             if (day >= 1 && day <= static_cast<std::int64_t>(kDayGifts.size()))
                 add({"a day reward", kDayGifts[static_cast<std::size_t>(day - 1)].gems, 0,
-                     kDayGifts[static_cast<std::size_t>(day - 1)].fuel});
+                     kDayGifts[static_cast<std::size_t>(day - 1)].fuel, false, "day reward"});
         } else if (t.starts_with("Car Successfully Unlocked: ")) {
-            add({"an unlock", -NumberAfter(t, "Car Successfully Unlocked: ")});
+            add({"an unlock", -NumberAfter(t, "Car Successfully Unlocked: "), 0, -1, false, "unlock"});
         } else if (t.starts_with("Bonus gems: ")) {
             const std::size_t at = t.rfind("| gems: ");
             if (at != std::string_view::npos) runGems_ = NumberAfter(t.substr(at), "| gems: ");
         } else if (t.starts_with("Winner New Level: ")) {
-            add({"a won run", runGems_});
+            add({"a won run", runGems_, 0, -1, false, "win"});
         } else if (t.starts_with("Developer onReward")) {
-            if (advertPlace_ == "fuel10") add({"a fuel video", 0, 0, kFullTank});
-            else if (advertPlace_ == "gem100") add({"a gems video", kAdvertGems});
+            if (advertPlace_ == "fuel10") add({"a fuel video", 0, 0, kFullTank, false, "refill"});
+            else if (advertPlace_ == "gem100") add({"a gems video", kAdvertGems, 0, -1, false, "advert reward"});
         } else if (t.starts_with("No adverts in this build: the tank is filled")) {
-            add({"a free tank", 0, 0, kFullTank});
+            add({"a free tank", 0, 0, kFullTank, false, "refill"});
         }
     }
+
+    saveKind_ = "other";
+    for (int i = 0; i < n; ++i)
+        if (!causes[static_cast<std::size_t>(i)].kind.empty()) saveKind_ = causes[static_cast<std::size_t>(i)].kind;
 
     // Every way the optional causes could have gone (a handful at most in one frame).
     const Counters& was = previous_;
@@ -274,6 +284,8 @@ void RuleChecker::CheckStored() {
     same("rewardAdTimeDate", r.rewardAdTimeDate_SR, p->rewardAdTimeDate);
     if (r.unlockChecks_SR != p->unlockChecks) diff += " unlockChecks differ;";
     if (!diff.empty()) Break(kStored, "after a save," + diff);
+    // Written once the save is on disk: a kill from here on must leave at least this record.
+    eng::Log::Info(std::string(kSavePrefix) + std::string(saveKind_) + ": " + stored_);
 }
 
 void RuleChecker::Report() const {

@@ -28,6 +28,9 @@ namespace autopilot {
 class RuleChecker : public eng::Service {
 public:
     static constexpr const char* kBrokenPrefix = "Rule broken at frame ";
+    // "Save seen: KIND: RECORD", logged at the end of a frame that saved (start, refill,
+    // purchase, settings, unlock, day reward, daily bonus, win, ...; "other" for the rest).
+    static constexpr const char* kSavePrefix = "Save seen: ";
     // Each rule says this many of its breaks in full; the rest are only counted.
     static constexpr int kToldPerRule = 3;
 
@@ -64,6 +67,7 @@ private:
 
     bool havePrevious_ = false;
     Counters previous_;
+    std::string_view saveKind_ = "other";
     std::string advertPlace_;   // what the last rewarded video was asked for
     std::int64_t runGems_ = 0;  // the run's own gems, as its counter line last said
     const GameController* runChecked_ = nullptr;
