@@ -61,7 +61,7 @@ fuzz: build-fuzz
 SOAK_SECONDS ?= $(if $(filter command line,$(origin SECONDS)),$(SECONDS),1200)
 soak: build-debug
 	python3 tools/soak.py --seconds $(SOAK_SECONDS)
-	OVERTAKE_KILLS=300 ./build/debug-asan/overtake_tests --gtest_filter='KillTest.*'
+	OVERTAKE_KILLS=300 OVERTAKE_SAVE_KILLS=6 ./build/debug-asan/overtake_tests --gtest_filter='KillTest*'
 
 # The game as a web page in build/web/: put that folder on any static https host (README).
 # The libraries it needs are built once into WEB_DEPS_DIR (default build/web-deps) and reused.

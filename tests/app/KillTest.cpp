@@ -15,6 +15,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -51,10 +53,24 @@ void SleepSeconds(double s) {
     }
 }
 
-// Starts the game and kills it: `after` seconds after the start, or, when `afterWin` is not
-// negative, that long after the log shows a won level (so the kill falls in or just after its
-// save, whatever the machine's speed). True when the game was still running then.
-bool RunAndKill(const std::vector<std::string>& args, const std::string& log, double after, double afterWin) {
+// How many times a line starting with `prefix` is in the log, whole lines only.
+int CountWholeLines(const std::string& log, const std::string& prefix) {
+    int n = 0;
+    for (std::size_t at = 0; at < log.size();) {
+        const std::size_t end = log.find('\n', at);
+        if (end == std::string::npos) break;
+        if (log.compare(at, prefix.size(), prefix) == 0) ++n;
+        at = end + 1;
+    }
+    return n;
+}
+
+// Starts the game and kills it: `after` seconds after the start, or, when `afterLine` is not
+// negative, that long after the log shows its `occurrence`-th line starting with `line` (so the
+// kill falls in or just after the save that line follows, whatever the machine's speed). True
+// when the game was still running then.
+bool RunAndKill(const std::vector<std::string>& args, const std::string& log, double after, double afterLine,
+                const std::string& line = kWonLine, int occurrence = 1, double patience = 4.0) {
     std::vector<std::string> store{OVERTAKE_BINARY};
     store.insert(store.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -68,11 +84,28 @@ bool RunAndKill(const std::vector<std::string>& args, const std::string& log, do
     const bool spawned = posix_spawn(&pid, OVERTAKE_BINARY, &actions, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     if (!spawned) return false;
-    if (afterWin < 0.0) {
+    if (afterLine < 0.0) {
         SleepSeconds(after);
     } else {
-        // Looked for every few milliseconds; a run that wins nothing for long is killed anyway.
-        for (int i = 0; i < 2000 && ReadFile(log).find(kWonLine) == std::string::npos; ++i) {
+        // Looked for every few milliseconds; a game that never gets there is killed anyway.
+        const int looks = static_cast<int>(patience / 0.002);
+        // Only what the log gained since the last look is read, up to its last whole line.
+        std::string tail;
+        std::streamoff read = 0;
+        int found = 0;
+        auto look = [&] {
+            std::ifstream in(log, std::ios::binary);
+            in.seekg(read);
+            std::string more((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            read += static_cast<std::streamoff>(more.size());
+            tail += more;
+            const std::size_t whole = tail.rfind('\n');
+            if (whole == std::string::npos) return found;
+            found += CountWholeLines(tail.substr(0, whole + 1), line);
+            tail.erase(0, whole + 1);
+            return found;
+        };
+        for (int i = 0; i < looks && look() < occurrence; ++i) {
             int st = 0;
             if (waitpid(pid, &st, WNOHANG) == pid) {
                 // Its time limit is far off: it crashed or refused to start.
@@ -81,7 +114,7 @@ bool RunAndKill(const std::vector<std::string>& args, const std::string& log, do
             }
             SleepSeconds(0.002);
         }
-        SleepSeconds(afterWin);
+        SleepSeconds(afterLine);
     }
     kill(pid, SIGKILL);
     int status = 0;
@@ -111,6 +144,7 @@ struct StoreCheck {
     std::string integrity;
     bool hasRecord = false;
     int level = -1;
+    std::string record;
 };
 
 StoreCheck CheckStore(const std::string& file) {
@@ -133,6 +167,7 @@ StoreCheck CheckStore(const std::string& file) {
         std::smatch m;
         std::string record = text ? text : "";
         if (std::regex_search(record, m, std::regex("\"playerLevel_SR\":(-?[0-9]+)"))) c.level = std::stoi(m[1]);
+        c.record = record;
     }
     sqlite3_finalize(st);
     sqlite3_close(db);
@@ -179,5 +214,135 @@ TEST(KillTest, EveryKillLeavesASoundStoreWithTheLastFinishedSave) {
     std::printf("[ kill test ] %d kills (%d while running); the last finished save reached level %d\n", kills, killedRunning,
                 savedLevel);
 }
+
+// ---- Every kind of save --------------------------------------------------------------------
+// The explorer makes every kind of save the game has; its rule checker logs each once it is on
+// disk ("Save seen: KIND: RECORD"). Each kind is killed right after that line, and at a random
+// moment up to a second and a half later (in the saves that follow it, or between them); then
+// the store must be sound and hold that record, or one saved after it, never an older one. And
+// the game must start and play on what the kill left.
+//
+// OVERTAKE_SAVE_KILLS sets how many kills per kind (two by default: one right after, one at
+// random; the soak asks for more).
+
+struct SaveKind {
+    const char* name;
+    int occurrences;  // how many the explorer's tour makes early on: the kills take turns among them
+};
+constexpr SaveKind kSaveKinds[] = {{"start", 3},      {"settings", 2},   {"refill", 1},   {"daily bonus", 3},
+                                   {"day reward", 3}, {"win", 2},        {"purchase", 2}, {"unlock", 2}};
+constexpr const char* kSaveLine = "INFO: Save seen: ";
+// The tour reaches its last kind of save (an unlock) some fifteen seconds in on the sanitizer
+// build; a loaded machine gets ample room beyond that.
+constexpr double kTourPatience = 120.0;
+constexpr double kRightAfterMax = 0.02;
+
+// A key's value in the store, "" when it is not there.
+std::string StoredValue(const std::string& file, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::string value;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?", -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+                value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+int SaveKills() {
+    const char* v = std::getenv("OVERTAKE_SAVE_KILLS");
+    int n = v ? std::atoi(v) : 0;
+    return n > 0 ? n : 2;
+}
+
+// The records the log says were saved, oldest first (whole lines only).
+std::vector<std::string> SavedRecords(const std::string& log) {
+    std::vector<std::string> records;
+    const std::string prefix = kSaveLine;
+    for (std::size_t at = 0; at < log.size();) {
+        const std::size_t end = log.find('\n', at);
+        if (end == std::string::npos) break;
+        if (log.compare(at, prefix.size(), prefix) == 0) {
+            const std::size_t json = log.find(": {", at + prefix.size());
+            if (json != std::string::npos && json < end) records.push_back(log.substr(json + 2, end - json - 2));
+        }
+        at = end + 1;
+    }
+    return records;
+}
+
+void WriteAdsJson(const std::string& dataDir) {
+    std::filesystem::create_directories(dataDir);
+    // The stand-in network's identifiers, new each time: they name no account.
+    std::random_device device;
+    auto hex = [&](int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += "0123456789abcdef"[device() % 16];
+        return s;
+    };
+    std::ofstream(dataDir + "/ads.json")
+        << "{\"appId\":\"a" << hex(13) << "\",\"appKey\":\"" << hex(33) << "\",\"interstitialId\":\"b" << hex(13)
+        << "\",\"rewardedId\":\"c" << hex(13)
+        << "\",\"simulation\":{\"loadDelayMin\":0.5,\"loadDelayMax\":1.5,\"interstitialSeconds\":1.5,\"rewardedSeconds\":2}}";
+}
+
+class KillAtEverySave : public ::testing::TestWithParam<SaveKind> {};
+
+TEST_P(KillAtEverySave, LeavesASoundStoreWithThatSaveOrALaterOne) {
+    const SaveKind kind = GetParam();
+    const std::string line = std::string(kSaveLine) + kind.name + ": ";
+    std::mt19937 random(std::hash<std::string>{}(kind.name));
+    std::uniform_real_distribution<double> later(0.0, 1.5), rightAfter(0.0, kRightAfterMax);
+    for (int i = 0; i < SaveKills(); ++i) {
+        TempDir dir;
+        const std::string data = dir / "data";
+        const std::string log = dir / "run.log";
+        WriteAdsJson(data);
+        const int occurrence = 1 + i / 2 % kind.occurrences;
+        const double wait = i % 2 == 0 ? rightAfter(random) : later(random);
+        const std::string seed = std::to_string(1 + i / 2);
+        const bool running = RunAndKill({"--headless", "--explore", "--seed", seed, "--now", "2025-03-07T21:05:00Z", "--seconds",
+                                         "100000", "--data-dir", data, "--log", log},
+                                        log, 0.0, wait, line, occurrence, kTourPatience);
+        const std::string text = ReadFile(log);
+        const std::string where = std::string("kill ") + std::to_string(i) + " after " + kind.name + " #" +
+                                  std::to_string(occurrence) + " (+" + std::to_string(wait) + " s, seed " + seed + ")";
+        ASSERT_GE(CountWholeLines(text, line), occurrence) << where << ": the explorer never made that save";
+        ASSERT_TRUE(running) << where << ": the game was not running when killed";
+
+        const StoreCheck c = CheckStore(data + "/prefs.sqlite3");
+        ASSERT_EQ(c.integrity, "ok") << where;
+        ASSERT_TRUE(c.hasRecord) << where << ": the save record is gone";
+        // What the log proves saved last; a save after it may have finished unlogged.
+        const std::vector<std::string> saved = SavedRecords(text);
+        ASSERT_FALSE(saved.empty()) << where;
+        if (c.record != saved.back())
+            for (std::size_t k = 0; k + 1 < saved.size(); ++k)
+                ASSERT_NE(c.record, saved[k]) << where << ": the store went back to save " << k << " of " << saved.size()
+                                              << "; the last finished save was " << saved.back();
+        if (std::string(kind.name) == "unlock") {
+            // The car and its price are kept together: the car bought is unlocked in the store.
+            const std::string key = "car0" + std::to_string(occurrence);
+            EXPECT_EQ(StoredValue(data + "/prefs.sqlite3", key), "0" + std::to_string(occurrence) + "1") << where;
+        }
+
+        // The game starts and plays on what the kill left.
+        auto next = RunOvertake({"--headless", "--autopilot", "--scene", "1", "--seconds", "3", "--data-dir", data});
+        ASSERT_EQ(next.exitCode, 0) << where << ": " << next.err.substr(0, 2000);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(KillTest, KillAtEverySave, ::testing::ValuesIn(kSaveKinds),
+                         [](const ::testing::TestParamInfo<SaveKind>& p) {
+                             std::string name = p.param.name;
+                             for (char& ch : name)
+                                 if (ch == ' ') ch = '_';
+                             return name;
+                         });
 
 }  // namespace
