@@ -38,10 +38,6 @@ RULE_EXIT = 5  # the game's exit status when a rule broke
 # Rules that a fault not yet mended on main still breaks: their breaks are printed, and the soak
 # says they wait for that mend, but they do not fail it. Each entry goes once its mend lands.
 AWAITING_MEND = {
-    "with nothing held, no power-up and no skid the road moves at the base speed":
-        "two inputs on one control, released once through the pause",
-    "no reward lowers the fuel": "the daily bonus sets the tank to 11",
-    "a locked car never reaches a run": "a car picked during START's wait",
 }
 # The stand-in network: adverts load within a second or two and play briefly, so that the tour
 # sees them fail, play and pay.

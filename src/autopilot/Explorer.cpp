@@ -23,7 +23,7 @@ using Op = TourStep::Op;
 
 const char* OpName(Op op) {
     switch (op) {
-    case Op::Tap: case Op::TapSoon: return "tap";
+    case Op::Tap: case Op::TapSoon: case Op::TapIfThere: return "tap";
     case Op::Slide: return "slide";
     case Op::Hold: return "hold";
     case Op::WaitLog: return "wait for";
@@ -34,7 +34,10 @@ const char* OpName(Op op) {
 
 }  // namespace
 
-Explorer::Explorer(eng::Engine& engine) : engine_(engine) { screensSeen_.assign(TourScreens().size(), false); }
+Explorer::Explorer(eng::Engine& engine) : engine_(engine) {
+    screensSeen_.assign(TourScreens().size(), false);
+    seenEver_.assign(Tour().size(), false);
+}
 
 void Explorer::Engage() {
     engaged_ = true;
@@ -49,7 +52,8 @@ void Explorer::Enter(std::size_t step) {
     const std::vector<TourStep>& tour = Tour();
     step_ = step;
     stepStarted_ = eng::Time::unscaledTime;
-    stepSeen_ = false;
+    stepSeen_ = step < tour.size() && tour[step].op == Op::SkipIf && carrySeen_;
+    carrySeen_ = false;
     // A repeat further on that comes back here watches for its line from now on.
     for (std::size_t j = step; j < tour.size(); ++j)
         if (tour[j].op == Op::RepeatUntil && j - static_cast<std::size_t>(tour[j].value) == step) {
@@ -57,14 +61,38 @@ void Explorer::Enter(std::size_t step) {
             watchSeen_ = false;
             break;
         }
-    if (step_ >= tour.size()) eng::Log::Info(eng::TextLine() << "Explorer tour done, " << skipped_ << " steps skipped");
+    if (step_ >= tour.size())
+        eng::Log::Info(eng::TextLine() << "Explorer tour done after " << static_cast<int>(eng::Time::unscaledTime) << " s, "
+                                       << skipped_ << " steps skipped");
 }
+
+namespace {
+
+// Whether the text starts with the pattern or one of its '|'-separated parts.
+bool StartsWithAny(std::string_view text, std::string_view pattern) {
+    while (!pattern.empty()) {
+        const std::size_t bar = pattern.find('|');
+        if (text.starts_with(pattern.substr(0, bar))) return true;
+        if (bar == std::string_view::npos) break;
+        pattern.remove_prefix(bar + 1);
+    }
+    return false;
+}
+
+}  // namespace
 
 void Explorer::ScanLog() {
     const std::vector<TourStep>& tour = Tour();
-    const std::string_view waitFor = step_ < tour.size() && tour[step_].op == Op::WaitLog ? tour[step_].label : "";
+    const bool watches = step_ < tour.size() && (tour[step_].op == Op::WaitLog || tour[step_].op == Op::SkipIf);
+    const std::string_view waitFor = watches ? tour[step_].label : "";
+    // A skip decides on what came during the step before it too.
+    const bool skipNext = step_ + 1 < tour.size() && tour[step_ + 1].op == Op::SkipIf;
+    const std::string_view nextWaits = skipNext ? tour[step_ + 1].label : "";
     for (const eng::LogEntry& e : log_.entries()) {
-        if (!waitFor.empty() && e.text.starts_with(waitFor)) stepSeen_ = true;
+        for (std::size_t i = step_; i < tour.size(); ++i)
+            if (tour[i].op == Op::SkipIfSeen && !seenEver_[i] && StartsWithAny(e.text, tour[i].label)) seenEver_[i] = true;
+        if (!waitFor.empty() && StartsWithAny(e.text, waitFor)) stepSeen_ = true;
+        if (!nextWaits.empty() && StartsWithAny(e.text, nextWaits)) carrySeen_ = true;
         if (!watch_.empty() && e.text.starts_with(watch_)) watchSeen_ = true;
     }
     log_.Clear();
@@ -78,6 +106,7 @@ bool Explorer::Done(const TourStep& s, double now) {
         if (!hands.Tap(s.label)) return false;
         hands.ThinkAgainIn(0.05);
         return true;
+    case Op::TapIfThere: return hands.Tap(s.label);
     case Op::Slide: return hands.Slide(s.label, s.value);
     case Op::Hold: return hands.PressAndHold(static_cast<int>(s.value), s.label);
     case Op::LetGo: hands.LetGo(static_cast<int>(s.value)); return true;
@@ -104,6 +133,8 @@ bool Explorer::Done(const TourStep& s, double now) {
     case Op::Tilt:
         engine_.Get<eng::InputSystem>().InjectAccelerometer({s.value, 0.f, -std::sqrt(1.f - s.value * s.value)});
         return true;
+    case Op::SkipIf:
+    case Op::SkipIfSeen:
     case Op::RepeatUntil: return true;  // handled by Think
     }
     return true;
@@ -115,6 +146,16 @@ bool Explorer::Think(double now) {
     const std::vector<TourStep>& tour = Tour();
     if (step_ >= tour.size()) return false;  // the habits play on
     const TourStep& s = tour[step_];
+    if (s.op == Op::SkipIfSeen) {
+        Enter(step_ + 1 + (seenEver_[step_] ? static_cast<std::size_t>(s.value) : 0));
+        return true;
+    }
+    if (s.op == Op::SkipIf) {
+        // Decided at the next look, once what the last step's tap did has been logged.
+        if (now <= stepStarted_) return true;
+        Enter(step_ + 1 + (stepSeen_ ? static_cast<std::size_t>(s.value) : 0));
+        return true;
+    }
     if (s.op == Op::RepeatUntil) {
         const bool again = !watchSeen_ && repeats_ < static_cast<int>(s.timeout);
         if (again) {
@@ -132,6 +173,10 @@ bool Explorer::Think(double now) {
         return true;
     }
     if (now - stepStarted_ > s.timeout) {
+        if (s.op == Op::TapIfThere) {
+            Enter(step_ + 1);
+            return true;
+        }
         ++skipped_;
         eng::Log::Info(eng::TextLine() << "Explorer skipped step " << static_cast<int>(step_) << " (" << OpName(s.op) << " "
                                        << s.label << ")");
@@ -166,7 +211,8 @@ void Explorer::EndFrame() {
     for (std::size_t i = 0; i < screens.size(); ++i)
         if (!screensSeen_[i] && screens[i].shown(engine_)) {
             screensSeen_[i] = true;
-            eng::Log::Info("Explorer reached " + std::string(screens[i].name));
+            eng::Log::Info(eng::TextLine() << "Explorer reached " << screens[i].name << " after "
+                                           << static_cast<int>(eng::Time::unscaledTime) << " s");
         }
 }
 
@@ -192,7 +238,8 @@ bool Explorer::ReportCoverage() {
     int want = 0, got = 0;
     for (const std::string& c : declared_) {
         const auto& alone = TourLeftAlone();
-        if (std::any_of(alone.begin(), alone.end(), [&](const LeftAlone& a) { return a.label == c; })) continue;
+        if (std::any_of(alone.begin(), alone.end(), [&](const LeftAlone& a) { return a.label == c && (!a.applies || a.applies()); }))
+            continue;
         ++want;
         if (pressed.count(c)) ++got;
         else missed += " control '" + c + "'";
@@ -201,7 +248,8 @@ bool Explorer::ReportCoverage() {
                                    << ", controls " << got << "/" << want << ", tour " << (tourDone() ? "done" : "not done")
                                    << ", " << skipped_ << " steps skipped");
     for (const LeftAlone& a : TourLeftAlone())
-        eng::Log::Info("Explorer left alone: " + std::string(a.label) + " (" + std::string(a.why) + ")");
+        if (!a.applies || a.applies())
+            eng::Log::Info("Explorer left alone: " + std::string(a.label) + " (" + std::string(a.why) + ")");
     if (!missed.empty()) eng::Log::Info("Explorer missed:" + missed);
     return missed.empty();
 }

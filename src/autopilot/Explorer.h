@@ -29,11 +29,14 @@ struct TourStep {
     enum class Op {
         Tap,         // tap `label` once it can be reached
         TapSoon,     // the same, and look again at once (a second tap within half a second)
+        TapIfThere,  // tap `label` if it can be reached before the time is up; else go on
         Slide,       // drag slider `label` to `value` (a share of its track)
         Hold,        // finger `value` goes down on `label` and stays
         LetGo,       // finger `value` lifts
         Aim,         // drive for gems (0), into traffic (1) or off the road (2)
-        WaitLog,     // until a log line starts with `label`
+        WaitLog,     // until a log line starts with `label` (or one of its '|'-separated parts)
+        SkipIf,      // on `value` steps when a line starting with `label` came since the last step
+        SkipIfSeen,  // on `value` steps when such a line came at any time before
         Until,       // until `label` can be reached
         Wait,        // `value` seconds
         NextDay,     // the device clock moves on `value` days
@@ -62,6 +65,7 @@ const std::vector<std::string_view>& TourOwnControls();
 struct LeftAlone {
     std::string_view label;
     std::string_view why;
+    bool (*applies)() = nullptr;  // only while this holds; always when null
 };
 const std::vector<LeftAlone>& TourLeftAlone();
 
@@ -95,7 +99,8 @@ private:
     eng::LogCapture log_;
     std::size_t step_ = 0;
     double stepStarted_ = 0.0;
-    bool stepSeen_ = false;      // the current WaitLog's line came
+    bool stepSeen_ = false;      // the current WaitLog's (or SkipIf's) line came
+    bool carrySeen_ = false;     // the next step's SkipIf line came during this step
     std::string_view watch_;     // the line a RepeatUntil further on waits for
     bool watchSeen_ = false;
     int repeats_ = 0;
@@ -106,6 +111,7 @@ private:
     std::set<std::string> declared_;
     std::vector<bool> screensSeen_;
     int skipped_ = 0;
+    std::vector<bool> seenEver_;  // by step: a SkipIfSeen step's line has come
 };
 
 }  // namespace autopilot

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "autopilot/Explorer.h"
+#include "ads/AdsManager.h"
 #include "garage/MainMenuGarage.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -13,8 +14,11 @@ namespace {
 
 using Op = TourStep::Op;
 
-constexpr float kQuick = 4.f;  // a control that is there at once or not at all
-constexpr float kRunToEnd = 90.f;
+constexpr float kQuick = 4.f;   // a control that is there at once or not at all
+constexpr float kGlance = 1.2f; // a look at an end screen that is already up: a look or two
+// A run's end either way.
+constexpr std::string_view kRunEnds = "Run over: |Winner New Level: ";
+constexpr float kRunToEnd = 150.f;
 constexpr int kLadderDays = 7;
 
 void Add(std::vector<TourStep>& t, Op op, std::string_view label = {}, float value = 0.f, float timeout = 20.f) {
@@ -28,6 +32,21 @@ constexpr std::string_view kBrake = "GameController.StartSkiding(true)";
 void IntoRun(std::vector<TourStep>& t) {
     Tap(t, "MainMenuGarage.Btn_Start");
     Add(t, Op::Until, "GameController.ChangeScreens(pause)");
+}
+
+// Drives the run on the screen as `aim` says until it ends; when it ends otherwise than with
+// `line` (a win wanted, a fail come, or the other way round), the next run (a retry, or the next
+// track) is driven the same way, up to a few times.
+void PlayUntil(std::vector<TourStep>& t, DriveAim aim, std::string_view line) {
+    const std::size_t start = t.size();
+    Add(t, Op::Aim, {}, aim == DriveAim::Gems ? 0.f : aim == DriveAim::IntoTraffic ? 1.f : 2.f);
+    Add(t, Op::WaitLog, kRunEnds, 0.f, kRunToEnd);
+    Add(t, Op::SkipIf, line, 3.f);
+    Add(t, Op::TapIfThere, "GameController.Btn_Retry", 0.f, kGlance);
+    Add(t, Op::TapIfThere, "GameController.ChangeScreens(replay)", 0.f, kGlance);
+    Add(t, Op::Until, "GameController.ChangeScreens(pause)");
+    Add(t, Op::RepeatUntil, line, static_cast<float>(t.size() - start), 6.f);
+    Add(t, Op::Aim, {}, 0.f);
 }
 
 // Out of a run that still goes on, by its pause panel: the garage opens again (its daily
@@ -90,18 +109,19 @@ std::vector<TourStep> BuildTour() {
     Add(t, Op::Wait, {}, 1.f);
     Add(t, Op::Focus, {}, 1.f);
     Tap(t, "GameController.ChangeScreens(game)");
-    Add(t, Op::Aim, {}, 1.f);
-    Add(t, Op::WaitLog, "Run over: armour gone", 0.f, kRunToEnd);
-    Add(t, Op::Aim, {}, 0.f);
+    // A run at a low level may be won on the way into the traffic: then the next one goes in.
+    PlayUntil(t, DriveAim::IntoTraffic, "Run over: armour gone");
 
-    // Retries off the road until the tank is too low for one more.
-    Tap(t, "GameController.Btn_Retry");
+    // Retries off the road until the tank is too low for one more (a won one goes on to the
+    // next track instead).
     const std::size_t retry = t.size();
+    Add(t, Op::TapIfThere, "GameController.Btn_Retry", 0.f, kGlance);
+    Add(t, Op::SkipIf, "Retry refused", 5.f);
+    Add(t, Op::TapIfThere, "GameController.ChangeScreens(replay)", 0.f, kGlance);
     Add(t, Op::Until, "GameController.ChangeScreens(pause)");
     Add(t, Op::Aim, {}, 2.f);
-    Add(t, Op::WaitLog, "Run over: ", 0.f, kRunToEnd);
+    Add(t, Op::WaitLog, kRunEnds, 0.f, kRunToEnd);
     Add(t, Op::Aim, {}, 0.f);
-    Tap(t, "GameController.Btn_Retry");
     Add(t, Op::RepeatUntil, "Retry refused", static_cast<float>(t.size() - retry), 16.f);
     Tap(t, "GameController.CloseFuelPopup");
     Tap(t, "GameController.ChangeScreens(garage)");
@@ -111,15 +131,20 @@ std::vector<TourStep> BuildTour() {
     Tap(t, "MainMenuGarage.Btn_Start");
     Tap(t, "MainMenuGarage.Btn_BuyFuel(false)");
     Tap(t, "MainMenuGarage.Btn_Start");
+    // Without adverts the stranded player is offered a free tank instead of the video.
+    Add(t, Op::TapIfThere, "MainMenuGarage.Btn_FreeTank", 0.f, kGlance);
+    const std::size_t ifAdverts = t.size();
+    Add(t, Op::SkipIf, "No adverts in this build");
     Tap(t, "MainMenuGarage.Btn_ShowRewardAd(fuel10)");
     Add(t, Op::Wait, {}, 3.f);
     Add(t, Op::RepeatUntil, "Developer onReward", 2.f, 8.f);
     // With the tank full this refill is refused; without, it is bought.
-    Tap(t, "MainMenuGarage.Btn_BuyFuel(true)", kQuick);
-    Tap(t, "MainMenuGarage.Btn_BuyFuel(false)", kQuick);
+    Add(t, Op::TapIfThere, "MainMenuGarage.Btn_BuyFuel(true)", 0.f, kQuick);
+    Add(t, Op::TapIfThere, "MainMenuGarage.Btn_BuyFuel(false)", 0.f, kQuick);
+    t[ifAdverts].value = static_cast<float>(t.size() - ifAdverts - 1);
 
     // The week: each day the next reward of the ladder (and one not yet due, refused), then
-    // a run left for the garage, whose opening pays the day's bonus. One day's run is won.
+    // a run left for the garage, whose opening pays the day's bonus.
     for (int d = 0; d < kLadderDays; ++d) {
         static const std::string kDay[kLadderDays] = {
             "MainMenuGarage.Btn_DailyReward(0)", "MainMenuGarage.Btn_DailyReward(1)", "MainMenuGarage.Btn_DailyReward(2)",
@@ -131,11 +156,6 @@ std::vector<TourStep> BuildTour() {
         Tap(t, "MainMenuGarage.ChangeScreen(main)");
         Add(t, Op::NextDay, {}, 1.f);
         IntoRun(t);
-        if (d == 1) {
-            Add(t, Op::WaitLog, "Winner New Level: ", 0.f, kRunToEnd);
-            Tap(t, "GameController.ChangeScreens(replay)");
-            Add(t, Op::Until, "GameController.ChangeScreens(pause)");
-        }
         LeaveRun(t);
     }
 
@@ -178,7 +198,7 @@ std::vector<TourStep> BuildTour() {
     Tap(t, "MainMenuGarage.Btn_CarIDSelection(0)");
     Add(t, Op::TapSoon, "MainMenuGarage.Btn_Start");
     Add(t, Op::TapSoon, "MainMenuGarage.Btn_CarIDSelection(3)", 0.f, 1.f);
-    Tap(t, "MainMenuGarage.ChangeScreen(main)", kQuick);
+    Add(t, Op::TapIfThere, "MainMenuGarage.ChangeScreen(main)", 0.f, kGlance);
     Add(t, Op::Until, "GameController.ChangeScreens(pause)");
     LeaveRun(t);
     // The test drive's twelve cars and its video locks.
@@ -213,8 +233,15 @@ std::vector<TourStep> BuildTour() {
     // A power-up taken folds the panel away again.
     Tap(t, "GameController.Btn_Steady");
     Tap(t, "GameController.Btn_Turtle");
-    Add(t, Op::WaitLog, "Winner New Level: ", 0.f, kRunToEnd);
-    Tap(t, "GameController.ChangeScreens(garage)");
+    // A run won already (the first one often is) showed the win and the next track; if none
+    // was, this one is driven for the win.
+    const std::size_t ifNoWin = t.size();
+    Add(t, Op::SkipIfSeen, "Winner New Level: ");
+    PlayUntil(t, DriveAim::Gems, "Winner New Level: ");
+    Tap(t, "GameController.ChangeScreens(replay)");
+    Add(t, Op::Until, "GameController.ChangeScreens(pause)");
+    t[ifNoWin].value = static_cast<float>(t.size() - ifNoWin - 1);
+    LeaveRun(t);
     Tap(t, "MainMenuGarage.ChangeScreen(setting)");
     Add(t, Op::Slide, "MainMenuGarage.Slider_Volume(2)", 0.f);
     Add(t, Op::Slide, "MainMenuGarage.Slider_Volume(1)", 0.f);
@@ -288,6 +315,8 @@ const std::vector<std::string_view>& TourOwnControls() {
 const std::vector<LeftAlone>& TourLeftAlone() {
     static const std::vector<LeftAlone> alone = {
         {"MainMenuGarage.Btn_Quit(true)", "it ends the game"},
+        {"MainMenuGarage.Btn_FreeTank", "it is offered only where there are no adverts, and they are on",
+         [] { return AdsManager::instance && !AdsManager::instance->advertsOff(); }},
     };
     return alone;
 }

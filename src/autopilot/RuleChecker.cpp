@@ -137,10 +137,12 @@ void RuleChecker::CheckCounters(const Counters& now) {
             else if (label == "GameController.ChangeScreens(replay)") add({label, 0, 0, -1, false, "next level"});
             else if (label == "GameController.Btn_Parachute" || label == "GameController.Btn_Turtle")
                 add({label, 0, 0, -1, false, "power-up"});
-            else if (label.starts_with("MainMenuGarage.Btn_ShowRewardAd(") && label.size() > 33)
+            else if (label.starts_with("MainMenuGarage.Btn_ShowRewardAd(") && label.size() > 33 && videoAsked_)
                 advertPlace_ = std::string(label.substr(32, label.size() - 33));
-            // The short video is an interstitial: it pays nothing.
-            else if (label == "MainMenuGarage.Btn_ShowSkipableAds") advertPlace_.clear();
+            videoAsked_ = false;
+        } else if (t == "Rewarded ads call") {
+            // The garage asked for the video; the tap that did it is logged next.
+            videoAsked_ = true;
         } else if (t.starts_with("Retry: scene ")) {
             add({"a retry", 0, -1, -1, false, "retry"});
         } else if (t == "New Reward!") {
@@ -158,8 +160,12 @@ void RuleChecker::CheckCounters(const Counters& now) {
         } else if (t.starts_with("Winner New Level: ")) {
             add({"a won run", runGems_, 0, -1, false, "win"});
         } else if (t.starts_with("Developer onReward")) {
+            // Only the video the garage asked for pays; one the game shows by itself does not.
             if (advertPlace_ == "fuel10") add({"a fuel video", 0, 0, kFullTank, false, "refill"});
             else if (advertPlace_ == "gem100") add({"a gems video", kAdvertGems, 0, -1, false, "advert reward"});
+            advertPlace_.clear();
+        } else if (t.starts_with("Developer onAdVideoClosedEvent")) {
+            advertPlace_.clear();
         } else if (t.starts_with("No adverts in this build: the tank is filled")) {
             add({"a free tank", 0, 0, kFullTank, false, "refill"});
         }

@@ -68,7 +68,8 @@ private:
     bool havePrevious_ = false;
     Counters previous_;
     std::string_view saveKind_ = "other";
-    std::string advertPlace_;   // what the last rewarded video was asked for
+    std::string advertPlace_;   // what the rewarded video on its way was asked for
+    bool videoAsked_ = false;
     std::int64_t runGems_ = 0;  // the run's own gems, as its counter line last said
     const GameController* runChecked_ = nullptr;
     std::string stored_;

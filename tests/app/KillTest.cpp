@@ -230,7 +230,7 @@ struct SaveKind {
     int occurrences;  // how many the explorer's tour makes early on: the kills take turns among them
 };
 constexpr SaveKind kSaveKinds[] = {{"start", 3},      {"settings", 2},   {"refill", 1},   {"daily bonus", 3},
-                                   {"day reward", 3}, {"win", 2},        {"purchase", 2}, {"unlock", 2}};
+                                   {"day reward", 3}, {"win", 1},        {"purchase", 2}, {"unlock", 2}};
 constexpr const char* kSaveLine = "INFO: Save seen: ";
 // The tour reaches its last kind of save (an unlock) some fifteen seconds in on the sanitizer
 // build; a loaded machine gets ample room beyond that.
@@ -321,10 +321,11 @@ TEST_P(KillAtEverySave, LeavesASoundStoreWithThatSaveOrALaterOne) {
         // What the log proves saved last; a save after it may have finished unlogged.
         const std::vector<std::string> saved = SavedRecords(text);
         ASSERT_FALSE(saved.empty()) << where;
-        if (c.record != saved.back())
+        if (c.record != saved.back()) {
             for (std::size_t k = 0; k + 1 < saved.size(); ++k)
                 ASSERT_NE(c.record, saved[k]) << where << ": the store went back to save " << k << " of " << saved.size()
                                               << "; the last finished save was " << saved.back();
+        }
         if (std::string(kind.name) == "unlock") {
             // The car and its price are kept together: the car bought is unlocked in the store.
             const std::string key = "car0" + std::to_string(occurrence);
