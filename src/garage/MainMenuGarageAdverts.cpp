@@ -76,10 +76,11 @@ void MainMenuGarage::Btn_ShowRewardAd(std::string_view callingFrom) {
     comunication* p = comunication::InfoControl;
     if (!p) return;
     const bool forFuel = callingFrom == gn::kFuelPlace;
-    // A refill with a full tank would only lower it.
+    // A full tank has nothing to gain from a video for fuel.
     if (forFuel && p->totalFuelCount >= gn::kFullTank) {
         eng::Log::Info("Refill refused: the tank is full");
         PlaySoundFX("fail");
+        ShowNotice(gn::kTankFullText);
         return;
     }
     if (!isRewardReady()) {

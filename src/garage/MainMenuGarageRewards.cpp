@@ -109,8 +109,7 @@ int MainMenuGarage::NextRewardDay() {
 
 // The same date rules as the daily bonus: due once a whole day has passed since the last claim
 // (never for a claim stamped in the future; one stamped more than a day ahead is set to now),
-// and due when the stamp cannot be read, so a
-// damaged stamp cannot hold the ladder back for good.
+// and due when the stamp cannot be read, so a damaged stamp cannot hold the ladder back for good.
 bool MainMenuGarage::DayRewardDue() {
     const std::string stamp = eng::Prefs::GetString(gn::kDayRewardLastKey, "");
     if (stamp.empty()) return true;

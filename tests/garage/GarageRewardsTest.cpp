@@ -147,7 +147,7 @@ TEST_F(GarageRewardsTest, ARefusedPurchaseSaysWhyAndARefillThatCannotActLooksIt)
         {"FULL TANK", 11, 500, "Your tank is already full"}, {"FULL TANK", 50, 500, "Your tank is already full"},
         {"FULL TANK", 5, 100, "Not enough gems"},           {"FULL TANK", 5, 500, ""},
         {"BUY turtle", 5, 1000, "Not enough gems"},         {"BUY turtle", 5, 1001, ""},
-        {"BUY parachute", 5, 2000, "Not enough gems"},
+        {"BUY parachute", 5, 2000, "Not enough gems"},     {"FUEL VIDEO", 11, 0, "Your tank is already full"},
     };
     StartAt(kNow.ToEnUS(), kNow.ToEnUS(), 500, 5);
     Button* shopRefill = garage->refillButtons.back();
@@ -158,8 +158,10 @@ TEST_F(GarageRewardsTest, ARefusedPurchaseSaysWhyAndARefillThatCannotActLooksIt)
         profile->totalGemCount = c.gems;
         garage->noVideoNotice->SetActive(false);
         const std::string what = c.what;
-        garage->ChangeScreen(what == "FULL TANK" ? "shop" : what == "BUY turtle" ? "turtle" : "para");
-        if (what == "FULL TANK") {
+        garage->ChangeScreen(what == "FULL TANK" ? "shop" : what == "BUY turtle" ? "turtle" : what == "FUEL VIDEO" ? "fuel" : "para");
+        if (what == "FUEL VIDEO") {
+            garage->Btn_ShowRewardAd("fuel10");
+        } else if (what == "FULL TANK") {
             const bool canAct = c.fuel < 11 && c.gems > 100;
             EXPECT_EQ(shopRefill->GetComponent<Image>()->color == usable, canAct);
             shopRefill->Click();
