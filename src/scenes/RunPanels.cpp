@@ -267,8 +267,9 @@ void BuildGamePanel(eng::World& w, eng::SceneObject* canvas, GameController& gc)
     callout->object()->SetActive(false);
     if (gc.carScr) gc.carScr->passText = pop;
 
-    // The chain of close passes, under the call-out.
-    eng::Text* chain = ui::Label(w, game, "ChainText", Rect::At(kBottom, {330.f, 388.f}, {300.f, 80.f}), "", 64.f,
+    // The chain of close passes, under the call-out. It starts with a text of its own length so
+    // the first chain in the middle of a run writes over it rather than making room.
+    eng::Text* chain = ui::Label(w, game, "ChainText", Rect::At(kBottom, {330.f, 388.f}, {300.f, 80.f}), "\xC3\x97" "2", 64.f,
                                  Color{1.f, 0.5f, 0.15f, 1.f}, true);
     auto* chainPop = chain->object()->AddComponent<PopUpText>();
     chainPop->look = chain;
