@@ -10,28 +10,31 @@ uniform vec2 uScreen;
 in vec2 aPos;
 in vec2 aUv;
 in vec4 aColor;
+in float aMode;
 out vec2 vUv;
 out vec4 vColor;
+out float vMode;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vMode = aMode;
     gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
 const char* kUiFragment = R"(
 uniform sampler2D uTex;
-uniform float uMask;
 in vec2 vUv;
 in vec4 vColor;
+in float vMode;  // 0 a picture's colours, 1 a coverage mask (glyphs), 2 plain colour
 out vec4 fragColor;
 void main() {
     vec4 t = texture(uTex, vUv);
-    fragColor = uMask > 0.5 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+    fragColor = vColor * (vMode > 1.5 ? vec4(1.0) : vMode > 0.5 ? vec4(1.0, 1.0, 1.0, t.r) : t);
 }
 )";
 
-const char* const kUiAttributes[] = {"aPos", "aUv", "aColor", nullptr};
+const char* const kUiAttributes[] = {"aPos", "aUv", "aColor", "aMode", nullptr};
 
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
@@ -40,7 +43,6 @@ std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f,
 bool UiBatch::Init(GlslTarget target) {
     if (!program_.Build("ui", target, kUiVertex, kUiFragment, kUiAttributes)) return false;
     uScreen_ = program_.Uniform("uScreen");
-    uMask_ = program_.Uniform("uMask");
     uTex_ = program_.Uniform("uTex");
     gl::GenVertexArrays(1, &vao_);
     gl::GenBuffers(1, &vbo_);
@@ -54,8 +56,12 @@ bool UiBatch::Init(GlslTarget target) {
     gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vert), reinterpret_cast<void*>(8));
     gl::EnableVertexAttribArray(2);
     gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vert), reinterpret_cast<void*>(16));
+    gl::EnableVertexAttribArray(3);
+    gl::VertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(Vert), reinterpret_cast<void*>(20));
     gl::BindVertexArray(0);
     verts_.reserve(capacity_);
+    runs_.resize(32);
+    for (Run& r : runs_) r.verts.reserve(1024);
     runs_.reserve(256);
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -72,46 +78,72 @@ bool UiBatch::Init(GlslTarget target) {
 void UiBatch::Begin(int width, int height) {
     width_ = std::max(1, width);
     height_ = std::max(1, height);
-    verts_.clear();
-    runs_.clear();
-    SetTexture(white_, false);
+    for (std::size_t i = 0; i < used_; ++i) runs_[i].verts.clear();
+    used_ = 0;
+    texture_ = white_;
+    mode_ = kPlain;
 }
 
 void UiBatch::SetTexture(GLuint texture, bool alphaMask) {
-    GLint first = static_cast<GLint>(verts_.size());
-    if (!runs_.empty()) {
-        Run& last = runs_.back();
-        if (last.texture == texture && last.alphaMask == alphaMask) return;
-        if (last.count == 0) {
-            last.texture = texture;
-            last.alphaMask = alphaMask;
-            return;
-        }
-    }
-    runs_.push_back(Run{texture, alphaMask, first, 0});
+    // How a vertex reads its texel travels with the vertex, and plain colour reads none.
+    mode_ = texture == white_ ? kPlain : alphaMask ? kMask : kPicture;
+    texture_ = texture;
 }
 
-void UiBatch::Vertex(Vec2 p, Vec2 uv, Color c) {
-    verts_.push_back(Vert{p.x, p.y, uv.x, uv.y, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}});
-    ++runs_.back().count;
+UiBatch::Run& UiBatch::RunFor(float x0, float y0, float x1, float y1) {
+    // Each draw binds one texture, and a UI alternates them (a panel's picture, its text, the
+    // next panel): a primitive joins the latest draw of its texture as long as no draw after
+    // that one overlaps it, so whatever it covers or is covered by keeps its order. Plain colour
+    // joins any draw, and a draw of plain colour alone takes the first texture that comes.
+    auto fits = [&](const Run& r) { return mode_ == kPlain || r.texture == texture_ || r.texture == white_; };
+    for (std::size_t i = used_; i-- > 0;) {
+        Run& r = runs_[i];
+        if (fits(r)) {
+            if (mode_ != kPlain) r.texture = texture_;
+            r.x0 = std::min(r.x0, x0), r.y0 = std::min(r.y0, y0);
+            r.x1 = std::max(r.x1, x1), r.y1 = std::max(r.y1, y1);
+            return r;
+        }
+        if (r.x0 < x1 && x0 < r.x1 && r.y0 < y1 && y0 < r.y1) break;
+    }
+    if (used_ == runs_.size()) runs_.emplace_back();
+    Run& r = runs_[used_++];
+    r.texture = mode_ == kPlain ? white_ : texture_;
+    r.x0 = x0, r.y0 = y0, r.x1 = x1, r.y1 = y1;
+    return r;
+}
+
+void UiBatch::Vertex(std::vector<Vert>& out, Vec2 p, Vec2 uv, Color c) const {
+    out.push_back(Vert{p.x, p.y, uv.x, uv.y, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}, {mode_, 0, 0, 0}});
 }
 
 void UiBatch::Triangle(Vec2 a, Vec2 b, Vec2 c, Vec2 ua, Vec2 ub, Vec2 uc, Color col) {
-    Vertex(a, ua, col);
-    Vertex(b, ub, col);
-    Vertex(c, uc, col);
+    std::vector<Vert>& out = RunFor(std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), std::max({a.x, b.x, c.x}),
+                                    std::max({a.y, b.y, c.y}))
+                                 .verts;
+    Vertex(out, a, ua, col);
+    Vertex(out, b, ub, col);
+    Vertex(out, c, uc, col);
 }
 
 void UiBatch::Quad(Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, Color c) {
     if (c.a <= 0.f) return;
+    std::vector<Vert>& out =
+        RunFor(std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::max(p0.x, p1.x), std::max(p0.y, p1.y)).verts;
     Vec2 a = p0, b{p1.x, p0.y}, cc = p1, d{p0.x, p1.y};
     Vec2 ua = uv0, ub{uv1.x, uv0.y}, uc = uv1, ud{uv0.x, uv1.y};
-    Triangle(a, b, cc, ua, ub, uc, c);
-    Triangle(a, cc, d, ua, uc, ud, c);
+    Vertex(out, a, ua, c);
+    Vertex(out, b, ub, c);
+    Vertex(out, cc, uc, c);
+    Vertex(out, a, ua, c);
+    Vertex(out, cc, uc, c);
+    Vertex(out, d, ud, c);
 }
 
 void UiBatch::End() {
     drawCalls_ = 0;
+    verts_.clear();
+    for (std::size_t i = 0; i < used_; ++i) verts_.insert(verts_.end(), runs_[i].verts.begin(), runs_[i].verts.end());
     if (verts_.empty()) return;
     gl::Disable(GL_DEPTH_TEST);
     gl::Enable(GL_BLEND);
@@ -127,11 +159,13 @@ void UiBatch::End() {
         gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Vert)), nullptr, GL_DYNAMIC_DRAW);
     }
     gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vert)), verts_.data());
-    for (const Run& r : runs_) {
-        if (r.count == 0) continue;
-        gl::BindTexture(GL_TEXTURE_2D, r.texture);
-        gl::Uniform1f(uMask_, r.alphaMask ? 1.f : 0.f);
-        gl::DrawArrays(GL_TRIANGLES, r.first, r.count);
+    GLint first = 0;
+    for (std::size_t i = 0; i < used_; ++i) {
+        const auto count = static_cast<GLsizei>(runs_[i].verts.size());
+        if (count == 0) continue;
+        gl::BindTexture(GL_TEXTURE_2D, runs_[i].texture);
+        gl::DrawArrays(GL_TRIANGLES, first, count);
+        first += count;
         ++drawCalls_;
     }
     gl::BindVertexArray(0);
