@@ -32,6 +32,7 @@ inline constexpr Habit kHabits[] = {
     {"MainMenuGarage.Btn_BuyFuel(true)", 40.f},
     {"MainMenuGarage.Btn_BuyFuel(false)", 8.f},
     {"MainMenuGarage.Btn_ShowRewardAd(fuel10)", 4.f},
+    {"MainMenuGarage.Btn_FreeTank", 40.f},  // there only for a stranded player without adverts
     {"MainMenuGarage.Btn_Quit(false)", 100.f},
     {"MainMenuGarage.Btn_SaveSettings", 30.f},
     {"MainMenuGarage.ChangeScreen(main)", 20.f},
