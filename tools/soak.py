@@ -42,8 +42,8 @@ AWAITING_MEND = {
 # The stand-in network: adverts load within a second or two and play briefly, so that the tour
 # sees them fail, play and pay.
 ADS_SIMULATION = {"loadDelayMin": 0.5, "loadDelayMax": 1.5, "loadFailureChance": 0.1, "retryDelay": 1.0,
-                  "showFailureChance": 0.05, "playbackFailureChance": 0.05, "interstitialSeconds": 1.5,
-                  "rewardedSeconds": 2.0, "autoCloseSeconds": 30.0}
+                  "showFailureChance": 0.05, "playbackFailureChance": 0.05, "interstitialSeconds": 0.5,
+                  "rewardedSeconds": 1.0, "autoCloseSeconds": 30.0}
 
 
 def rss_kb(pid):

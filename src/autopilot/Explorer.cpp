@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "garage/MainMenuGarage.h"
+#include "run/GameController.h"
 #include "platform/app/Lifecycle.h"
 #include "platform/clock/Clock.h"
 #include "platform/core/SceneObject.h"
@@ -202,27 +204,28 @@ void Explorer::EndFrame() {
     if (scene != declaredScene_) {
         declaredScene_ = scene;
         sceneFrames_ = 0;
+        garage_ = nullptr;
         Declare();
     }
     // A scene just built shows every panel until its behaviours start and pick their screen:
     // that is no screen a player saw.
     if (++sceneFrames_ <= kSettleFrames) return;
-    const std::vector<TourScreen>& screens = TourScreens();
-    for (std::size_t i = 0; i < screens.size(); ++i)
-        if (!screensSeen_[i] && screens[i].shown(engine_)) {
-            screensSeen_[i] = true;
-            eng::Log::Info(eng::TextLine() << "Explorer reached " << screens[i].name << " after "
-                                           << static_cast<int>(eng::Time::unscaledTime) << " s");
-        }
+    if (sceneFrames_ == kSettleFrames + 1) garage_ = engine_.world().FindObjectOfType<MainMenuGarage>();
+    LookForScreens();
 }
 
 void Explorer::SuspendedFrame(float) {
-    if (!engaged_) return;
+    if (engaged_) LookForScreens();
+}
+
+void Explorer::LookForScreens() {
+    const ScreenContext on{engine_, garage_, GameController::ins};
     const std::vector<TourScreen>& screens = TourScreens();
     for (std::size_t i = 0; i < screens.size(); ++i)
-        if (!screensSeen_[i] && screens[i].shown(engine_)) {
+        if (!screensSeen_[i] && screens[i].shown(on)) {
             screensSeen_[i] = true;
-            eng::Log::Info("Explorer reached " + std::string(screens[i].name));
+            eng::Log::Info(eng::TextLine() << "Explorer reached " << screens[i].name << " after "
+                                           << static_cast<int>(eng::Time::unscaledTime) << " s");
         }
 }
 

@@ -21,6 +21,9 @@
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 
+class GameController;
+class MainMenuGarage;
+
 namespace autopilot {
 
 // One step of the tour. A step that cannot be done before its time is up is skipped (and
@@ -53,10 +56,16 @@ struct TourStep {
 
 // The tour, in order, and the screens it sets out to reach.
 const std::vector<TourStep>& Tour();
+// What a screen is seen on: the engine, and the scene's garage or run controller (or none).
+struct ScreenContext {
+    eng::Engine& engine;
+    const MainMenuGarage* garage;
+    const GameController* run;
+};
 // Screens by name, each with how it is seen on screen.
 struct TourScreen {
     std::string_view name;
-    bool (*shown)(eng::Engine& engine);
+    bool (*shown)(const ScreenContext& on);
 };
 const std::vector<TourScreen>& TourScreens();
 // Controls the tour presses that no scene builds until the player has something (the run's
@@ -105,7 +114,9 @@ private:
     bool watchSeen_ = false;
     int repeats_ = 0;
     DriveAim aim_ = DriveAim::Gems;
+    void LookForScreens();
     int declaredScene_ = -1;
+    const MainMenuGarage* garage_ = nullptr;  // the scene's, found once it has settled
     static constexpr int kSettleFrames = 2;
     int sceneFrames_ = 0;
     std::set<std::string> declared_;

@@ -253,24 +253,18 @@ std::vector<TourStep> BuildTour() {
     return t;
 }
 
-template <class T> T* Live(eng::Engine& e) { return e.world().FindObjectOfType<T>(); }
+bool Shows(const eng::SceneObject* o) { return o && o->activeInHierarchy(); }
 
-bool Shows(eng::SceneObject* o) { return o && o->activeInHierarchy(); }
-
-template <eng::SceneObject* MainMenuGarage::*panel> bool GarageShows(eng::Engine& e) {
-    MainMenuGarage* g = Live<MainMenuGarage>(e);
-    return g && Shows(g->*panel);
+template <eng::SceneObject* MainMenuGarage::*panel> bool GarageShows(const ScreenContext& on) {
+    return on.garage && Shows(on.garage->*panel);
 }
 
-template <eng::SceneObject* GameController::*panel> bool RunShows(eng::Engine& e) {
-    GameController* gc = GameController::ins;
-    (void)e;
-    return gc && Shows(gc->*panel);
+template <eng::SceneObject* GameController::*panel> bool RunShows(const ScreenContext& on) {
+    return on.run && Shows(on.run->*panel);
 }
 
-template <GameController::RunEnd end> bool RunFailed(eng::Engine&) {
-    GameController* gc = GameController::ins;
-    return gc && Shows(gc->failed_Panel) && gc->runEnd() == end;
+template <GameController::RunEnd end> bool RunFailed(const ScreenContext& on) {
+    return on.run && Shows(on.run->failed_Panel) && on.run->runEnd() == end;
 }
 
 }  // namespace
@@ -282,8 +276,8 @@ const std::vector<TourStep>& Tour() {
 
 const std::vector<TourScreen>& TourScreens() {
     static const std::vector<TourScreen> screens = {
-        {"boot", [](eng::Engine& e) { return e.scenes().activeSceneIndex() == 0; }},
-        {"loading", [](eng::Engine& e) { return e.scenes().activeSceneIndex() == 2; }},
+        {"boot", [](const ScreenContext& on) { return on.engine.scenes().activeSceneIndex() == 0; }},
+        {"loading", [](const ScreenContext& on) { return on.engine.scenes().activeSceneIndex() == 2; }},
         {"garage main", GarageShows<&MainMenuGarage::mainMenuPanel>},
         {"garage privacy", GarageShows<&MainMenuGarage::privacyPolicyPopup>},
         {"garage fuel", GarageShows<&MainMenuGarage::fuelPopup>},
@@ -301,7 +295,7 @@ const std::vector<TourScreen>& TourScreens() {
         {"run fail: armour gone", RunFailed<GameController::RunEnd::ArmourGone>},
         {"run fail: off the road", RunFailed<GameController::RunEnd::OffRoad>},
         {"run retry without fuel", RunShows<&GameController::retryFuelPopup>},
-        {"advert", [](eng::Engine& e) { return e.suspended(); }},
+        {"advert", [](const ScreenContext& on) { return on.engine.suspended(); }},
     };
     return screens;
 }

@@ -254,6 +254,10 @@ void RuleChecker::CheckHeld() {
 }
 
 void RuleChecker::CheckStored() {
+    // Read again only after a write: a frame without one allocates nothing here.
+    const std::uint64_t writes = eng::Prefs::Writes();
+    if (storedKnown_ && writes == writesSeen_) return;
+    writesSeen_ = writes;
     std::string text = eng::Prefs::GetString(profile_keys::kSaveRecord);
     if (storedKnown_ && text == stored_) return;
     stored_ = std::move(text);

@@ -74,6 +74,7 @@ private:
     const GameController* runChecked_ = nullptr;
     std::string stored_;
     bool storedKnown_ = false;
+    std::uint64_t writesSeen_ = 0;
     std::int64_t frames_ = 0;
     int broken_ = 0;
     int told_[kRules] = {};

@@ -288,7 +288,7 @@ void WriteAdsJson(const std::string& dataDir) {
     std::ofstream(dataDir + "/ads.json")
         << "{\"appId\":\"a" << hex(13) << "\",\"appKey\":\"" << hex(33) << "\",\"interstitialId\":\"b" << hex(13)
         << "\",\"rewardedId\":\"c" << hex(13)
-        << "\",\"simulation\":{\"loadDelayMin\":0.5,\"loadDelayMax\":1.5,\"interstitialSeconds\":1.5,\"rewardedSeconds\":2}}";
+        << "\",\"simulation\":{\"loadDelayMin\":0.5,\"loadDelayMax\":1.5,\"interstitialSeconds\":0.5,\"rewardedSeconds\":1}}";
 }
 
 class KillAtEverySave : public ::testing::TestWithParam<SaveKind> {};

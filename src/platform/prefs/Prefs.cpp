@@ -1,5 +1,6 @@
 #include "platform/prefs/Prefs.h"
 
+#include <cstdint>
 #include <limits>
 
 #include "platform/prefs/PrefsStore.h"
@@ -41,14 +42,35 @@ std::string Prefs::GetString(std::string_view key, std::string_view defaultValue
     return std::move(v->s);
 }
 
-std::optional<PrefEntry> Prefs::Row(std::string_view key) { return store().Row(key); }
-WriteResult Prefs::CopyRow(std::string_view from, std::string_view to) { return store().CopyRow(from, to); }
+namespace {
+std::uint64_t gWrites = 0;  // every write asked for, by any engine of the process
+}  // namespace
 
-WriteResult Prefs::SetInt(std::string_view key, int value) { return store().SetInt(key, value); }
-WriteResult Prefs::SetFloat(std::string_view key, float value) { return store().SetFloat(key, value); }
-WriteResult Prefs::SetString(std::string_view key, std::string_view value) { return store().SetString(key, value); }
+std::uint64_t Prefs::Writes() { return gWrites; }
+
+std::optional<PrefEntry> Prefs::Row(std::string_view key) { return store().Row(key); }
+WriteResult Prefs::CopyRow(std::string_view from, std::string_view to) {
+    ++gWrites;
+    return store().CopyRow(from, to);
+}
+
+WriteResult Prefs::SetInt(std::string_view key, int value) {
+    ++gWrites;
+    return store().SetInt(key, value);
+}
+WriteResult Prefs::SetFloat(std::string_view key, float value) {
+    ++gWrites;
+    return store().SetFloat(key, value);
+}
+WriteResult Prefs::SetString(std::string_view key, std::string_view value) {
+    ++gWrites;
+    return store().SetString(key, value);
+}
 bool Prefs::HasKey(std::string_view key) { return store().Has(key); }
-WriteResult Prefs::DeleteKey(std::string_view key) { return store().Delete(key); }
+WriteResult Prefs::DeleteKey(std::string_view key) {
+    ++gWrites;
+    return store().Delete(key);
+}
 std::vector<PrefEntry> Prefs::List() { return store().List(); }
 
 const StoreStatus& Prefs::Status() { return store().status(); }

@@ -2,6 +2,7 @@
 // The preferences store: integers, floats and texts by key, in one SQLite file `prefs.sqlite3`
 // in the data directory (an in-memory store when the engine has no data directory).
 // A value read as another type than it was stored gives the caller's default.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -70,6 +71,9 @@ WriteResult DeleteKey(std::string_view key);
 std::vector<PrefEntry> List();  // sorted by key
 
 const StoreStatus& Status();
+// How many sets, deletes and copies were asked of the store since the program started: one who
+// watches it (a checker, a tool) compares it with the count it saw last to know when to look.
+std::uint64_t Writes();
 // When a store found damaged during play is replaced by a fresh one, `rewrite` is called to put
 // the live state (what the game holds in memory) into it. One owner at a time; the owner clears
 // it (nullptr) before it goes.
