@@ -54,10 +54,15 @@ eng::SceneObject* FullPanel(eng::World& w, eng::SceneObject* canvas, const char*
     return bg->object();
 }
 
-// Child 0 of a popup: the card behind its content, with a title.
-void Card(eng::World& w, eng::SceneObject* panel, const char* title, Vec2 size) {
+// Child 0 of a popup: the card behind its content, with a title; `compact` its size on a small
+// phone, when it differs.
+void Card(eng::World& w, eng::SceneObject* panel, const char* title, Vec2 size, Vec2 compact = {0.f, 0.f}) {
     eng::SceneObject* card = ui::Picture(w, panel, "Card", Rect::At(kCentre, {0.f, 0.f}, size), &content::Art().panel, kPanel)->object();
-    ui::Label(w, card, "Title", Rect::At(kTop, {0.f, -64.f}, {size.x - 60.f, 80.f}), title, 60.f, kAccent, true);
+    eng::Text* heading = ui::Label(w, card, "Title", Rect::At(kTop, {0.f, -64.f}, {size.x - 60.f, 80.f}), title, 60.f, kAccent, true);
+    if (compact.x > 0.f) {
+        ui::Compact(card, Rect::At(kCentre, {0.f, 0.f}, compact));
+        ui::Compact(heading, Rect::At(kTop, {0.f, -64.f}, {compact.x - 60.f, 80.f}));
+    }
 }
 
 // ---- Top bar ------------------------------------------------------------------------------------
@@ -65,12 +70,14 @@ void Card(eng::World& w, eng::SceneObject* panel, const char* title, Vec2 size) 
 void BuildTopBar(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) {
     const content::Pictures& art = content::Art();
     eng::SceneObject* gems = ui::Picture(w, canvas, "GemCounter", Rect::At(kTopLeft, {200.f, -64.f}, {320.f, 96.f}), &art.panel, kShade)->object();
+    ui::Compact(gems, Rect::At(kTopLeft, {126.f, -64.f}, {220.f, 96.f}));
     ui::Picture(w, gems, "Icon", Rect::At(kLeft, {56.f, 0.f}, {64.f, 64.f}), &art.gem);
     g.txtGemCounter = ui::Label(w, gems, "Count", Rect::At({0.6f, 0.5f}, {0.f, 0.f}, {200.f, 70.f}), "0", 48.f,
                                 Color::White(), true);
 
     // Fuel: a pip per unit up to ten, and the count in figures (a tank can hold more than ten).
     eng::SceneObject* fuel = ui::Picture(w, canvas, "FuelGauge", Rect::At(kTopLeft, {640.f, -64.f}, {520.f, 96.f}), &art.panel, kShade)->object();
+    ui::Compact(fuel, Rect::At(kTopLeft, {482.f, -64.f}, {460.f, 96.f}));
     ui::Label(w, fuel, "Caption", Rect::At(kLeft, {52.f, 0.f}, {90.f, 60.f}), "FUEL", 28.f, kAccent, true);
     eng::SceneObject* pips = ui::Group(w, fuel, "FuelCounter", Rect::At({0.5f, 0.5f}, {0.f, 0.f}, {300.f, 56.f}));
     for (int i = 0; i < kFuelPips; ++i)
@@ -84,17 +91,21 @@ void BuildTopBar(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) {
 // A car button: child 0 its picture, child 1 the lock icon, child 2 the price tag (price label
 // as the tag's child 0).
 eng::Button* CarButton(eng::World& w, eng::SceneObject* parent, const std::string& name, const Rect& r, eng::Image** picture,
-                       eng::Text** price) {
+                       eng::Text** price, const Rect& compact) {
     const content::Pictures& art = content::Art();
     eng::SceneObject* obj = ui::Group(w, parent, name, r);
     obj->AddComponent<eng::Image>()->sprite = &art.button;
     obj->GetComponent<eng::Image>()->color = kButton;
     auto* button = obj->AddComponent<eng::Button>();
+    ui::Compact(obj, compact);
     *picture = ui::Picture(w, obj, "Picture", Rect::At(kCentre, {0.f, 6.f}, {r.size.x - 30.f, r.size.y - 40.f}), nullptr);
+    ui::Compact(*picture, Rect::At(kCentre, {0.f, 6.f}, {compact.size.x - 24.f, compact.size.y - 36.f}));
     if (price) {
         eng::SceneObject* lock = ui::Picture(w, obj, "LockIcon", Rect::Fill(), &art.white, kLock)->object();
-        ui::Label(w, lock, "Label", Rect::At(kTop, {0.f, -30.f}, {200.f, 40.f}), "LOCKED", 30.f, Color::White(), true);
+        ui::Compact(ui::Label(w, lock, "Label", Rect::At(kTop, {0.f, -30.f}, {200.f, 40.f}), "LOCKED", 30.f, Color::White(), true),
+                    Rect::At(kTop, {0.f, -22.f}, {compact.size.x - 10.f, 36.f}));
         eng::SceneObject* tag = ui::Picture(w, obj, "PriceTag", Rect::At(kBottom, {0.f, 22.f}, {170.f, 44.f}), &art.panel, kAccent)->object();
+        ui::Compact(tag, Rect::At(kBottom, {0.f, 20.f}, {compact.size.x - 30.f, 40.f}));
         *price = ui::Label(w, tag, "Price", Rect::Fill(), "0", 32.f, Color::Black(), true);
     }
     return button;
@@ -104,8 +115,10 @@ eng::Button* CarButton(eng::World& w, eng::SceneObject* parent, const std::strin
 void BuildTabs(eng::World& w, eng::SceneObject* menu, MainMenuGarage& g) {
     for (int c = 0; c < static_cast<int>(gs::kCategoryTabs.size()); ++c) {
         eng::Button* tab = TextButton(w, menu, ("Tab" + std::to_string(c)).c_str(),
-                                      Rect::At(kTopLeft, {150.f, -210.f - 105.f * c}, {250.f, 90.f}), gs::kCategoryTabs[c],
+                                      Rect::At(kTopLeft, {150.f, -210.f - 112.f * c}, {250.f, 96.f}), gs::kCategoryTabs[c],
                                       Color::White(), 34.f);
+        // A small phone: a column down the left edge from under the top bar.
+        ui::Compact(tab, Rect::At(kTopLeft, {126.f, -176.f - 112.f * c}, {220.f, 96.f}));
         if (eng::SceneObject* label = tab->object()->child(0)) label->GetComponent<eng::Text>()->color = Color::Black();
         ui::Bind(tab, "MainMenuGarage.Btn_CarCatagorySelection" + Arg(c), [&g, c] { g.Btn_CarCatagorySelection(c); });
         g.catBtns.push_back(tab);
@@ -115,25 +128,30 @@ void BuildTabs(eng::World& w, eng::SceneObject* menu, MainMenuGarage& g) {
 void BuildCarRows(eng::World& w, eng::SceneObject* menu, MainMenuGarage& g, eng::SceneObject** carRowOut,
                   eng::SceneObject** testRowOut) {
     eng::SceneObject* carRow = ui::Group(w, menu, "CarRow", Rect::At(kBottom, {0.f, 115.f}, {1140.f, 170.f}));
+    // A small phone: along the bottom, right of the tabs.
+    ui::Compact(carRow, {{0.f, 0.f}, {0.f, 0.f}, {636.f, 76.f}, {768.f, 120.f}, {0.5f, 0.5f}});
     eng::Button** buttons[4] = {&g.c1Button, &g.c2Button, &g.c3Button, &g.c4Button};
     eng::Image** pictures[4] = {&g.car1, &g.car2, &g.car3, &g.car4};
     eng::Text** prices[4] = {&g.c1Price_txt, &g.c2Price_txt, &g.c3Price_txt, &g.c4Price_txt};
     for (int i = 0; i < 4; ++i) {
         eng::Button* b = CarButton(w, carRow, "CarButton" + std::to_string(i),
-                                   Rect::At({0.5f, 0.5f}, {-427.5f + 285.f * i, 0.f}, {265.f, 160.f}), pictures[i], prices[i]);
+                                   Rect::At({0.5f, 0.5f}, {-427.5f + 285.f * i, 0.f}, {265.f, 160.f}), pictures[i], prices[i],
+                                   Rect::At(kCentre, {-294.f + 196.f * i, 0.f}, {180.f, 120.f}));
         ui::Bind(b, "MainMenuGarage.Btn_CarIDSelection" + Arg(i), [&g, i] { g.Btn_CarIDSelection(i); });
         *buttons[i] = b;
     }
 
     // Test drive: two rows of six, each with its video-lock overlay (hidden until "let's try").
     eng::SceneObject* testRow = ui::Group(w, menu, "TestDriveRow", Rect::At(kBottom, {0.f, 160.f}, {1200.f, 260.f}));
+    ui::Compact(testRow, {{0.f, 0.f}, {0.f, 0.f}, {640.f, 120.f}, {776.f, 208.f}, {0.5f, 0.5f}});
     eng::Image** td[kTestDriveCars] = {&g.tdCar1, &g.tdCar2, &g.tdCar3, &g.tdCar4, &g.tdCar5, &g.tdCar6,
                                        &g.tdCar7, &g.tdCar8, &g.tdCar9, &g.tdCar10, &g.tdCar11, &g.tdCar12};
     for (int i = 0; i < kTestDriveCars; ++i) {
         const float x = -500.f + 200.f * (i % 6);
         const float y = i < 6 ? 62.f : -62.f;
         eng::Button* b = CarButton(w, testRow, "TestDriveButton" + std::to_string(i), Rect::At(kCentre, {x, y}, {186.f, 112.f}),
-                                   td[i], nullptr);
+                                   td[i], nullptr,
+                                   Rect::At(kCentre, {-330.f + 132.f * (i % 6), i < 6 ? 56.f : -56.f}, {116.f, 96.f}));
         ui::Bind(b, "MainMenuGarage.Btn_CarIDSelection" + Arg(i), [&g, i] { g.Btn_CarIDSelection(i); });
         eng::SceneObject* overlay = ui::Picture(w, b->object(), "VideoLock", Rect::Fill(), &content::Art().white, kLock)->object();
         ui::Label(w, overlay, "Label", Rect::Fill(), "AD", 36.f, kAccent, true);
@@ -148,6 +166,8 @@ void BuildCarRows(eng::World& w, eng::SceneObject* menu, MainMenuGarage& g, eng:
 void BuildStatBars(eng::World& w, eng::SceneObject* menu, MainMenuGarage& g) {
     const content::Pictures& art = content::Art();
     eng::SceneObject* stats = ui::Picture(w, menu, "CarStats", Rect::At(kRight, {-230.f, 150.f}, {400.f, 250.f}), &art.panel, kShade)->object();
+    // A small phone: under the top bar, left of the START column.
+    ui::Compact(stats, {{1.f, 1.f}, {1.f, 1.f}, {-252.f, -128.f}, {360.f, 240.f}, {1.f, 1.f}});
     const char* captions[3] = {"ARMOUR", "HEALTH", "SPEED"};
     eng::Image** bars[3] = {&g.armourBar, &g.healthBar, &g.SpeedBar};
     const Color colors[3] = {kBlue, kGood, kAccent};
@@ -165,19 +185,23 @@ void BuildStatBars(eng::World& w, eng::SceneObject* menu, MainMenuGarage& g) {
 // The steady button: a toggle (child 2) that opens the two free-reward advert buttons
 // (children 0 and 1).
 void BuildSteadyButton(eng::World& w, eng::SceneObject* menu, MainMenuGarage& g) {
-    eng::SceneObject* steady = ui::Group(w, menu, "SteadyButtonPanel", Rect::At(kBottomRight, {-120.f, 200.f}, {200.f, 330.f}));
+    eng::SceneObject* steady = ui::Group(w, menu, "SteadyButtonPanel", Rect::At(kBottomRight, {-120.f, 200.f}, {200.f, 336.f}));
+    ui::Compact(steady, Rect::At(kTopRight, {-126.f, -430.f}, {220.f, 320.f}));
     steady->AddComponent<eng::Animator>()->controller = &ui::PowerUpToggleAnimator();
-    eng::Button* fuel = TextButton(w, steady, "FreeFuelButton", Rect::At(kCentre, {0.f, 115.f}, {190.f, 90.f}), "FREE FUEL", kBlue, 28.f);
+    eng::Button* fuel = TextButton(w, steady, "FreeFuelButton", Rect::At(kCentre, {0.f, 112.f}, {190.f, 96.f}), "FREE FUEL", kBlue, 28.f);
+    ui::Compact(fuel, Rect::At(kCentre, {0.f, 112.f}, {220.f, 96.f}));
     ui::Bind(fuel, "MainMenuGarage.Btn_ShowRewardAd(" + std::string(gs::kAdvertFuel) + ")",
          [&g] { g.Btn_ShowRewardAd(gs::kAdvertFuel); });
-    eng::Button* gems = TextButton(w, steady, "FreeGemsButton", Rect::At(kCentre, {0.f, 10.f}, {190.f, 90.f}), "FREE GEMS", kBlue, 28.f);
+    eng::Button* gems = TextButton(w, steady, "FreeGemsButton", Rect::At(kCentre, {0.f, 0.f}, {190.f, 96.f}), "FREE GEMS", kBlue, 28.f);
+    ui::Compact(gems, Rect::At(kCentre, {0.f, 0.f}, {220.f, 96.f}));
     ui::Bind(gems, "MainMenuGarage.Btn_ShowRewardAd(" + std::string(gs::kAdvertGems) + ")",
          [&g] { g.Btn_ShowRewardAd(gs::kAdvertGems); });
     fuel->object()->SetActive(false);
     gems->object()->SetActive(false);
     g.advertButtons.push_back(fuel);
     g.advertButtons.push_back(gems);
-    eng::Button* toggle = TextButton(w, steady, "SteadyToggle", Rect::At(kCentre, {0.f, -100.f}, {190.f, 90.f}), "BONUS", kAccent, 32.f);
+    eng::Button* toggle = TextButton(w, steady, "SteadyToggle", Rect::At(kCentre, {0.f, -112.f}, {190.f, 96.f}), "BONUS", kAccent, 32.f);
+    ui::Compact(toggle, Rect::At(kCentre, {0.f, -112.f}, {220.f, 96.f}));
     ui::Bind(toggle, "MainMenuGarage.Btn_Steady", [&g] { g.Btn_Steady(); });
     g.steadyButtonPanel = steady;
 }
@@ -195,8 +219,9 @@ void BuildMainMenu(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) {
     const ScreenButton screens[] = {{"SettingsButton", "SETTINGS", "setting"}, {"ShopButton", "SHOP", "shop"},
                                     {"RewardButton", "DAILY", "reward"}, {"QuitButton", "EXIT", "quit"}};
     for (int k = 0; k < 4; ++k) {
-        eng::Button* b = TextButton(w, menu, screens[k].name, Rect::At(kTopRight, {-100.f - 175.f * k, -64.f}, {160.f, 90.f}),
-                                    screens[k].label, kButton, 28.f);
+        eng::Button* b = TextButton(w, menu, screens[k].name, Rect::At(kTopRight, {-100.f - 175.f * k, -64.f}, {160.f, 100.f}),
+                                    screens[k].label, kButton, 24.f);
+        ui::Compact(b, Rect::At(kTopRight, {-77.f - 138.f * k, -64.f}, {122.f, 100.f}));
         BindScreen(b, g, screens[k].screen);
     }
 
@@ -211,16 +236,22 @@ void BuildMainMenu(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) {
     rows->testDriveCategory = gs::kTestDriveCategory;
     BuildStatBars(w, menu, g);
     BuildSteadyButton(w, menu, g);
+    // Under the top bar, between the tabs and the car's stats, over the turntable only; on a
+    // small phone between the tabs and the stats. The popups leave no such strip: notices wait.
+    ui::Compact(ui::NoticeSlot(w, menu, 130.f, {1000.f, 420.f}), {{0.f, 1.f}, {0.f, 1.f}, {252.f, -128.f}, {400.f, 240.f}, {0.f, 1.f}});
 
     eng::Button* start = TextButton(w, menu, "StartButton", Rect::At(kRight, {-230.f, -30.f}, {340.f, 120.f}), "START", kGood, 56.f);
+    ui::Compact(start, Rect::At(kTopRight, {-126.f, -192.f}, {220.f, 120.f}));
     ui::Bind(start, "MainMenuGarage.Btn_Start", [&g] { g.Btn_Start(); });
     // Beside the test drive: "let's try" shows the video locks; the second start button stays
     // hidden until an advert grants it.
-    eng::Button* tryIt = TextButton(w, testRow, "LetsTryButton", Rect::At({1.f, 0.5f}, {-40.f, 160.f}, {200.f, 70.f}), "LET'S TRY",
+    eng::Button* tryIt = TextButton(w, testRow, "LetsTryButton", Rect::At({1.f, 0.5f}, {-40.f, 190.f}, {200.f, 96.f}), "LET'S TRY",
                                     kBlue, 26.f);
+    ui::Compact(tryIt, Rect::At({1.f, 1.f}, {-100.f, 66.f}, {200.f, 96.f}));
     ui::Bind(tryIt, "MainMenuGarage.Lets_TryBtn", [&g] { g.Lets_TryBtn(); });
-    eng::Button* start2 = TextButton(w, testRow, "TestDriveStart", Rect::At({0.f, 0.5f}, {40.f, 160.f}, {200.f, 70.f}), "DRIVE",
+    eng::Button* start2 = TextButton(w, testRow, "TestDriveStart", Rect::At({0.f, 0.5f}, {40.f, 190.f}, {200.f, 96.f}), "DRIVE",
                                      kGood, 30.f);
+    ui::Compact(start2, Rect::At({0.f, 1.f}, {100.f, 66.f}, {200.f, 96.f}));
     ui::Bind(start2, "MainMenuGarage.Btn_Start", [&g] { g.Btn_Start(); });
     start2->object()->SetActive(false);
     g.start_Btn = start2->object();
@@ -261,12 +292,15 @@ void BuildQuitPanel(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) 
 
 // A settings slider: child 0 the track (its child 0 the fill), child 1 the handle's slide area
 // → child 0 the handle → child 0 its label.
-eng::Slider* SettingSlider(eng::World& w, eng::SceneObject* parent, const char* name, float y, const char* caption, float max,
-                           bool whole, MainMenuGarage& g, int id) {
+// The slider's strip is a thumb tall; its track is drawn thin inside it.
+eng::Slider* SettingSlider(eng::World& w, eng::SceneObject* parent, const char* name, float y, float compactY, const char* caption,
+                           float max, bool whole, MainMenuGarage& g, int id) {
     const content::Pictures& art = content::Art();
-    ui::Label(w, parent, std::string(name) + "Caption", Rect::At(kCentre, {-330.f, y}, {300.f, 60.f}), caption, 38.f, Color::White(),
-              true, eng::TextAnchor::MiddleLeft);
-    eng::SceneObject* obj = ui::Group(w, parent, name, Rect::At(kCentre, {150.f, y}, {520.f, 60.f}));
+    ui::Compact(ui::Label(w, parent, std::string(name) + "Caption", Rect::At(kCentre, {-330.f, y}, {300.f, 60.f}), caption, 38.f,
+                          Color::White(), true, eng::TextAnchor::MiddleLeft),
+                Rect::At(kCentre, {-330.f, compactY}, {300.f, 60.f}));
+    eng::SceneObject* obj = ui::Group(w, parent, name, Rect::At(kCentre, {150.f, y}, {520.f, 96.f}));
+    ui::Compact(obj, Rect::At(kCentre, {150.f, compactY}, {520.f, 96.f}));
     auto* slider = obj->AddComponent<eng::Slider>();
     slider->minValue = 0.f;
     slider->maxValue = max;
@@ -285,12 +319,13 @@ eng::Slider* SettingSlider(eng::World& w, eng::SceneObject* parent, const char* 
 
 void BuildSettingPanel(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) {
     eng::SceneObject* panel = FullPanel(w, canvas, "SettingPanel");
-    Card(w, panel, "SETTINGS", {1100.f, 760.f});
-    g.volumeSlider = SettingSlider(w, panel, "VolumeSlider", 170.f, "VOLUME", 1.f, false, g, 0);
-    g.vibrationSlider = SettingSlider(w, panel, "VibrationSlider", 60.f, "VIBRATION", 1.f, true, g, 1);
-    g.controlsSlider = SettingSlider(w, panel, "ControlsSlider", -50.f, "STEERING", 1.f, true, g, 2);
-    g.qualitySlider = SettingSlider(w, panel, "QualitySlider", -160.f, "QUALITY", 2.f, true, g, 3);
+    Card(w, panel, "SETTINGS", {1100.f, 760.f}, {1100.f, 700.f});
+    g.volumeSlider = SettingSlider(w, panel, "VolumeSlider", 170.f, 184.f, "VOLUME", 1.f, false, g, 0);
+    g.vibrationSlider = SettingSlider(w, panel, "VibrationSlider", 60.f, 72.f, "VIBRATION", 1.f, true, g, 1);
+    g.controlsSlider = SettingSlider(w, panel, "ControlsSlider", -50.f, -40.f, "STEERING", 1.f, true, g, 2);
+    g.qualitySlider = SettingSlider(w, panel, "QualitySlider", -160.f, -152.f, "QUALITY", 2.f, true, g, 3);
     eng::Button* save = TextButton(w, panel, "SaveButton", Rect::At(kCentre, {0.f, -290.f}, {320.f, 100.f}), "SAVE", kGood);
+    ui::Compact(save, Rect::At(kCentre, {0.f, -272.f}, {320.f, 96.f}));
     ui::Bind(save, "MainMenuGarage.Btn_SaveSettings", [&g] { g.Btn_SaveSettings(); });
     g.settingPanel = panel;
 }
@@ -300,11 +335,11 @@ void BuildFuelPopup(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) 
     Card(w, panel, "OUT OF FUEL", {1000.f, 600.f});
     ui::Label(w, panel, "Body", Rect::At(kCentre, {0.f, 60.f}, {900.f, 160.f}), "A run needs two units of fuel.\nFill the tank to drive on!",
               38.f);
-    eng::Button* buy = TextButton(w, panel, "BuyFuelButton", Rect::At(kCentre, {-240.f, -150.f}, {420.f, 100.f}), "FILL UP: 100 GEMS",
+    eng::Button* buy = TextButton(w, panel, "BuyFuelButton", Rect::At(kCentre, {-240.f, -130.f}, {420.f, 100.f}), "FILL UP: 100 GEMS",
                                   kGood, 32.f);
     ui::Bind(buy, "MainMenuGarage.Btn_BuyFuel(true)", [&g] { g.Btn_BuyFuel(true); });
     g.refillButtons.push_back(buy);
-    const Rect videoRect = Rect::At(kCentre, {240.f, -150.f}, {420.f, 100.f});
+    const Rect videoRect = Rect::At(kCentre, {240.f, -130.f}, {420.f, 100.f});
     eng::Button* video = TextButton(w, panel, "FuelVideoButton", videoRect, "WATCH A VIDEO", kBlue, 32.f);
     ui::Bind(video, "MainMenuGarage.Btn_ShowRewardAd(" + std::string(gs::kAdvertFuel) + ")",
          [&g] { g.Btn_ShowRewardAd(gs::kAdvertFuel); });
@@ -315,19 +350,21 @@ void BuildFuelPopup(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) 
     ui::Bind(freeTank, "MainMenuGarage.Btn_FreeTank", [&g] { g.Btn_FreeTank(); });
     freeTank->object()->SetActive(false);
     g.freeTankButton = freeTank->object();
-    eng::Button* close = TextButton(w, panel, "CloseButton", Rect::At(kCentre, {0.f, -250.f}, {260.f, 80.f}), "LATER", kButton, 30.f);
+    eng::Button* close = TextButton(w, panel, "CloseButton", Rect::At(kCentre, {0.f, -248.f}, {260.f, 96.f}), "LATER", kButton, 30.f);
     ui::Bind(close, "MainMenuGarage.Btn_BuyFuel(false)", [&g] { g.Btn_BuyFuel(false); });
     g.fuelPopup = panel;
 }
 
 void BuildDailyRewardPanel(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) {
     eng::SceneObject* panel = FullPanel(w, canvas, "DailyRewardPanel");
-    Card(w, panel, "DAILY REWARDS", {1500.f, 700.f});
+    Card(w, panel, "DAILY REWARDS", {1500.f, 700.f}, {1260.f, 700.f});
     const char* gifts[7] = {"100 gems\nfull tank", "100 gems\nfull tank", "200 gems\nfull tank", "500 gems\nfull tank",
                             "100 gems\nfull tank", "1,000 gems\n30 fuel", "5,000 gems\n50 fuel"};
     for (int d = 0; d < 7; ++d) {
         eng::Button* b = TextButton(w, panel, ("Day" + std::to_string(d + 1)).c_str(),
                                     Rect::At(kCentre, {-600.f + 200.f * d, 20.f}, {180.f, 260.f}), "", d == 6 ? kAccent : kButton);
+        // A small phone: the week still in one row, each day a little narrower.
+        ui::Compact(b, Rect::At(kCentre, {-540.f + 180.f * d, 20.f}, {164.f, 260.f}));
         ui::Label(w, b->object(), "Day", Rect::At(kTop, {0.f, -40.f}, {170.f, 50.f}), "DAY " + std::to_string(d + 1), 34.f,
                   Color::White(), true);
         ui::Label(w, b->object(), "Gift", Rect::At(kCentre, {0.f, -10.f}, {170.f, 100.f}), gifts[d], 26.f);
@@ -336,14 +373,14 @@ void BuildDailyRewardPanel(eng::World& w, eng::SceneObject* canvas, MainMenuGara
         ui::Bind(b, "MainMenuGarage.Btn_DailyReward" + Arg(d), [&g, d] { g.Btn_DailyReward(d); });
         g.dayButtons.push_back(b);
     }
-    eng::Button* back = TextButton(w, panel, "BackButton", Rect::At(kCentre, {0.f, -260.f}, {300.f, 90.f}), "BACK");
+    eng::Button* back = TextButton(w, panel, "BackButton", Rect::At(kCentre, {0.f, -262.f}, {300.f, 96.f}), "BACK");
     BindScreen(back, g, "main");
     g.dailyRewardPanel = panel;
 }
 
 void BuildShopPanel(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) {
     eng::SceneObject* panel = FullPanel(w, canvas, "ShopPanel");
-    Card(w, panel, "SHOP", {1300.f, 720.f});
+    Card(w, panel, "SHOP", {1300.f, 720.f}, {1260.f, 700.f});
     eng::Button* fuel = TextButton(w, panel, "RefillButton", Rect::At(kCentre, {-400.f, 60.f}, {360.f, 220.f}), "FULL TANK\n100 GEMS",
                                    kButton, 36.f);
     ui::Bind(fuel, "MainMenuGarage.Btn_BuyFuel(true)", [&g] { g.Btn_BuyFuel(true); });
@@ -354,15 +391,15 @@ void BuildShopPanel(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) 
     eng::Button* para = TextButton(w, panel, "ParachuteButton", Rect::At(kCentre, {400.f, 60.f}, {360.f, 220.f}),
                                    "PARACHUTE\n2,000 GEMS", kButton, 36.f);
     BindScreen(para, g, "para");
-    eng::Button* gems = TextButton(w, panel, "FreeGemsButton", Rect::At(kCentre, {-200.f, -160.f}, {360.f, 90.f}), "FREE GEMS: VIDEO",
+    eng::Button* gems = TextButton(w, panel, "FreeGemsButton", Rect::At(kCentre, {-200.f, -160.f}, {360.f, 96.f}), "FREE GEMS: VIDEO",
                                    kBlue, 30.f);
     ui::Bind(gems, "MainMenuGarage.Btn_ShowRewardAd(" + std::string(gs::kAdvertGems) + ")",
          [&g] { g.Btn_ShowRewardAd(gs::kAdvertGems); });
-    eng::Button* skip = TextButton(w, panel, "SkipableAdButton", Rect::At(kCentre, {200.f, -160.f}, {360.f, 90.f}),
+    eng::Button* skip = TextButton(w, panel, "SkipableAdButton", Rect::At(kCentre, {200.f, -160.f}, {360.f, 96.f}),
                                    "SHORT VIDEO", kBlue, 30.f);
     ui::Bind(skip, "MainMenuGarage.Btn_ShowSkipableAds", [&g] { g.Btn_ShowSkipableAds(); });
     g.advertButtons.push_back(gems);
-    eng::Button* back = TextButton(w, panel, "BackButton", Rect::At(kCentre, {0.f, -280.f}, {300.f, 90.f}), "BACK");
+    eng::Button* back = TextButton(w, panel, "BackButton", Rect::At(kCentre, {0.f, -280.f}, {300.f, 96.f}), "BACK");
     BindScreen(back, g, "main");
     g.shopPanel = panel;
 }
@@ -444,8 +481,6 @@ void BuildGaragePanels(eng::World& world, MainMenuGarage& garage) {
     BuildPowerUpPanel(world, canvas, garage);
     BuildUnlockPanel(world, canvas, garage);
     BuildNoVideoNotice(world, canvas, garage);
-    // Under the top bar, between the tabs and the car's stats, over the turntable only.
-    ui::NoticeSlot(world, canvas, 130.f, {1000.f, 420.f}, eng::Vec3(130.f, 660.f, 300.f));
 }
 
 }  // namespace scenes

@@ -97,7 +97,13 @@ bool NoticeBand::Place(const Row& row, float& topPx, float slotCentrePx, float s
 void NoticeBand::LateUpdate() {
     RefreshRows();
     const NoticeSlot* slot = NoticeSlot::current;
-    if (!slot || !slot->object()->activeInHierarchy()) return;
+    if (!slot || !slot->object()->activeInHierarchy()) {
+        // A screen with no strip to spare (a garage popup) keeps every notice waiting.
+        float none = 0.f;
+        for (const Row& row : panels) Place(row, none, 0.f, 0.f, 1.f);
+        for (const Row& row : rows) Place(row, none, 0.f, 0.f, 1.f);
+        return;
+    }
     const eng::Vec2 screen = eng::Engine::Current().Get<eng::EventSystem>().screenSize;
     const eng::Vec4 r = eng::ComputeUIRect(*slot->object(), screen).rect;
     float top = r.y + r.w;

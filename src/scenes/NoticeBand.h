@@ -3,7 +3,8 @@
 // strip that covers no control and none of the HUD's counters); the band, which lives for the
 // whole app, stacks there, top down, the persistent panels that are showing (no connection,
 // no advert) and then one row per notice in the engine's queue (eng::Notices), oldest first.
-// A row is tappable only when its notice has a tap handler; the others let taps through.
+// A row is tappable only when its notice has a tap handler; the others let taps through. A
+// screen without a slot (a popup that fills the screen) keeps the notices waiting.
 #include <cstdint>
 #include <vector>
 

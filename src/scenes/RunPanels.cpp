@@ -109,10 +109,15 @@ eng::Text* TextAtPath(eng::SceneObject* root, std::initializer_list<int> path) {
 }
 
 void Card(eng::World& w, eng::SceneObject* panel, const char* title, Color titleColor, Vec2 size = {900.f, 640.f},
-          float titleSize = 68.f) {
+          float titleSize = 68.f, Vec2 compact = {0.f, 0.f}) {
     const content::Pictures& art = content::Art();
     eng::SceneObject* card = ui::Picture(w, panel, "Card", Rect::At(kCentre, {0.f, 0.f}, size), &art.panel, kPanel)->object();
-    ui::Label(w, card, "Title", Rect::At(kTop, {0.f, -70.f}, {size.x - 40.f, 90.f}), title, titleSize, titleColor, true);
+    eng::Text* heading =
+        ui::Label(w, card, "Title", Rect::At(kTop, {0.f, -70.f}, {size.x - 40.f, 90.f}), title, titleSize, titleColor, true);
+    if (compact.x > 0.f) {
+        ui::Compact(card, Rect::At(kCentre, {0.f, 0.f}, compact));
+        ui::Compact(heading, Rect::At(kTop, {0.f, -45.f}, {compact.x - 40.f, 90.f}));
+    }
 }
 
 // The results cards are taller than the pause card: the lines of the run's score sit under
@@ -127,11 +132,21 @@ constexpr float kResultsScoreY = -85.f;
 constexpr float kResultsFirstRowY = -160.f;
 constexpr float kResultsRowStep = 62.f;
 constexpr float kResultsColumnX = 235.f;
+// A small phone's results card is a screen tall: the same lines, closer together.
+const Vec2 kResultsCompactCard{1000.f, 716.f};
+constexpr float kCompactMessageY = 250.f;
+constexpr float kCompactGemsY = 140.f;
+constexpr float kCompactPassesY = 90.f;
+constexpr float kCompactButtonsY = -5.f;
+constexpr float kCompactScoreY = -105.f;
+constexpr float kCompactFirstRowY = -170.f;
+constexpr float kCompactRowStep = 54.f;
 const Color kCaption{0.78f, 0.82f, 0.9f, 1.f};
 
 // One line of the results: its caption on the left, the value (child 1) on the right.
-eng::Text* ResultRow(eng::World& w, eng::SceneObject* content, const char* name, Vec2 pos, const char* caption) {
+eng::Text* ResultRow(eng::World& w, eng::SceneObject* content, const char* name, Vec2 pos, Vec2 compactPos, const char* caption) {
     eng::SceneObject* row = ui::Group(w, content, name, Rect::At(kCentre, pos, {440.f, 54.f}));
+    ui::Compact(row, Rect::At(kCentre, compactPos, {440.f, 54.f}));
     ui::Label(w, row, "Caption", Rect::At({0.f, 0.5f}, {160.f, 0.f}, {320.f, 54.f}), caption, 33.f, kCaption, false,
               eng::TextAnchor::MiddleLeft);
     return ui::Label(w, row, "Value", Rect::At({1.f, 0.5f}, {-85.f, 0.f}, {170.f, 54.f}), "0", 42.f, Color::White(), true,
@@ -142,6 +157,7 @@ eng::Text* ResultRow(eng::World& w, eng::SceneObject* content, const char* name,
 void ResultsBlock(eng::World& w, eng::SceneObject* content, GameController::ResultLines& out) {
     const content::Pictures& art = content::Art();
     eng::SceneObject* score = ui::Group(w, content, "Score", Rect::At(kCentre, {0.f, kResultsScoreY}, {900.f, 80.f}));
+    ui::Compact(score, Rect::At(kCentre, {0.f, kCompactScoreY}, {900.f, 80.f}));
     ui::Label(w, score, "Caption", Rect::At(kCentre, {-300.f, 0.f}, {220.f, 60.f}), "SCORE", 36.f, kAccent, true,
               eng::TextAnchor::MiddleRight);
     out.score = ui::Label(w, score, "Value", Rect::At(kCentre, {0.f, 0.f}, {340.f, 80.f}), "0", 64.f, Color::White(), true);
@@ -153,17 +169,20 @@ void ResultsBlock(eng::World& w, eng::SceneObject* content, GameController::Resu
 
     const float left = -kResultsColumnX, right = kResultsColumnX;
     auto rowY = [](int i) { return kResultsFirstRowY - kResultsRowStep * static_cast<float>(i); };
-    out.distance = ResultRow(w, content, "Distance", {left, rowY(0)}, "Distance");
-    out.bestChain = ResultRow(w, content, "BestChain", {left, rowY(1)}, "Best chain");
-    out.level = ResultRow(w, content, "Level", {left, rowY(2)}, "Level reached");
-    out.laneGems = ResultRow(w, content, "LaneGems", {right, rowY(0)}, "Lane gems");
-    out.bonusGems = ResultRow(w, content, "BonusGems", {right, rowY(1)}, "Bonus pad gems");
-    out.allGems = ResultRow(w, content, "AllGems", {right, rowY(2)}, "All gems");
+    auto compactY = [](int i) { return kCompactFirstRowY - kCompactRowStep * static_cast<float>(i); };
+    out.distance = ResultRow(w, content, "Distance", {left, rowY(0)}, {left, compactY(0)}, "Distance");
+    out.bestChain = ResultRow(w, content, "BestChain", {left, rowY(1)}, {left, compactY(1)}, "Best chain");
+    out.level = ResultRow(w, content, "Level", {left, rowY(2)}, {left, compactY(2)}, "Level reached");
+    out.laneGems = ResultRow(w, content, "LaneGems", {right, rowY(0)}, {right, compactY(0)}, "Lane gems");
+    out.bonusGems = ResultRow(w, content, "BonusGems", {right, rowY(1)}, {right, compactY(1)}, "Bonus pad gems");
+    out.allGems = ResultRow(w, content, "AllGems", {right, rowY(2)}, {right, compactY(2)}, "All gems");
 }
 
 // A stat line under a card's content: child 0 the value, child 1 its caption.
-void Stat(eng::World& w, eng::SceneObject* content, const char* name, Vec2 pos, const char* caption, std::string_view value) {
+void Stat(eng::World& w, eng::SceneObject* content, const char* name, Vec2 pos, const char* caption, std::string_view value,
+          float compactY = 0.f) {
     eng::SceneObject* line = ui::Group(w, content, name, Rect::At(kCentre, pos, {600.f, 70.f}));
+    if (compactY != 0.f) ui::Compact(line, Rect::At(kCentre, {pos.x, compactY}, {600.f, 70.f}));
     ui::Label(w, line, "Value", Rect::At({0.75f, 0.5f}, {0.f, 0.f}, {280.f, 70.f}), value, 48.f, Color::White(), true);
     ui::Label(w, line, "Caption", Rect::At({0.3f, 0.5f}, {0.f, 0.f}, {340.f, 70.f}), caption, 36.f, kAccent);
 }
@@ -317,16 +336,20 @@ void BuildPausePanel(eng::World& w, eng::SceneObject* canvas, GameController& gc
 void BuildWinnerPanel(eng::World& w, eng::SceneObject* canvas, GameController& gc) {
     const content::Pictures& art = content::Art();
     eng::SceneObject* panel = FullPanel(w, canvas, "WinnerPanel");
-    Card(w, panel, "LEVEL COMPLETE", kAccent, kResultsCard, kResultsTitleSize);
+    Card(w, panel, "LEVEL COMPLETE", kAccent, kResultsCard, kResultsTitleSize, kResultsCompactCard);
     eng::SceneObject* content = ui::Group(w, panel, "Result", Rect::Fill());
     // The message's second line is the lane gems; they show on their own labelled line.
-    ui::Label(w, content, "Message", Rect::At(kCentre, {0.f, kResultsMessageY}, {940.f, 90.f}), "", 32.f)->maxParagraphs = 1;
-    Stat(w, content, "Gems", {0.f, kResultsGemsY}, "Gems", "0");
-    Stat(w, content, "Overtakes", {0.f, kResultsPassesY}, "Passes", "0");
+    eng::Text* message = ui::Label(w, content, "Message", Rect::At(kCentre, {0.f, kResultsMessageY}, {940.f, 90.f}), "", 32.f);
+    message->maxParagraphs = 1;
+    ui::Compact(message, Rect::At(kCentre, {0.f, kCompactMessageY}, {940.f, 60.f}));
+    Stat(w, content, "Gems", {0.f, kResultsGemsY}, "Gems", "0", kCompactGemsY);
+    Stat(w, content, "Overtakes", {0.f, kResultsPassesY}, "Passes", "0", kCompactPassesY);
     gc.winGemsThisRun = ui::Label(w, content, "GemsThisRun", Rect::At(kCentre, {0.f, kResultsMessageY - 55.f}, {700.f, 48.f}),
                                   "", 40.f, kAccent);
+    ui::Compact(gc.winGemsThisRun, Rect::At(kCentre, {0.f, kCompactMessageY - 48.f}, {700.f, 48.f}));
     ResultsBlock(w, content, gc.winResults);
     eng::SceneObject* buttons = ui::Group(w, panel, "Buttons", Rect::At(kCentre, {0.f, kResultsButtonsY}, {860.f, 120.f}));
+    ui::Compact(buttons, Rect::At(kCentre, {0.f, kCompactButtonsY}, {860.f, 120.f}));
     BindScreen(ui::ButtonWithLabel(w, buttons, "Next", Rect::At(kCentre, {-200.f, 0.f}, {340.f, 110.f}), &art.button, kGood,
                                    "NEXT", 44.f),
                gc, "replay");
@@ -340,16 +363,18 @@ void BuildWinnerPanel(eng::World& w, eng::SceneObject* canvas, GameController& g
 void BuildFailedPanel(eng::World& w, eng::SceneObject* canvas, GameController& gc) {
     const content::Pictures& art = content::Art();
     eng::SceneObject* panel = FullPanel(w, canvas, "FailedPanel");
-    Card(w, panel, "RUN OVER", kRed, kResultsCard, kResultsTitleSize);
+    Card(w, panel, "RUN OVER", kRed, kResultsCard, kResultsTitleSize, kResultsCompactCard);
     eng::SceneObject* content = ui::Group(w, panel, "Result", Rect::Fill());
     gc.failedReason = ui::Label(w, content, "Reason", Rect::At(kCentre, {0.f, kResultsMessageY - 20.f}, {900.f, 70.f}), "", 40.f,
                                 Color::White(), true);
-    Stat(w, content, "Gems", {0.f, kResultsGemsY}, "Gems", "0");
-    Stat(w, content, "Overtakes", {0.f, kResultsPassesY}, "Passes", "0");
+    ui::Compact(gc.failedReason, Rect::At(kCentre, {0.f, kCompactMessageY - 20.f}, {900.f, 60.f}));
+    Stat(w, content, "Gems", {0.f, kResultsGemsY}, "Gems", "0", kCompactGemsY);
+    Stat(w, content, "Overtakes", {0.f, kResultsPassesY}, "Passes", "0", kCompactPassesY);
     gc.failedGems = TextAtPath(content, {1, 0});
     gc.failedPasses = TextAtPath(content, {2, 0});
     ResultsBlock(w, content, gc.failResults);
     eng::SceneObject* buttons = ui::Group(w, panel, "Buttons", Rect::At(kCentre, {0.f, kResultsButtonsY}, {860.f, 120.f}));
+    ui::Compact(buttons, Rect::At(kCentre, {0.f, kCompactButtonsY}, {860.f, 120.f}));
     ui::Bind(ui::ButtonWithLabel(w, buttons, "Retry", Rect::At(kCentre, {-200.f, 0.f}, {340.f, 110.f}), &art.button, kGood,
                                  "RETRY", 44.f),
              "GameController.Btn_Retry", [&gc] { gc.Btn_Retry(); });
@@ -415,8 +440,9 @@ void BuildRunPanels(eng::World& w, GameController& gc) {
     BuildFailedPanel(w, canvas, gc);
 
     // Under the mission and armour bars and the power-up timer: over the road, clear of every
-    // counter and control.
-    ui::NoticeSlot(w, canvas, 280.f, {900.f, 360.f}, eng::Vec3(262.f, 500.f, 150.f));
+    // counter and control. It goes with the game panel: over the pause and results cards,
+    // whose buttons sit mid-screen, notices wait.
+    ui::NoticeSlot(w, gc.gamePlay_Panel, 280.f, {900.f, 360.f}, eng::Vec3(262.f, 500.f, 150.f));
 
     // The fader covers everything; the run fades in from the loading picture.
     const content::Pictures& art = content::Art();

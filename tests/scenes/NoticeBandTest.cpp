@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "boot/InternetChecker.h"
+#include "garage/MainMenuGarage.h"
 #include "platform/app/Application.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Notices.h"
 #include "platform/ui/UI.h"
@@ -23,6 +25,7 @@ protected:
         engine->scenes().SetBuildList(scenes::BuildSceneList());
         engine->scenes().LoadImmediately(0);
         Frames(2);
+        Prefs::SetInt("pp", 1);  // the garage opens on its main menu
     }
     void TearDown() override { Application::SetReachabilityOverride(std::nullopt); }
     Notices& notices() { return engine->Get<Notices>(); }
@@ -61,6 +64,15 @@ TEST_F(NoticeBandTest, NoticesStackTopDownInTheSlotOfEverySceneAsFarAsItHasRoom)
             EXPECT_NEAR(Centre(r).x, Centre(slot).x, 0.5f);
             EXPECT_LE(r.z, slot.z + 0.5f) << "no wider than the slot";
         }
+        // A popup fills the screen and leaves no strip: every notice waits until it closes.
+        auto* garage = world().FindObjectOfType<MainMenuGarage>();
+        garage->ChangeScreen("setting");
+        Frames(1);
+        EXPECT_EQ(RectOf(offline).z, 0.f);
+        EXPECT_EQ(RectOf(row0).z, 0.f);
+        garage->ChangeScreen("main");
+        Frames(1);
+        EXPECT_GT(RectOf(row0).z, 0.f);
     }
 }
 

@@ -191,10 +191,7 @@ TEST_F(PhoneLayoutTest, TheBootGatesFitEverySize) {
     }
 }
 
-// Not yet: the garage's reference layout has no compact placements, so on a small phone its
-// top buttons and tabs are too small and crowded, and the notice band has no strip clear of
-// the popups' controls. Run it with --gtest_also_run_disabled_tests to see what is left.
-TEST_F(PhoneLayoutTest, DISABLED_EveryGarageScreenFitsEverySize) {
+TEST_F(PhoneLayoutTest, EveryGarageScreenFitsEverySize) {
     engine->scenes().LoadImmediately(1);
     Frames(2);
     auto* garage = world().FindObjectOfType<MainMenuGarage>();
@@ -230,11 +227,19 @@ TEST_F(PhoneLayoutTest, EveryRunScreenFitsEverySize) {
     gc->Btn_Steady();
     Frames(30);
     Measure("run HUD power-ups open");
-    for (const char* screen : {"pause", "win", "fail"}) {
-        gc->ChangeScreens(screen);
-        Frames(30);
-        Measure(std::string("run ") + screen);
-    }
+    gc->ChangeScreens("pause");
+    Frames(30);
+    Measure("run pause");
+    gc->ChangeScreens("win");
+    Frames(30);
+    Measure("run win");
+    // A run ends once: the fail card needs a run of its own.
+    engine->scenes().LoadImmediately(3);
+    Frames(2);
+    gc = world().FindObjectOfType<GameController>();
+    gc->ChangeScreens("fail");
+    Frames(30);
+    Measure("run fail");
     gc->retryFuelPopup->SetActive(true);
     Frames(2);
     Measure("run fail, no fuel");
