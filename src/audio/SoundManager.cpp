@@ -2,6 +2,9 @@
 
 #include "audio/GameTimeSound.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 #include "profile/comunication.h"
@@ -11,6 +14,8 @@ namespace {
 using eng::HapticKind;
 
 constexpr float kMusicShare = 0.25f;  // music plays under the effects
+constexpr float kChainStepSemitones = 2.f;
+constexpr int kChainTopStep = 6;  // the seventh pass of a chain is an octave up; later ones stay there
 
 // The profile's settings; a scene without a live profile (a bare test fixture) plays at full
 // volume and gives no pulses.
@@ -71,6 +76,20 @@ void SoundManager::PlaySFX(std::string_view sName) {
     // An unknown name replays whatever the channel last held.
     if (!sfxAudio) return;
     sfxAudio->volume = MasterVolume();
+    sfxAudio->pitch = 1.f;  // a chain's whoosh may have left it raised
+    sfxAudio->Play();
+}
+
+float SoundManager::ChainPitch(int chain) {
+    const int step = std::clamp(chain - 1, 0, kChainTopStep);
+    return std::exp2(kChainStepSemitones * static_cast<float>(step) / 12.f);
+}
+
+void SoundManager::PlayChainWhoosh(int chain) {
+    if (!sfxAudio) return;
+    sfxAudio->clip = closePass_sfx;
+    sfxAudio->volume = MasterVolume();
+    sfxAudio->pitch = ChainPitch(chain);
     sfxAudio->Play();
 }
 

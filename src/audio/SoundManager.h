@@ -48,6 +48,11 @@ public:
 
     void PlayMusic(bool isMainMenu);
     void PlaySFX(std::string_view sName);
+    // The close-pass whoosh on the effect channel for the n-th pass of a chain of close passes:
+    // as recorded for the first, a whole tone higher for each pass after it, up to an octave.
+    // No pulse: the pass's own "overtake" gives it. Cuts off the effect playing, as PlaySFX does.
+    void PlayChainWhoosh(int chain);
+    static float ChainPitch(int chain);
     void CreateWinnerSFX();
     void CreateTimmerSFX(float timmer);
     // Ends every timer tick still playing (its power-up ended early, or the run did).

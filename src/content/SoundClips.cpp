@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace content {
@@ -113,6 +114,30 @@ void AddNoise(eng::AudioClip& clip, float start, float length, float gain, float
         const float left = length - time;
         if (left < 0.01f) env *= left / 0.01f;
         clip.samples[from + i] += gain * env * lp;
+    }
+}
+
+// Noise through a band-pass filter whose centre glides from `fromHz` to `toHz` (a state-variable
+// filter, retuned every sample), with the same swelling envelope as AddNoise.
+void AddBand(eng::AudioClip& clip, float start, float length, float gain, float fromHz, float toHz, float q,
+             float attack, float decay, std::uint32_t seed) {
+    Noise noise;
+    noise.state ^= seed;
+    const int from = static_cast<int>(start * kRate);
+    const int n = std::min(static_cast<int>(length * kRate), static_cast<int>(clip.samples.size()) - from);
+    float low = 0.f, band = 0.f;
+    const float damp = 1.f / q;
+    for (int i = 0; i < n; ++i) {
+        const float time = static_cast<float>(i) / kRate;
+        const float hz = fromHz + (toHz - fromHz) * time / length;
+        const float f = 2.f * std::sin(kTau * 0.5f * std::min(hz, 8000.f) / kRate);
+        low += f * band;
+        const float high = noise() - low - damp * band;
+        band += f * high;
+        float env = std::min(1.f, time / attack) * std::exp(-decay * time);
+        const float left = length - time;
+        if (left < 0.01f) env *= left / 0.01f;
+        clip.samples[from + i] += gain * env * band;
     }
 }
 
@@ -242,14 +267,20 @@ void MakeInterface(SoundClips& k) {
     AddNoise(k.start, 0.f, 0.8f, 0.1f, 0.1f, 0.05f, 2.f, 11u);
     Normalise(k.start, 0.55f);
 
-    k.hit = Make("hit", 0.35f);
-    Add(k.hit, {0.f, 0.35f, 110.f, 50.f, 0.6f, 0.002f, 10.f, 0.3f});
-    AddNoise(k.hit, 0.f, 0.25f, 0.5f, 0.3f, 0.001f, 16.f, 23u);
-    Normalise(k.hit, 0.6f);
+    // A low thump you feel (a kick's falling pitch, 150 Hz down to 50) with a crunch on top in
+    // the band a phone speaker plays, so the hit is heard there too.
+    k.hit = Make("hit", 0.45f);
+    Add(k.hit, {0.f, 0.45f, 150.f, 50.f, 0.9f, 0.002f, 9.f, 0.35f, 0.1f});
+    AddBand(k.hit, 0.f, 0.22f, 0.9f, 900.f, 2400.f, 1.2f, 0.001f, 18.f, 23u);
+    Add(k.hit, {0.f, 0.03f, 1800.f, 600.f, 0.25f, 0.0005f, 90.f});
+    Normalise(k.hit, 0.7f);
 
-    k.closePass = Make("closePass", 0.55f);
-    AddNoise(k.closePass, 0.f, 0.55f, 0.6f, 0.06f, 0.25f, 4.f, 31u);
-    Normalise(k.closePass, 0.45f);
+    // The whoosh of a car going by close: air that rises in pitch as it swells, then falls away
+    // quickly. Played a step higher for each close pass of a chain.
+    k.closePass = Make("closePass", 0.5f);
+    AddBand(k.closePass, 0.f, 0.5f, 1.f, 500.f, 2600.f, 2.5f, 0.28f, 7.f, 31u);
+    Add(k.closePass, {0.05f, 0.4f, 300.f, 700.f, 0.12f, 0.2f, 6.f, 0.3f});
+    Normalise(k.closePass, 0.65f);
 
     k.pickUp = Make("pickUp", 0.22f);
     Add(k.pickUp, {0.f, 0.1f, Note(22), 0.f, 0.3f, 0.002f, 18.f, 0.15f});
@@ -275,16 +306,58 @@ void MakeDriving(SoundClips& k) {
     MakeLoopable(k.carSkid, 0.1f);
     Normalise(k.carSkid, 0.4f);
 
-    // Whole-hertz partials over exactly one second loop seamlessly.
-    k.engineHum = Make("engineHum", 1.f);
-    for (std::size_t i = 0; i < k.engineHum.samples.size(); ++i) {
-        const float t = static_cast<float>(i) / kRate;
-        const float wobble = 1.f + 0.15f * Sine()(t * 6.f);
-        k.engineHum.samples[i] = wobble * (0.5f * Sine()(t * 55.f) + 0.3f * Sine()(t * 110.f) + 0.15f * Sine()(t * 165.f) +
-                                           0.08f * Sine()(t * 220.f));
+    // The engine, made to be played at a changing rate (the car sets its pitch from the road's
+    // speed): a 100 Hz firing note with its energy in the harmonics from 200 Hz to 2 kHz, where a
+    // phone speaker plays, a lope of half orders and a little breath of noise on each firing.
+    // Whole-hertz partials over exactly one second loop seamlessly; the noise is blended round.
+    k.engine = Make("engine", 1.1f);
+    {
+        constexpr float kFiring = 100.f;
+        // Level of each harmonic of the firing note, from the first.
+        constexpr float kHarmonics[] = {0.15f, 0.45f, 0.7f, 1.f, 0.8f, 0.75f, 0.5f, 0.55f, 0.35f, 0.35f,
+                                        0.28f, 0.25f, 0.18f, 0.15f, 0.12f, 0.1f, 0.08f, 0.06f};
+        constexpr float kHalfOrders[] = {0.12f, 0.1f, 0.12f, 0.08f};  // 50, 150, 250, 350 Hz
+        for (std::size_t i = 0; i < k.engine.samples.size(); ++i) {
+            const float t = static_cast<float>(i) / kRate;
+            float v = 0.f;
+            for (std::size_t h = 0; h < std::size(kHarmonics); ++h)
+                v += kHarmonics[h] * Sine()(t * kFiring * static_cast<float>(h + 1) + 0.37f * static_cast<float>(h * h));
+            for (std::size_t h = 0; h < std::size(kHalfOrders); ++h)
+                v += kHalfOrders[h] * Sine()(t * kFiring * (static_cast<float>(h) + 0.5f));
+            k.engine.samples[i] = v;
+        }
+        eng::AudioClip breath = Make("breath", 1.1f);
+        AddBand(breath, 0.f, 1.1f, 1.f, 700.f, 700.f, 1.5f, 0.001f, 0.f, 53u);
+        for (std::size_t i = 0; i < breath.samples.size(); ++i) {
+            const float pulse = Sine()(static_cast<float>(i) * kFiring / kRate);
+            k.engine.samples[i] += 0.45f * breath.samples[i] * pulse * pulse;
+        }
     }
-    Normalise(k.engineHum, 0.4f);
+    MakeLoopable(k.engine, 0.1f);
+    Normalise(k.engine, 0.3f);
 
+    // Laid over the engine while the tyres skid, at the engine's pitch: the harsh upper
+    // harmonics of the same note, rattling on every firing.
+    k.engineRasp = Make("engineRasp", 1.1f);
+    {
+        constexpr float kFiring = 100.f;
+        for (std::size_t i = 0; i < k.engineRasp.samples.size(); ++i) {
+            const float t = static_cast<float>(i) / kRate;
+            float v = 0.f;
+            for (int h = 5; h <= 24; ++h)
+                v += (h % 2 ? 1.f : 0.55f) / std::sqrt(static_cast<float>(h)) * Sine()(t * kFiring * static_cast<float>(h));
+            k.engineRasp.samples[i] = v;
+        }
+        eng::AudioClip grit = Make("grit", 1.1f);
+        AddBand(grit, 0.f, 1.1f, 1.f, 1600.f, 1600.f, 1.f, 0.001f, 0.f, 59u);
+        for (std::size_t i = 0; i < grit.samples.size(); ++i) {
+            const float phase = static_cast<float>(i) * kFiring / kRate;
+            const float gate = Sine()(phase) > 0.3f ? 1.f : 0.25f;  // a rattle on every firing
+            k.engineRasp.samples[i] = k.engineRasp.samples[i] * gate + 2.f * grit.samples[i] * gate;
+        }
+    }
+    MakeLoopable(k.engineRasp, 0.1f);
+    Normalise(k.engineRasp, 0.3f);
 }
 
 // Semitones from A4: A minor is 0, C major is 3.

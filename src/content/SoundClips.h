@@ -1,8 +1,8 @@
 #pragma once
-// Every sound of the game, synthesised in code: short interface sounds, the car's engine and
-// skid loops, the timer tick, and two music loops each for the garage and the run. Made in
-// parts, each once per process: a scene's preparation asks for the parts it plays, so the boot
-// scene is on screen before the music is made, and a run never makes the garage's.
+// Every sound of the game, synthesised in code: short interface sounds, the car's engine (with
+// its skid rasp) and skid loops, the timer tick, and two music loops each for the garage and the
+// run. Made in parts, each once per process: a scene's preparation asks for the parts it plays,
+// so the boot scene is on screen before the music is made, and a run never makes the garage's.
 #include <array>
 #include <cstddef>
 #include <functional>
@@ -16,14 +16,14 @@ namespace content {
 struct SoundClips {
     eng::AudioClip click, close, select, success, fail, fuel, pause, win, lose, garage, shop, start, hit,
         closePass, pickUp, carSkid, powerUp, timmer;
-    eng::AudioClip engineHum;  // loops
+    eng::AudioClip engine, engineRasp;  // loops, played at the car's pitch
     std::array<eng::AudioClip, 2> garageMusic;
     std::array<eng::AudioClip, 2> runMusic;
 };
 
 enum class SoundPart : std::size_t {
     Interface,  // every short sound of the menus, pick-ups and results
-    Driving,    // the engine hum and the skid
+    Driving,    // the engine, its rasp and the skid
     GarageMusic0,
     GarageMusic1,
     RunMusic0,

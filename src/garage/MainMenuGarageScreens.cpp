@@ -191,11 +191,10 @@ void MainMenuGarage::LoadSettingsSliders() {
     comunication* p = comunication::InfoControl;
     if (!p) return;
     // What the screen shows is what is in force: the profile's volume and quality are applied
-    // as it opens, not only once a slider moves.
-    if (p->audioMgr) {
-        if (p->audioMgr->musicAudio) p->audioMgr->musicAudio->volume = p->MasterVolume * kMusicVolumeShare;
-        if (p->audioMgr->sfxAudio) p->audioMgr->sfxAudio->volume = p->MasterVolume;
-    }
+    // as it opens, not only once a slider moves. The music is left as the sound manager set it
+    // (from the same volume): only a move of the slider gives it the slider's share, so opening
+    // the screen never changes what is heard.
+    if (p->audioMgr && p->audioMgr->sfxAudio) p->audioMgr->sfxAudio->volume = p->MasterVolume;
     eng::QualitySettings::SetQualityLevel(p->qualityLevel, true);
     // The sliders only show the profile here; their change handlers would write it straight back.
     if (volumeSlider) volumeSlider->SetValueWithoutNotify(p->MasterVolume);

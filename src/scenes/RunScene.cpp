@@ -9,6 +9,7 @@
 #include "platform/feedback/Feedback.h"
 #include "platform/render/Render.h"
 #include "run/CarController.h"
+#include "run/EngineSound.h"
 #include "run/GameController.h"
 #include "run/PauseOnLeave.h"
 #include "run/RunTags.h"
@@ -60,7 +61,7 @@ CarController* BuildPlayerCar(eng::World& w, GameController& gc) {
     root->tag = run_tags::kPlayer;
     auto* car = root->AddComponent<CarController>();
     auto* engine = root->AddComponent<eng::AudioSource>();
-    engine->clip = &sounds.engineHum;
+    engine->clip = &sounds.engine;
     engine->loop = true;
     engine->playOnAwake = true;
     root->AddComponent<eng::Animator>()->controller = &CarAnimator();
@@ -129,6 +130,20 @@ CarController* BuildPlayerCar(eng::World& w, GameController& gc) {
     return car;
 }
 
+// The engine note's behaviour and its skid rasp, on a child of its own after the cameras, so
+// the car's own engine source stays the first sound source on the car object.
+void BuildEngineSound(eng::World& w, CarController& car, Level_Generator* track) {
+    eng::SceneObject* obj = Child(w, car.object(), "EngineSound");
+    auto* rasp = obj->AddComponent<eng::AudioSource>();
+    rasp->clip = &content::SoundSlots().engineRasp;
+    rasp->loop = true;
+    auto* sound = obj->AddComponent<EngineSound>();
+    sound->car = &car;
+    sound->track = track;
+    sound->raspAud = rasp;
+    sound->tone = rs::kEngineTone;
+}
+
 WindStreaks* BuildWind(eng::World& w, eng::SceneObject* parent) {
     eng::SceneObject* wind = Child(w, parent, "Wind");
     auto* streaks = wind->AddComponent<WindStreaks>();
@@ -195,7 +210,8 @@ void BuildRunScene(eng::World& world, int sceneIndex) {
 
     // Road, traffic, the car's steering limits and contact body, skid trails and the off-road
     // warning inside the game panel.
-    BuildTrack(world, TrackSlots{gcObj, car, gc->gamePlay_Panel, sceneIndex});
+    Level_Generator* track = BuildTrack(world, TrackSlots{gcObj, car, gc->gamePlay_Panel, sceneIndex});
+    BuildEngineSound(world, *car, track);
 }
 
 }  // namespace scenes

@@ -8,6 +8,8 @@
 
 #include "boot/SceneIndex.h"
 #include "platform/core/Math.h"
+#include "run/EngineSound.h"
+#include "scenes/TrackSettings.h"
 #include "scenes/TrackTemplates.h"
 
 namespace scenes::run_settings {
@@ -121,5 +123,22 @@ inline constexpr float kWindSpeed = 70.f;
 inline constexpr float kWindLength = 60.f;   // streaks wrap over this stretch of road
 inline constexpr float kWindHalfWidth = 9.f;
 inline constexpr float kWindHeight = 4.f;
+
+// The engine note. At the road's normal speed it plays at its recorded pitch (a 100 Hz firing
+// note); the brake (28 -> 18 units/s) takes it down by a third, the turtle and the parachute
+// (half speed) by nearly half. A faster road revs it up to 1.4 times. The return from the brake
+// overshoots by about 7 % before it settles, the flare of a foot back on the throttle.
+inline constexpr EngineTone kEngineTone{
+    .fullSpeed = track_settings::moveSpeed,
+    .idlePitch = 0.3f,
+    .curve = 1.5f,
+    .maxPitch = 1.4f,
+    .idleLevel = 0.5f,
+    .loadLevel = 0.2f,
+    .stiffness = 60.f,
+    .damping = 10.f,
+    .raspLevel = 0.8f,
+    .raspSeconds = 0.12f,
+};
 
 }  // namespace scenes::run_settings

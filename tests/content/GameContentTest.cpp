@@ -101,7 +101,7 @@ TEST(GameContentTest, ClipsAreCleanAndTheLoopsKeepTime) {
     const content::SoundClips& k = content::Sounds();
     const eng::AudioClip* all[] = {&k.click, &k.close, &k.select, &k.success, &k.fail, &k.fuel, &k.pause,
                                    &k.win, &k.lose, &k.garage, &k.shop, &k.start, &k.hit, &k.closePass,
-                                   &k.pickUp, &k.carSkid, &k.powerUp, &k.timmer, &k.engineHum,
+                                   &k.pickUp, &k.carSkid, &k.powerUp, &k.timmer, &k.engine, &k.engineRasp,
                                    &k.garageMusic[0], &k.garageMusic[1], &k.runMusic[0], &k.runMusic[1]};
     for (const eng::AudioClip* c : all) {
         SCOPED_TRACE(c->name);
@@ -114,12 +114,13 @@ TEST(GameContentTest, ClipsAreCleanAndTheLoopsKeepTime) {
         EXPECT_GT(peak, 0.05f);   // audible
         EXPECT_LE(peak, 0.7f);    // with headroom: never clipped
         // Short effects start and end near silence, so they never click.
-        if (c->length() < 2.f && c != &k.carSkid && c != &k.engineHum) {
+        if (c->length() < 2.f && c != &k.carSkid && c != &k.engine && c != &k.engineRasp) {
             EXPECT_LT(std::abs(c->samples.back()), 0.02f);
         }
     }
     EXPECT_FLOAT_EQ(k.timmer.length(), 1.f);     // one tick a second while it loops
-    EXPECT_FLOAT_EQ(k.engineHum.length(), 1.f);
+    EXPECT_FLOAT_EQ(k.engine.length(), 1.f);  // whole-hertz partials loop seamlessly
+    EXPECT_FLOAT_EQ(k.engineRasp.length(), 1.f);
     EXPECT_LT(k.click.length(), 0.1f);
     for (const auto& m : k.runMusic) EXPECT_GT(m.length(), 5.f);
     EXPECT_NE(k.runMusic[0].samples, k.runMusic[1].samples);

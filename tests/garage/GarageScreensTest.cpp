@@ -267,17 +267,27 @@ TEST_F(GarageScreensTest, SettingsScreenShowsTheProfileAndLeavesAnUnknownQuality
     EXPECT_EQ(profile->qualityLevel, 5);
 }
 
-TEST_F(GarageScreensTest, OpeningTheSettingsAppliesTheSavedValues) {
+TEST_F(GarageScreensTest, OpeningTheSettingsAppliesTheSavedValuesAndLeavesTheMusicAsItIs) {
     StartGarage();
     QualitySettings::SetQualityLevel(0, true);
     profile->qualityLevel = 2;
     profile->MasterVolume = 0.3f;
-    profile->audioMgr->musicAudio->volume = 1.f;
     profile->audioMgr->sfxAudio->volume = 1.f;
+    profile->audioMgr->PlayMusic(true);
+    ASSERT_FLOAT_EQ(profile->audioMgr->musicAudio->volume, 0.075f);
+    // Opening the screen, and opening it again, never changes what the music plays at.
+    for (int open = 0; open < 2; ++open) {
+        garage->ChangeScreen("setting");
+        EXPECT_EQ(QualitySettings::GetQualityLevel(), 2);
+        EXPECT_FLOAT_EQ(profile->audioMgr->musicAudio->volume, 0.075f) << "open " << open;
+        EXPECT_FLOAT_EQ(profile->audioMgr->sfxAudio->volume, 0.3f);
+        garage->ChangeScreen("main");
+    }
+    // Moving the slider is what gives the music the slider's share.
     garage->ChangeScreen("setting");
-    EXPECT_EQ(QualitySettings::GetQualityLevel(), 2);
+    garage->volumeSlider->SetValueWithoutNotify(0.3f);
+    garage->Slider_Volume(0);
     EXPECT_FLOAT_EQ(profile->audioMgr->musicAudio->volume, 0.15f);
-    EXPECT_FLOAT_EQ(profile->audioMgr->sfxAudio->volume, 0.3f);
 }
 
 TEST_F(GarageScreensTest, StartNeedsTwoUnitsOfFuelAndSpendsOne) {

@@ -69,7 +69,7 @@ TEST_F(ScenePreparation, ARunStartedAloneMakesItsOwnSoundsAndNotTheGarages) {
     for (SoundPart part : {SoundPart::Interface, SoundPart::Driving, SoundPart::RunMusic0, SoundPart::RunMusic1})
         EXPECT_TRUE(SoundPartMade(part)) << static_cast<int>(part);
     EXPECT_FALSE(SoundPartMade(SoundPart::GarageMusic0));
-    EXPECT_FALSE(content::SoundSlots().engineHum.samples.empty());
+    EXPECT_FALSE(content::SoundSlots().engine.samples.empty());
     // A second run has nothing left to wait for.
     eng::AsyncLoad* again = engine->scenes().LoadSceneAsync(scene_index::kFirstRun + 1);
     Frames(1);

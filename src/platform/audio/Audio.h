@@ -35,6 +35,14 @@ class AudioSource : public Behaviour {
 public:
     const AudioClip* clip = nullptr;
     float volume = 1.f;        // 0..1; changes reach a playing voice within the frame
+    // A second gain on top of volume, for what the sound's own behaviour shapes (an engine's load)
+    // while volume stays the player's setting: the voice plays at volume x level.
+    float level = 1.f;
+    // Playback rate: 2 plays an octave up and twice as fast, 0.5 an octave down. Changes glide
+    // into a playing voice within the frame; clamped to kMinPitch..kMaxPitch.
+    float pitch = 1.f;
+    static constexpr float kMinPitch = 0.25f;
+    static constexpr float kMaxPitch = 4.f;
     bool loop = false;         // read when the source starts, and followed live
     bool playOnAwake = false;  // "play on start": starts (from the beginning) each time it is enabled
 
@@ -55,7 +63,8 @@ public:
 private:
     friend class AudioSystem;
     int voice_ = -1;
-    float sentVolume_ = -1.f;  // what the backend last heard
+    float sentVolume_ = -1.f;  // what the backend last heard (volume x level)
+    float sentPitch_ = 1.f;
     bool sentLoop_ = false;
 };
 
@@ -69,6 +78,9 @@ public:
     virtual void Stop(int voice) = 0;
     virtual void SetVolume(int voice, float volume) = 0;
     virtual void SetLoop(int /*voice*/, bool /*loop*/) {}
+    // Playback rate of a voice (see AudioSource::pitch); a backend that cannot resample plays on
+    // at the recorded rate.
+    virtual void SetPitch(int /*voice*/, float /*rate*/) {}
     virtual bool IsPlaying(int voice) const = 0;
     virtual float Position(int voice) const = 0;
     virtual void PauseAll(bool paused) = 0;
@@ -83,12 +95,14 @@ public:
     void Stop(int voice) override;
     void SetVolume(int voice, float volume) override;
     void SetLoop(int voice, bool loop) override;
+    void SetPitch(int voice, float rate) override;
     bool IsPlaying(int voice) const override;
     float Position(int voice) const override;
     void PauseAll(bool paused) override { paused_ = paused; }
     void Advance(float realSeconds) override;
 
     float Volume(int voice) const;  // -1 when the voice is not playing
+    float Pitch(int voice) const;   // 0 when the voice is not playing
     int voiceCount() const { return static_cast<int>(voices_.size()); }
 
 private:
@@ -98,6 +112,7 @@ private:
         double position;  // double: a minute of 1/60 s frames must add up to a minute
         float volume;
         bool loop;
+        float pitch = 1.f;
     };
     const Voice* FindVoice(int id) const;
     Voice* FindVoice(int id);

@@ -47,6 +47,8 @@ void AudioSource::OnDestroy() {
 void AudioSource::Inspect(Inspector& out) const {
     out.Field("clip", clip ? std::string_view(clip->name) : std::string_view());
     out.Field("volume", volume);
+    out.Field("level", level);
+    out.Field("pitch", pitch);
     out.Field("loop", loop);
     out.Field("playOnAwake", playOnAwake);
     out.Field("isPlaying", isPlaying());

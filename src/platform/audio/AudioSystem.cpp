@@ -22,13 +22,22 @@ void AudioSystem::Unregister(AudioSource* s) {
     sources_.pop_back();
 }
 
+namespace {
+float Loudness(const AudioSource& s) { return std::clamp(s.volume, 0.f, 1.f) * std::clamp(s.level, 0.f, 1.f); }
+float Rate(const AudioSource& s) {
+    // NaN would stall a voice for good: it plays at the recorded rate instead.
+    return s.pitch == s.pitch ? std::clamp(s.pitch, AudioSource::kMinPitch, AudioSource::kMaxPitch) : 1.f;
+}
+}  // namespace
+
 void AudioSystem::StartVoice(AudioSource& s) {
     StopVoice(s);
     if (!s.clip) return;
-    float volume = std::clamp(s.volume, 0.f, 1.f);
-    s.voice_ = backend_->Start(*s.clip, volume, s.loop);
-    s.sentVolume_ = s.volume;
+    s.voice_ = backend_->Start(*s.clip, Loudness(s), s.loop);
+    s.sentVolume_ = Loudness(s);
     s.sentLoop_ = s.loop;
+    s.sentPitch_ = Rate(s);
+    if (s.voice_ >= 0 && s.sentPitch_ != 1.f) backend_->SetPitch(s.voice_, s.sentPitch_);
 }
 
 void AudioSystem::StopVoice(AudioSource& s) {
@@ -39,9 +48,13 @@ void AudioSystem::StopVoice(AudioSource& s) {
 void AudioSystem::EndFrame() {
     for (AudioSource* s : sources_) {
         if (s->voice_ < 0) continue;
-        if (s->volume != s->sentVolume_) {
-            backend_->SetVolume(s->voice_, std::clamp(s->volume, 0.f, 1.f));
-            s->sentVolume_ = s->volume;
+        if (const float loud = Loudness(*s); loud != s->sentVolume_) {
+            backend_->SetVolume(s->voice_, loud);
+            s->sentVolume_ = loud;
+        }
+        if (const float rate = Rate(*s); rate != s->sentPitch_) {
+            backend_->SetPitch(s->voice_, rate);
+            s->sentPitch_ = rate;
         }
         if (s->loop != s->sentLoop_) {
             backend_->SetLoop(s->voice_, s->loop);

@@ -42,6 +42,15 @@ void SilentMixer::SetLoop(int voice, bool loop) {
     if (Voice* v = FindVoice(voice)) v->loop = loop;
 }
 
+void SilentMixer::SetPitch(int voice, float rate) {
+    if (Voice* v = FindVoice(voice)) v->pitch = rate;
+}
+
+float SilentMixer::Pitch(int voice) const {
+    const Voice* v = FindVoice(voice);
+    return v ? v->pitch : 0.f;
+}
+
 bool SilentMixer::IsPlaying(int voice) const { return FindVoice(voice) != nullptr; }
 
 float SilentMixer::Position(int voice) const {
@@ -57,7 +66,7 @@ float SilentMixer::Volume(int voice) const {
 void SilentMixer::Advance(float realSeconds) {
     if (paused_ || realSeconds <= 0.f) return;
     for (Voice& v : voices_) {
-        v.position += realSeconds;
+        v.position += static_cast<double>(realSeconds) * v.pitch;
         // An empty clip has nothing to repeat: looping or not, it is over at once.
         if (v.loop && v.length > 0.0) {
             v.position = std::fmod(v.position, v.length);

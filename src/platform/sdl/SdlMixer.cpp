@@ -1,11 +1,14 @@
 #include "platform/sdl/SdlMixer.h"
 
+#include "platform/audio/Limiter.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <string>
 #include <cmath>
@@ -15,15 +18,69 @@
 namespace eng::sdl {
 namespace {
 
+// A voice with a playback rate other than the recorded one. Its channel plays the clip on a loop
+// (so the mixer never ends it early) and this effect writes the channel's samples itself, reading
+// the clip at its own rate. Shared with the audio thread: the game thread sets the atomics and,
+// under the audio lock, the rest before the effect is registered.
+struct PitchedVoice {
+    std::atomic<float> rate{1.f};
+    std::atomic<bool> loop{false};
+    std::atomic<bool> done{false};
+    const float* pcm = nullptr;
+    std::size_t frames = 0;
+    int channels = 2;
+    double pos = 0.0;       // in frames; audio thread only once registered
+    float current = 1.f;    // the rate reached so far: a change glides over one buffer
+};
+
+void ResampleEffect(int, void* stream, int len, void* udata) {
+    auto* p = static_cast<PitchedVoice*>(udata);
+    float* out = static_cast<float*>(stream);
+    const int ch = p->channels;
+    const int n = len / static_cast<int>(sizeof(float)) / ch;
+    if (n <= 0) return;
+    const float target = p->rate.load(std::memory_order_relaxed);
+    const bool loop = p->loop.load(std::memory_order_relaxed);
+    const float step = (target - p->current) / static_cast<float>(n);
+    const double frames = static_cast<double>(p->frames);
+    for (int i = 0; i < n; ++i) {
+        if (p->pos >= frames) {
+            if (!loop || frames <= 0.0) {
+                std::fill(out + static_cast<std::ptrdiff_t>(i) * ch, out + static_cast<std::ptrdiff_t>(n) * ch, 0.f);
+                p->done.store(true, std::memory_order_relaxed);
+                return;
+            }
+            p->pos = std::fmod(p->pos, frames);
+        }
+        const auto i0 = static_cast<std::size_t>(p->pos);
+        const float t = static_cast<float>(p->pos - static_cast<double>(i0));
+        const std::size_t i1 = i0 + 1 < p->frames ? i0 + 1 : (loop ? 0 : i0);
+        for (int c = 0; c < ch; ++c)
+            out[i * ch + c] = p->pcm[i0 * ch + c] * (1.f - t) + p->pcm[i1 * ch + c] * t;
+        p->current += step;
+        p->pos += p->current;
+    }
+    p->current = target;
+}
+
+// The whole mix, in floats, before it leaves for the device.
+void MasterBus(void* udata, Uint8* stream, int len) {
+    auto* limiter = static_cast<Limiter*>(udata);
+    limiter->Process(reinterpret_cast<float*>(stream),
+                     len / static_cast<int>(sizeof(float)) / limiter->channels());
+}
+
 class SdlMixerBackend : public MixerBackend {
 public:
-    SdlMixerBackend(int rate, int channels) : rate_(rate), outChannels_(channels) {
+    SdlMixerBackend(int rate, int channels) : rate_(rate), outChannels_(channels), limiter_(rate, channels) {
         voices_.resize(static_cast<std::size_t>(Mix_AllocateChannels(32)));
         chunks_.reserve(64);
+        Mix_SetPostMix(&MasterBus, &limiter_);
     }
 
     ~SdlMixerBackend() override {
         Mix_HaltChannel(-1);
+        Mix_SetPostMix(nullptr, nullptr);
         for (auto& [clip, c] : chunks_)
             if (c.chunk) Mix_FreeChunk(c.chunk);
         Mix_CloseAudio();
@@ -33,7 +90,8 @@ public:
     const char* name() const override { return "sdl-mixer"; }
 
     int Start(const AudioClip& clip, float volume, bool loop) override {
-        Mix_Chunk* chunk = ChunkFor(clip);
+        Converted* source = nullptr;
+        Mix_Chunk* chunk = ChunkFor(clip, &source);
         if (!chunk) return -1;
         int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
         if (ch < 0) {
@@ -50,6 +108,9 @@ public:
         v.elapsed = 0.f;
         v.length = clip.length();
         v.loop = loop;
+        v.rate = 1.f;
+        v.source = source;
+        v.pitched = nullptr;
         return v.id;
     }
 
@@ -69,7 +130,10 @@ public:
         if (ch < 0) return;
         Voice& v = voices_[static_cast<std::size_t>(ch)];
         if (v.loop == loop) return;
-        if (!loop) {
+        if (v.pitched) {
+            // Its channel loops anyway; the effect decides where the sound ends.
+            v.pitched->loop.store(loop, std::memory_order_relaxed);
+        } else if (!loop) {
             // The mixer cannot change a playing loop count: let this pass finish, then stop.
             float left = v.length - std::fmod(v.elapsed, std::max(v.length, 1e-3f));
             Mix_ExpireChannel(ch, std::max(1, static_cast<int>(left * 1000.f)));
@@ -86,9 +150,45 @@ public:
         v.loop = loop;
     }
 
+    void SetPitch(int voice, float rate) override {
+        int ch = ChannelOf(voice);
+        if (ch < 0) return;
+        Voice& v = voices_[static_cast<std::size_t>(ch)];
+        if (v.pitched) {
+            v.pitched->rate.store(rate, std::memory_order_relaxed);
+            v.rate = rate;
+            return;
+        }
+        if (rate == 1.f || !v.source || Mix_Playing(ch) == 0) return;
+        // From now on this voice is read by the effect, from where it has got to.
+        if (pitched_.size() < voices_.size()) pitched_.resize(voices_.size());
+        std::unique_ptr<PitchedVoice>& slot = pitched_[static_cast<std::size_t>(ch)];
+        if (!slot) slot = std::make_unique<PitchedVoice>();
+        PitchedVoice& p = *slot;
+        SDL_LockAudio();
+        Mix_Chunk* chunk = Mix_GetChunk(ch);
+        const float at = v.length > 0.f ? std::fmod(v.elapsed, v.length) : 0.f;
+        if (chunk && !v.loop) Mix_PlayChannel(ch, chunk, -1);  // restarting drops the channel's effects too
+        p.pcm = v.source->pcm.data();
+        p.frames = v.source->pcm.size() / static_cast<std::size_t>(outChannels_);
+        p.channels = outChannels_;
+        p.pos = static_cast<double>(at) * rate_;
+        p.current = rate;
+        p.rate.store(rate, std::memory_order_relaxed);
+        p.loop.store(v.loop, std::memory_order_relaxed);
+        p.done.store(false, std::memory_order_relaxed);
+        const bool ok = chunk && Mix_RegisterEffect(ch, &ResampleEffect, nullptr, &p) != 0;
+        SDL_UnlockAudio();
+        if (!ok) return;
+        v.pitched = &p;
+        v.rate = rate;
+    }
+
     bool IsPlaying(int voice) const override {
         int ch = ChannelOf(voice);
-        return ch >= 0 && Mix_Playing(ch) != 0;
+        if (ch < 0 || Mix_Playing(ch) == 0) return false;
+        const Voice& v = voices_[static_cast<std::size_t>(ch)];
+        return !(v.pitched && v.pitched->done.load(std::memory_order_relaxed));
     }
 
     float Position(int voice) const override {
@@ -107,21 +207,32 @@ public:
 
     void Advance(float realSeconds) override {
         if (paused_) return;
-        for (Voice& v : voices_)
-            if (v.id) v.elapsed += realSeconds;
+        for (std::size_t i = 0; i < voices_.size(); ++i) {
+            Voice& v = voices_[i];
+            if (!v.id) continue;
+            v.elapsed += realSeconds * v.rate;
+            // A resampled voice that reached its end: its channel would loop on in silence.
+            if (v.pitched && v.pitched->done.load(std::memory_order_relaxed)) {
+                Mix_HaltChannel(static_cast<int>(i));
+                v.id = 0;
+            }
+        }
     }
 
 private:
+    struct Converted {
+        Mix_Chunk* chunk = nullptr;
+        std::vector<float> pcm;
+        const void* source = nullptr;
+        std::size_t sourceSize = 0;
+    };
     struct Voice {
         int id = 0;
         float elapsed = 0.f, length = 0.f;
+        float rate = 1.f;
         bool loop = false;
-    };
-    struct Converted {
-        Mix_Chunk* chunk = nullptr;
-        std::vector<Sint16> pcm;
-        const void* source = nullptr;
-        std::size_t sourceSize = 0;
+        const Converted* source = nullptr;
+        PitchedVoice* pitched = nullptr;
     };
 
     static int ToMixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME)); }
@@ -133,22 +244,27 @@ private:
         return -1;
     }
 
-    Mix_Chunk* ChunkFor(const AudioClip& clip) {
+    Mix_Chunk* ChunkFor(const AudioClip& clip, Converted** made) {
         if (clip.samples.empty() || clip.channels <= 0 || clip.sampleRate <= 0) return nullptr;
         Converted& c = chunks_[&clip];
+        *made = &c;
         if (c.chunk && c.source == clip.samples.data() && c.sourceSize == clip.samples.size()) return c.chunk;
         if (c.chunk) {
             // The clip changed under the same address: no channel may still read the old data.
             for (std::size_t i = 0; i < voices_.size(); ++i)
-                if (Mix_GetChunk(static_cast<int>(i)) == c.chunk) Mix_HaltChannel(static_cast<int>(i));
+                if (Mix_GetChunk(static_cast<int>(i)) == c.chunk) {
+                    Mix_HaltChannel(static_cast<int>(i));
+                    voices_[i].id = 0;
+                }
             Mix_FreeChunk(c.chunk);
             c.chunk = nullptr;
         }
-        // Resample (linear) to the device rate and spread or fold channels to the device's.
+        // Resample (linear) to the device rate and spread or fold channels to the device's. The
+        // bus is mixed in floats, so voices may add up past full scale: the limiter sees to it.
         const std::size_t inFrames = clip.samples.size() / static_cast<std::size_t>(clip.channels);
         const double step = static_cast<double>(clip.sampleRate) / rate_;
         const std::size_t outFrames = std::max<std::size_t>(1, static_cast<std::size_t>(inFrames / step));
-        c.pcm.assign(outFrames * static_cast<std::size_t>(outChannels_), 0);
+        c.pcm.assign(outFrames * static_cast<std::size_t>(outChannels_), 0.f);
         auto sample = [&](std::size_t frame, int ch) {
             frame = std::min(frame, inFrames - 1);
             return clip.samples[frame * clip.channels + std::min(ch, clip.channels - 1)];
@@ -159,18 +275,20 @@ private:
             float t = static_cast<float>(pos - static_cast<double>(i0));
             for (int ch = 0; ch < outChannels_; ++ch) {
                 float v = sample(i0, ch) * (1.f - t) + sample(i0 + 1, ch) * t;
-                c.pcm[f * outChannels_ + ch] = static_cast<Sint16>(std::lround(std::clamp(v, -1.f, 1.f) * 32767.f));
+                c.pcm[f * outChannels_ + ch] = std::clamp(v, -1.f, 1.f);
             }
         }
         c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()),
-                                    static_cast<Uint32>(c.pcm.size() * sizeof(Sint16)));
+                                    static_cast<Uint32>(c.pcm.size() * sizeof(float)));
         c.source = clip.samples.data();
         c.sourceSize = clip.samples.size();
         return c.chunk;
     }
 
     int rate_, outChannels_;
+    Limiter limiter_;
     std::vector<Voice> voices_;
+    std::vector<std::unique_ptr<PitchedVoice>> pitched_;  // by channel; kept, so an effect's pointer stays good
     std::unordered_map<const AudioClip*, Converted> chunks_;
     int nextId_ = 1;
     bool paused_ = false;
@@ -222,15 +340,17 @@ bool StartAudio(std::string& why) {
 
 std::unique_ptr<MixerBackend> OpenSdlMixer(std::string& why) {
     if (!StartAudio(why)) return nullptr;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // Float samples on the bus: voices add up without clipping, and the limiter has the last word.
+    if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
         why = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     int rate = 0, channels = 0;
     Uint16 format = 0;
-    if (!Mix_QuerySpec(&rate, &format, &channels) || format != AUDIO_S16SYS) {
-        why = "the device refused 16-bit samples";
+    if (!Mix_QuerySpec(&rate, &format, &channels) || format != AUDIO_F32SYS || channels < 1 ||
+        channels > Limiter::kMaxChannels) {
+        why = "the mixer refused float stereo samples";
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
