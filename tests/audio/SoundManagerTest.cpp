@@ -103,6 +103,31 @@ TEST_F(SoundManagerTest, EveryEffectNamePlaysItsClipAndGivesItsPulse) {
     }
 }
 
+TEST_F(SoundManagerTest, AChainsWhooshRisesStepByStepAndTheNextEffectPlaysAsRecorded) {
+    profile->isVibration = true;
+    float last = 0.f;
+    for (int chain = 1; chain <= 7; ++chain) {
+        pulses().clear();
+        sm->PlayChainWhoosh(chain);
+        EXPECT_EQ(sm->sfxAudio->clip, sm->closePass_sfx);
+        EXPECT_TRUE(sm->sfxAudio->isPlaying());
+        EXPECT_FLOAT_EQ(sm->sfxAudio->volume, 0.8f);
+        EXPECT_GT(sm->sfxAudio->pitch, last) << "chain " << chain;
+        EXPECT_TRUE(pulses().empty()) << "the pass's \"overtake\" gives the pulse";
+        last = sm->sfxAudio->pitch;
+    }
+    EXPECT_FLOAT_EQ(SoundManager::ChainPitch(1), 1.f);
+    EXPECT_NEAR(SoundManager::ChainPitch(2), 1.1225f, 1e-3f);  // a whole tone
+    EXPECT_FLOAT_EQ(SoundManager::ChainPitch(7), 2.f);        // an octave, and no higher
+    EXPECT_FLOAT_EQ(SoundManager::ChainPitch(40), 2.f);
+    EXPECT_FLOAT_EQ(SoundManager::ChainPitch(0), 1.f);
+    sm->PlaySFX("pickup");
+    EXPECT_FLOAT_EQ(sm->sfxAudio->pitch, 1.f);
+    sm->PlayChainWhoosh(3);
+    sm->PlaySFX("Nope");  // an unknown name replays the last clip, at its own pitch too
+    EXPECT_FLOAT_EQ(sm->sfxAudio->pitch, 1.f);
+}
+
 TEST_F(SoundManagerTest, AnUnknownNameReplaysTheLastClipWithoutAPulse) {
     sm->PlaySFX("UnknownBeforeAnything");
     EXPECT_EQ(sm->sfxAudio->clip, nullptr);

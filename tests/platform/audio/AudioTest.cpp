@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/audio/Audio.h"
 #include "platform/core/Time.h"
 #include "support/EngineFixture.h"
@@ -103,6 +105,50 @@ TEST_F(AudioTest, VolumeChangesReachThePlayingVoiceAndAreClamped) {
     s->volume = 3.f;
     Frames(1);
     EXPECT_FLOAT_EQ(mixer().Volume(s->voice()), 1.f);
+}
+
+TEST_F(AudioTest, LevelAndPitchReachThePlayingVoiceAndAreKeptInRange) {
+    AudioSource* s = Source(&oneSecond, true);
+    s->volume = 0.5f;
+    s->level = 0.5f;
+    s->pitch = 0.5f;
+    s->Play();
+    EXPECT_FLOAT_EQ(mixer().Volume(s->voice()), 0.25f) << "a voice plays at volume x level";
+    EXPECT_FLOAT_EQ(mixer().Pitch(s->voice()), 0.5f);
+    struct Row {
+        float level, pitch, heard, rate;
+    };
+    const Row rows[] = {
+        {1.f, 2.f, 0.5f, 2.f},
+        {3.f, 100.f, 0.5f, AudioSource::kMaxPitch},
+        {-1.f, 0.f, 0.f, AudioSource::kMinPitch},
+        {0.2f, std::nanf(""), 0.1f, 1.f},
+    };
+    for (const Row& r : rows) {
+        s->level = r.level;
+        s->pitch = r.pitch;
+        Frames(1);
+        EXPECT_FLOAT_EQ(mixer().Volume(s->voice()), r.heard) << r.level;
+        EXPECT_FLOAT_EQ(mixer().Pitch(s->voice()), r.rate) << r.pitch;
+    }
+}
+
+TEST_F(AudioTest, APitchedClipLastsItsLengthOverItsRate) {
+    AudioSource* fast = Source(&oneSecond);
+    AudioSource* slow = Source(&oneSecond);
+    fast->pitch = 2.f;
+    slow->pitch = 0.5f;
+    fast->Play();
+    slow->Play();
+    Frames(29);
+    EXPECT_TRUE(fast->isPlaying());
+    Frames(2);
+    EXPECT_FALSE(fast->isPlaying()) << "an octave up, a second of clip takes half a second";
+    Frames(88);
+    EXPECT_TRUE(slow->isPlaying());
+    EXPECT_NEAR(slow->time(), 0.99f, 0.01f);
+    Frames(2);
+    EXPECT_FALSE(slow->isPlaying());
 }
 
 TEST_F(AudioTest, HidingOrDestroyingTheObjectStopsItsSound) {

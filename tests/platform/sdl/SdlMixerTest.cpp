@@ -82,4 +82,31 @@ TEST_F(SdlMixer, EndingALoopLetsThePassFinish) {
     EXPECT_FALSE(mixer->IsPlaying(v));
 }
 
+TEST_F(SdlMixer, APitchedVoicePlaysItsClipAtItsRate) {
+    eng::AudioClip clip = Tone(0.4f);
+    // Twice as fast: the 0.4 s clip is over well before its own length.
+    int fast = mixer->Start(clip, 1.f, false);
+    mixer->SetPitch(fast, 2.f);
+    // Half as fast: still playing when the clip's own length is over.
+    int slow = mixer->Start(clip, 1.f, false);
+    mixer->SetPitch(slow, 0.5f);
+    // A pitched loop plays on, and can be told to end.
+    int loop = mixer->Start(clip, 1.f, true);
+    mixer->SetPitch(loop, 1.5f);
+    Wait(0.55f);
+    EXPECT_FALSE(mixer->IsPlaying(fast));
+    EXPECT_TRUE(mixer->IsPlaying(slow));
+    EXPECT_TRUE(mixer->IsPlaying(loop));
+    mixer->SetPitch(slow, 0.6f);  // a change reaches the voice as it plays
+    Wait(1.2f);
+    EXPECT_FALSE(mixer->IsPlaying(slow));
+    EXPECT_TRUE(mixer->IsPlaying(loop));
+    mixer->SetLoop(loop, false);
+    Wait(0.6f);
+    EXPECT_FALSE(mixer->IsPlaying(loop));
+    // The channels are free again for plain voices.
+    int plain = mixer->Start(clip, 1.f, false);
+    EXPECT_TRUE(mixer->IsPlaying(plain));
+}
+
 }  // namespace
