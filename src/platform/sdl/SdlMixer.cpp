@@ -74,6 +74,7 @@ class SdlMixerBackend : public MixerBackend {
 public:
     SdlMixerBackend(int rate, int channels) : rate_(rate), outChannels_(channels), limiter_(rate, channels) {
         voices_.resize(static_cast<std::size_t>(Mix_AllocateChannels(32)));
+        GrowPitched();
         chunks_.reserve(64);
         Mix_SetPostMix(&MasterBus, &limiter_);
     }
@@ -98,10 +99,14 @@ public:
             // Every channel busy: grow the pool rather than drop the sound.
             int n = Mix_AllocateChannels(static_cast<int>(voices_.size()) * 2);
             voices_.resize(static_cast<std::size_t>(n));
+            GrowPitched();
             ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
             if (ch < 0) return -1;
         }
-        if (ch >= static_cast<int>(voices_.size())) voices_.resize(static_cast<std::size_t>(ch) + 1);
+        if (ch >= static_cast<int>(voices_.size())) {
+            voices_.resize(static_cast<std::size_t>(ch) + 1);
+            GrowPitched();
+        }
         Mix_Volume(ch, ToMixVolume(volume));
         Voice& v = voices_[static_cast<std::size_t>(ch)];
         v.id = nextId_++;
@@ -161,10 +166,7 @@ public:
         }
         if (rate == 1.f || !v.source || Mix_Playing(ch) == 0) return;
         // From now on this voice is read by the effect, from where it has got to.
-        if (pitched_.size() < voices_.size()) pitched_.resize(voices_.size());
-        std::unique_ptr<PitchedVoice>& slot = pitched_[static_cast<std::size_t>(ch)];
-        if (!slot) slot = std::make_unique<PitchedVoice>();
-        PitchedVoice& p = *slot;
+        PitchedVoice& p = *pitched_[static_cast<std::size_t>(ch)];
         SDL_LockAudio();
         Mix_Chunk* chunk = Mix_GetChunk(ch);
         const float at = v.length > 0.f ? std::fmod(v.elapsed, v.length) : 0.f;
@@ -234,6 +236,12 @@ private:
         const Converted* source = nullptr;
         PitchedVoice* pitched = nullptr;
     };
+
+    // One resampler per channel, made with the channel, so a voice's first change of pitch in a
+    // run allocates nothing.
+    void GrowPitched() {
+        while (pitched_.size() < voices_.size()) pitched_.push_back(std::make_unique<PitchedVoice>());
+    }
 
     static int ToMixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME)); }
 
