@@ -7,6 +7,7 @@
 #include "platform/log/Log.h"
 #include "platform/text/TextLine.h"
 #include "profile/Numbers.h"
+#include "audio/SoundManager.h"
 #include "profile/comunication.h"
 #include "run/GameController.h"
 #include "run/Level_Generator.h"
@@ -72,9 +73,9 @@ void GameController::ScorePass() {
 }
 
 void GameController::PlayChainSound(int chain) {
-    // The sound table has no rising chain sound yet; the pass's own "overtake" (or none, once
-    // the mission's passes are done) is what plays until it has.
-    (void)chain;
+    // The close-pass whoosh a step higher for each pass of the chain. It comes after the pass's
+    // own "overtake" and takes the effect channel over from it, so the rising one is heard.
+    if (comunication* p = comunication::InfoControl; p && p->audioMgr) p->audioMgr->PlayChainWhoosh(chain);
 }
 
 void GameController::ShowResults(const ResultLines& lines, int levelReached) {

@@ -265,14 +265,15 @@ void GameController::UpdateHurdleUI(bool isHurdle) {
         }
         return;
     }
-    // Every pass scores, also past the mission's target; the mission counts only its own.
-    ScorePass();
     const int missionOvertakes = p ? p->missionOvertakes : 0;
     if (missionOvertakes > 0 && curruntOvertakeCount < missionOvertakes) {
         ++curruntOvertakeCount;
         ShowMissionCounters();
         PlaySoundFX("overtake");
     }
+    // Every pass scores, also past the mission's target; the mission counts only its own. After
+    // the pass's own sound, so that a chain's rising whoosh is the one that plays.
+    ScorePass();
 }
 
 void GameController::PlaySoundFX(std::string_view sName) {

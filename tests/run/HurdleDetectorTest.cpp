@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "audio/SoundManager.h"
@@ -83,8 +85,14 @@ TEST_F(HurdleDetectorTest, AClosePassCountsWhileTheTargetIsOpenButAlwaysShowsAnd
         EXPECT_EQ(car->passFeedback->playCount(), feedback + 1) << pass;
         ASSERT_GT(Pulses().size(), pulses);
         EXPECT_EQ(Pulses()[pulses], HapticKind::Success);
-        // The "overtake" sound only while an overtake is still wanted.
-        EXPECT_EQ(sound->sfxAudio->clip == sound->closePass_sfx, pass <= 3) << pass;
+        // "overtake" (with its soft pulse) only while an overtake is still wanted; past that a
+        // pass is heard only as a chain's whoosh, raised above the recorded pitch.
+        const bool softPulse =
+            std::find(Pulses().begin() + static_cast<std::ptrdiff_t>(pulses), Pulses().end(), HapticKind::SoftImpact) !=
+            Pulses().end();
+        EXPECT_EQ(softPulse, pass <= 3) << pass;
+        if (pass <= 3) EXPECT_EQ(sound->sfxAudio->clip, sound->closePass_sfx) << pass;
+        else if (sound->sfxAudio->clip == sound->closePass_sfx) EXPECT_GT(sound->sfxAudio->pitch, 1.f) << pass;
         EXPECT_TRUE(AllTriggersShown(traffic)) << "a pass leaves the triggers as they are";
         DriveBy(traffic);
         Retire(traffic);

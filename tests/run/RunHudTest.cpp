@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "audio/SoundManager.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Render.h"
 #include "profile/GameData.h"
@@ -63,6 +64,29 @@ TEST_F(RunHudTest, AChainShowsBesideTheCarAtEveryQualityAndAGapEndsIt) {
         EXPECT_EQ(gc->chainPop->pops(), 2) << "a pass after the window starts a new chain quietly";
         EXPECT_EQ(gc->score.bestChain(), 3);
     }
+}
+
+TEST_F(RunHudTest, EachPassOfAChainWhooshesHigherThanTheOneBefore) {
+    Begin();
+    SoundManager* sm = profile->audioMgr;
+    ASSERT_NE(sm, nullptr);
+    Pass();
+    EXPECT_EQ(sm->sfxAudio->clip, sm->closePass_sfx) << "the pass's own \"overtake\"";
+    EXPECT_FLOAT_EQ(sm->sfxAudio->pitch, 1.f);
+    float last = 1.f;
+    // Past the mission's three passes too, where no "overtake" plays any more.
+    for (int chain = 2; chain <= 5; ++chain) {
+        Seconds(0.5);
+        Pass();
+        EXPECT_EQ(sm->sfxAudio->clip, sm->closePass_sfx);
+        EXPECT_TRUE(sm->sfxAudio->isPlaying());
+        EXPECT_FLOAT_EQ(sm->sfxAudio->pitch, SoundManager::ChainPitch(chain)) << "pass " << chain;
+        EXPECT_GT(sm->sfxAudio->pitch, last);
+        last = sm->sfxAudio->pitch;
+    }
+    Seconds(3.0);
+    Pass();
+    EXPECT_FLOAT_EQ(sm->sfxAudio->pitch, last) << "a pass after the window starts a new chain quietly";
 }
 
 TEST_F(RunHudTest, TheSpeedometerFollowsTheRoadAndItsLabelsChangeOnlyWithTheirNumbers) {
