@@ -87,4 +87,10 @@ ENGINE_GL_FUNCTIONS(ENGINE_GL_DECLARE)
 // or nullptr when all are there.
 const char* Load();
 
+// The context is gone (a browser dropped it, a driver reset it): its names mean nothing any more,
+// and in the next context the same numbers may name new objects. Until the next Load(), every
+// delete call does nothing, so renderers of the dead context can be destroyed without touching
+// what their successors make.
+void ForgetContext();
+
 }  // namespace eng::gl

@@ -9,6 +9,10 @@
 #include <ctime>
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 #include "platform/ads/AdSdk.h"
 #include "platform/app/Application.h"
 #include "platform/app/Lifecycle.h"
@@ -95,12 +99,16 @@ public:
             }
         }
 
-        scene_ = std::make_unique<SceneRenderer>();
-        ui_ = std::make_unique<UiRenderer>();
-        if (!scene_->Init(glsl_) || !ui_->Init(glsl_)) {
+        if (!BuildRenderers()) {
             why = "the shaders did not build (see the log)";
             return false;
         }
+        engine_ = &engine;
+#ifdef __EMSCRIPTEN__
+        // Kept from the default (true): the browser restores a lost context only when asked to.
+        emscripten_set_webglcontextlost_callback(kCanvas, this, true, OnContextLost);
+        emscripten_set_webglcontextrestored_callback(kCanvas, this, true, OnContextRestored);
+#endif
         const char* renderer = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
         std::string r = renderer ? renderer : "";
         softwareRaster_ = r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
@@ -165,6 +173,9 @@ public:
                 case SDL_APP_DIDENTERFOREGROUND:
                     engine.Get<Lifecycle>().Post(LifecycleEvent::Shown);
                     break;
+                case SDL_RENDER_DEVICE_RESET:
+                    ResetContext(engine);
+                    break;
                 case SDL_KEYDOWN:
                     if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
                                           (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
@@ -184,6 +195,7 @@ public:
 
     void Render(Engine& engine) override {
         if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) return;
+        if (!GpuReady()) return;
         gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
         gl::Viewport(0, 0, drawW_, drawH_);
         if (clearOnly_) {
@@ -227,14 +239,99 @@ public:
         }
     }
 
-    int lastDrawCalls() const override { return scene_->drawCalls() + ui_->batch().drawCalls(); }
-    int lastTriangles() const override { return scene_->triangles(); }
+    int lastDrawCalls() const override { return scene_ && ui_ ? scene_->drawCalls() + ui_->batch().drawCalls() : 0; }
+    int lastTriangles() const override { return scene_ ? scene_->triangles() : 0; }
     int lastSceneWidth() const override { return sceneSize_.width; }
     int lastSceneHeight() const override { return sceneSize_.height; }
     double firstPresentSeconds() const override { return firstPresent_; }
     void SetClearOnly(bool on) override { clearOnly_ = on; }
 
 private:
+    // Every GPU object the frame needs is made from what the CPU side holds: programs now,
+    // meshes, pictures, glyphs and off-screen targets as they are first drawn. Run again on a
+    // fresh context, it brings the screen back where it was.
+    bool BuildRenderers() {
+        scene_ = std::make_unique<SceneRenderer>();
+        ui_ = std::make_unique<UiRenderer>();
+        if (scene_->Init(glsl_) && ui_->Init(glsl_)) return true;
+        scene_.reset();
+        ui_.reset();
+        return false;
+    }
+
+    // The old context's objects are dropped without a call into GL, then built again.
+    bool RebuildRenderers() {
+        gl::ForgetContext();
+        ui_.reset();
+        scene_.reset();
+        if (const char* missing = gl::Load()) {
+            Log::Error(std::string("The new OpenGL context lacks ") + missing + "; nothing can be drawn");
+            return false;
+        }
+        if (!BuildRenderers()) {
+            Log::Error("The shaders did not build again on the new OpenGL context; nothing can be drawn");
+            return false;
+        }
+        return true;
+    }
+
+    // While the context is lost nothing is drawn; once it is back, everything is rebuilt
+    // before the first frame on it.
+    bool GpuReady() {
+#ifdef __EMSCRIPTEN__
+        if (contextLost_ || emscripten_is_webgl_context_lost(emscripten_webgl_get_current_context())) {
+            if (!contextRestored_ || emscripten_is_webgl_context_lost(emscripten_webgl_get_current_context()))
+                return false;
+            contextLost_ = contextRestored_ = false;
+            if (RebuildRenderers()) Log::Info("The WebGL context is back; the screen was rebuilt");
+            if (engine_) engine_->Get<Lifecycle>().Post(LifecycleEvent::Shown);
+        }
+#endif
+        return scene_ && ui_;
+    }
+
+#ifdef __EMSCRIPTEN__
+    static constexpr const char* kCanvas = "#canvas";
+
+    // A phone drops the GPU context of a page when memory runs short or the page goes to the
+    // background. The game then stands as if the player had left the page: a run pauses.
+    static EM_BOOL OnContextLost(int, const void*, void* self) {
+        auto* w = static_cast<SdlWindowBackend*>(self);
+        if (!w->contextLost_) {
+            Log::Warning("The WebGL context was lost; the game waits for it to come back");
+            if (w->engine_) w->engine_->Get<Lifecycle>().Post(LifecycleEvent::Hidden);
+        }
+        w->contextLost_ = true;
+        w->contextRestored_ = false;
+        return EM_TRUE;  // asks the browser to restore it
+    }
+
+    static EM_BOOL OnContextRestored(int, const void*, void* self) {
+        static_cast<SdlWindowBackend*>(self)->contextRestored_ = true;
+        return EM_TRUE;
+    }
+#endif
+
+    // A driver reset (SDL reports it for the whole device) leaves the context dead: a new one
+    // on the same window, and everything drawn from it made again. A run pauses as when the
+    // window is left.
+    void ResetContext(Engine& engine) {
+        Log::Warning("The GPU device was reset; making a new OpenGL context and rebuilding the screen");
+        engine.Get<Lifecycle>().Post(LifecycleEvent::Hidden);
+        gl::ForgetContext();
+        ui_.reset();
+        scene_.reset();
+        if (context_) SDL_GL_DeleteContext(context_);
+        context_ = SDL_GL_CreateContext(window_);
+        if (!context_ || SDL_GL_MakeCurrent(window_, context_) != 0) {
+            Log::Error(std::string("No new OpenGL context after the reset (") + SDL_GetError() + "); nothing can be drawn");
+        } else {
+            SDL_GL_SetSwapInterval(vsynced_ ? 1 : 0);
+            if (RebuildRenderers()) Log::Info("The screen was rebuilt on the new OpenGL context");
+        }
+        engine.Get<Lifecycle>().Post(LifecycleEvent::Shown);
+    }
+
     // Focus and visibility as the window system reports them become lifecycle events; the
     // engine hands them to the game in this frame's input phase.
     static void PostLifecycle(Engine& engine, Uint8 windowEvent) {
@@ -388,6 +485,7 @@ private:
     }
 
     WindowOptions options_;
+    Engine* engine_ = nullptr;
     std::string title_;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
@@ -408,6 +506,8 @@ private:
     bool clearOnly_ = false;
     bool screenshotRequested_ = false;
     bool timedShotDone_ = false;
+    bool contextLost_ = false;      // the browser took the WebGL context away
+    bool contextRestored_ = false;  // and has given it back, not yet rebuilt on
     double firstPresent_ = 0.0;
 };
 
