@@ -5,7 +5,7 @@
 
 namespace app {
 
-std::vector<std::uint8_t> DrawAppIcon(int size) {
+std::vector<std::uint8_t> DrawAppIcon(int size, IconShape shape) {
     // Drawn on a 64-unit square whatever the size, so every size shows the same picture (and
     // 64 pixels are exactly one unit each).
     const int n = kIconUnits;
@@ -29,7 +29,7 @@ std::vector<std::uint8_t> DrawAppIcon(int size) {
             float cx = std::clamp(x, radius, n - 1 - radius);
             float cy = std::clamp(fy, radius, n - 1 - radius);
             float d = std::hypot(x - cx, fy - cy);
-            float alpha = std::clamp((radius - d) / unitsPerPixel + 0.5f, 0.f, 1.f);
+            float alpha = shape == IconShape::FullBleed ? 1.f : std::clamp((radius - d) / unitsPerPixel + 0.5f, 0.f, 1.f);
             float r, g, b;
             if (fy < horizon) {
                 float t = fy / horizon;

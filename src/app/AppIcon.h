@@ -10,6 +10,11 @@ namespace app {
 // The picture's own grid: at this size every pixel is one of its units.
 inline constexpr int kIconUnits = 64;
 
-std::vector<std::uint8_t> DrawAppIcon(int size = kIconUnits);
+// Rounded: see-through corners, for a window's icon. Full bleed: every pixel opaque to the
+// edges, for a phone's launcher, which cuts its own shape (a circle, a squircle) out of it; the
+// car stays inside the middle 80 % that every such shape keeps.
+enum class IconShape { Rounded, FullBleed };
+
+std::vector<std::uint8_t> DrawAppIcon(int size = kIconUnits, IconShape shape = IconShape::Rounded);
 
 }  // namespace app

@@ -66,6 +66,11 @@ inline constexpr std::string_view kSaveCarriedOver =
 inline constexpr std::string_view kAlreadyRunning = "Overtake is already running";
 inline constexpr float kStoreNoticeSeconds = 8.f;
 
+// A new build of the web page, offered in the band where taking it costs the player nothing
+// (a boot screen, the garage); a tap takes it.
+inline constexpr std::string_view kUpdateNoticeId = "update";
+inline constexpr std::string_view kUpdateNoticeText = "New version — tap to update";
+
 // The "no advert" notice of the ads manager, shown for 2 s by NoAdActive.
 inline constexpr std::string_view kNoAdText = "No advert available right now. Try again later.";
 inline constexpr eng::Color kNoAdColour{0.1f, 0.13f, 0.22f, 0.94f};

@@ -62,3 +62,31 @@ TEST(AppIcon, TheWindowIconKeepsItsPixels) {
     EXPECT_NE(pixel(21, 50), pixel(22, 50));                           // the body ends where it did
     EXPECT_NE(pixel(30, 56), pixel(30, 55));
 }
+
+// A launcher cuts its own shape out of a full-bleed icon: every pixel is opaque to the edges,
+// the picture is the rounded one's, and the car stays inside the circle of 40 % of the width
+// that every mask keeps.
+TEST(AppIcon, TheFullBleedIconIsOpaqueAndKeepsTheCarInsideEveryMask) {
+    for (int size : {180, 192, 512}) {
+        SCOPED_TRACE(size);
+        const std::vector<std::uint8_t> rounded = app::DrawAppIcon(size);
+        const std::vector<std::uint8_t> full = app::DrawAppIcon(size, app::IconShape::FullBleed);
+        ASSERT_EQ(full.size(), rounded.size());
+        int seeThrough = 0, changed = 0, car = 0, carOutside = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const std::uint8_t* p = &full[(static_cast<std::size_t>(y) * size + x) * 4];
+                const std::uint8_t* q = &rounded[(static_cast<std::size_t>(y) * size + x) * 4];
+                seeThrough += p[3] != 255;
+                changed += p[0] != q[0] || p[1] != q[1] || p[2] != q[2];
+                if (p[0] < 180 || p[1] > 60 || p[2] > 60) continue;  // the car's red body
+                ++car;
+                const double dx = (x + 0.5) / size - 0.5, dy = (y + 0.5) / size - 0.5;
+                carOutside += dx * dx + dy * dy > 0.4 * 0.4;
+            }
+        EXPECT_EQ(seeThrough, 0);
+        EXPECT_EQ(changed, 0) << "the same picture, only without its corners cut";
+        EXPECT_GT(car, size * size / 50);
+        EXPECT_EQ(carOutside, 0);
+    }
+}

@@ -97,3 +97,22 @@ TEST_F(WebPage, TheManifestNamesIconsThatExist) {
         EXPECT_EQ(size, icon.value("sizes", "")) << icon.value("src", "");
     }
 }
+
+// iOS shows an icon's transparency as black: the home-screen icon the page names has no alpha
+// channel at all, and the launcher icons say they may be masked (the picture itself is full
+// bleed: AppIconTest).
+TEST_F(WebPage, TheIconsMayBeMaskedAndTheHomeScreenIconHasNoAlpha) {
+    ASSERT_TRUE(Assemble(root / "web", root / "tools"));
+    nlohmann::json m = nlohmann::json::parse(ReadAll(root / "web" / "manifest.webmanifest"), nullptr, false);
+    ASSERT_TRUE(m.is_object());
+    for (const auto& icon : m["icons"]) EXPECT_EQ(icon.value("purpose", ""), "any maskable") << icon.dump();
+    std::smatch link;
+    const std::string html = ReadAll(root / "web" / "index.html");
+    ASSERT_TRUE(std::regex_search(html, link, std::regex(R"re(<link rel="apple-touch-icon" sizes="180x180" href="([^"]+)")re")))
+        << "the page names no home-screen icon";
+    const std::string png = ReadAll(root / "web" / link[1].str());
+    ASSERT_GT(png.size(), 26u);
+    EXPECT_EQ(png.substr(12, 4), "IHDR");
+    EXPECT_EQ(static_cast<unsigned char>(png[19]), 180) << "180 pixels wide";
+    EXPECT_EQ(static_cast<int>(png[25]), 2) << "8-bit RGB, no alpha channel";
+}

@@ -112,7 +112,7 @@ async function measure(page) {
 
 // The address's parameters are the game's command line: straight into the run scene.
 function url(origin) {
-  return `${origin}/?scene=${SCENE}`;
+  return `${origin}/?test&scene=${SCENE}`;
 }
 
 // The game sets its quality from the profile as the scene starts; the page's test hook holds

@@ -1,7 +1,10 @@
 // Writes the page's icons: the game's own icon, drawn at each size the web app manifest and
 // the page name, as PNG files. A build-time tool, run natively by assemble-page.sh.
 //
-//   write-icons OUTDIR   ->   OUTDIR/icon-192.png, OUTDIR/icon-512.png
+//   write-icons OUTDIR   ->   OUTDIR/icon-192.png, OUTDIR/icon-512.png, OUTDIR/apple-touch-icon.png
+//
+// Every one is full bleed, for launchers that cut their own shape; the home-screen icon of
+// iOS has no alpha channel at all (it shows transparency as black).
 #include <zlib.h>
 
 #include <cstdint>
@@ -26,14 +29,16 @@ void Chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<s
     Put32(out, static_cast<std::uint32_t>(crc));
 }
 
-// RGBA8, rows top-down; every row unfiltered, the whole deflated as tightly as zlib can.
-bool WritePng(const std::string& path, int size, const std::vector<std::uint8_t>& rgba) {
+// From RGBA8, rows top-down, as RGBA or (withAlpha false) RGB; every row unfiltered, the whole
+// deflated as tightly as zlib can.
+bool WritePng(const std::string& path, int size, const std::vector<std::uint8_t>& rgba, bool withAlpha) {
+    const int channels = withAlpha ? 4 : 3;
     std::vector<std::uint8_t> raw;
-    raw.reserve(static_cast<std::size_t>(size) * (size * 4 + 1));
+    raw.reserve(static_cast<std::size_t>(size) * (size * channels + 1));
     for (int y = 0; y < size; ++y) {
         raw.push_back(0);
         const std::uint8_t* row = &rgba[static_cast<std::size_t>(y) * size * 4];
-        raw.insert(raw.end(), row, row + size * 4);
+        for (int x = 0; x < size; ++x) raw.insert(raw.end(), row + x * 4, row + x * 4 + channels);
     }
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
     std::vector<std::uint8_t> packed(packedSize);
@@ -44,7 +49,8 @@ bool WritePng(const std::string& path, int size, const std::vector<std::uint8_t>
     std::vector<std::uint8_t> header;
     Put32(header, static_cast<std::uint32_t>(size));
     Put32(header, static_cast<std::uint32_t>(size));
-    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, deflate, no filter choice, no interlace
+    // 8-bit RGBA (6) or RGB (2), deflate, no filter choice, no interlace.
+    header.insert(header.end(), {8, static_cast<std::uint8_t>(withAlpha ? 6 : 2), 0, 0, 0});
     Chunk(png, "IHDR", header);
     Chunk(png, "IDAT", packed);
     Chunk(png, "IEND", {});
@@ -62,9 +68,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: write-icons OUTDIR\n");
         return 2;
     }
-    for (int size : {192, 512}) {
-        std::string path = std::string(argv[1]) + "/icon-" + std::to_string(size) + ".png";
-        if (!WritePng(path, size, app::DrawAppIcon(size))) {
+    struct Icon {
+        const char* name;
+        int size;
+        bool withAlpha;
+    };
+    for (const Icon& icon : {Icon{"icon-192.png", 192, true}, Icon{"icon-512.png", 512, true},
+                             Icon{"apple-touch-icon.png", 180, false}}) {
+        std::string path = std::string(argv[1]) + "/" + icon.name;
+        if (!WritePng(path, icon.size, app::DrawAppIcon(icon.size, app::IconShape::FullBleed), icon.withAlpha)) {
             std::fprintf(stderr, "write-icons: cannot write %s\n", path.c_str());
             return 1;
         }

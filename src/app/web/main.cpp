@@ -1,5 +1,5 @@
 // The game as a web page: the desktop's command line (the page turns its address's parameters
-// into it), the browser's host, the window backend on the page's canvas, and frames that the
+// into it, and they count only on a test visit, AddressOptions.h), the browser's host, the window backend on the page's canvas, and frames that the
 // browser's animation frames drive. main() sets everything up and returns; the page lives on.
 #include <emscripten.h>
 
@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/AddressOptions.h"
 #include "app/Options.h"
 #include "app/Product.h"
 #include "app/web/TestHook.h"
@@ -16,6 +17,9 @@
 #include "platform/input/InputScript.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
+#include "platform/ui/Notices.h"
+#include "boot/SceneIndex.h"
+#include "scenes/BootSceneSettings.h"
 #include "scenes/DesktopControls.h"
 #include "scenes/SceneList.h"
 
@@ -27,9 +31,28 @@ struct WebGame {
     std::unique_ptr<eng::Backend> backend;
     std::int64_t frames = 0;
     std::int64_t maxFrames = 0;
+    bool updateOffered = false;  // the new build's notice is up
     bool shown = false;
     bool stopped = false;
 };
+
+// A test visit keeps its files here, in memory only: the player's store is never mounted here.
+constexpr const char* kThrowAwayRoot = "/throw-away";
+
+// A new build is offered in the game's notice band only where taking it costs the player
+// nothing: on a boot screen or in the garage, never in a run or on the way into one. The page
+// installs it and says so; a tap on the notice has the page take it (and reload into it).
+void OfferUpdate(WebGame& game) {
+    const int index = game.engine->scenes().activeSceneIndex();
+    const bool updatable = index == scene_index::kBoot || index == scene_index::kGarage;
+    const bool offer = updatable && EM_ASM_INT({ return Module['updateWaiting'] ? 1 : 0; }) != 0;
+    if (offer == game.updateOffered) return;
+    game.updateOffered = offer;
+    eng::Notices& notices = game.engine->Get<eng::Notices>();
+    if (offer) notices.Post(scenes::boot_settings::kUpdateNoticeId, scenes::boot_settings::kUpdateNoticeText, 0.f,
+                            [] { EM_ASM(if (Module['takeUpdate']) Module['takeUpdate']();); });
+    else notices.Clear(scenes::boot_settings::kUpdateNoticeId);
+}
 
 // One animation frame (or the one the page asks for as it is hidden).
 void Frame(void* arg) {
@@ -38,6 +61,7 @@ void Frame(void* arg) {
     app::web::TestHookFrame();
     game.engine->Frame(game.backend->NextFrameSeconds());
     ++game.frames;
+    OfferUpdate(game);
     if (!game.shown) {
         game.shown = true;
         EM_ASM(if (Module['onFirstFrame']) Module['onFirstFrame'](););
@@ -61,8 +85,13 @@ int Fail(const std::string& why) {
 
 int main(int argc, char** argv) {
     std::string error;
-    auto options = app::ParseOptions(argc, argv, error);
+    const app::AddressArgs address = app::ReadAddressArgs(std::vector<std::string>(argv, argv + argc));
+    std::vector<char*> args;
+    for (const std::string& a : address.args) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    auto options = app::ParseOptions(static_cast<int>(args.size()) - 1, args.data(), error);
     if (!options) return Fail(error + " (in the page's address)");
+    if (const std::string line = app::IgnoredOptionsLine(address); !line.empty()) eng::Log::Warning(line);
 
     std::vector<eng::SceneDef> sceneList = scenes::BuildSceneList();
     if (options->scene >= static_cast<int>(sceneList.size()))
@@ -70,8 +99,15 @@ int main(int argc, char** argv) {
 
     // Lives as long as the page: main() returns, the frames go on.
     static WebGame game;
-    std::string dataDir = options->dataDir;
-    if (dataDir.empty()) dataDir = game.host.DefaultDataDirectory(app::Product().dataDirName, error);
+    std::string dataDir;
+    if (address.test) {
+        if (!app::ThrowAwayDataDir(kThrowAwayRoot, options->dataDir, dataDir, error)) return Fail(error);
+        // Nothing of this visit goes to the browser's storage, whatever it writes where.
+        game.host.KeepNothing();
+        eng::Log::Info("A test visit: the game runs on a throw-away store in " + dataDir + ", the player's save is not touched");
+    } else {
+        dataDir = game.host.DefaultDataDirectory(app::Product().dataDirName, error);
+    }
     if (!game.host.PrepareDataDirectory(dataDir, error)) {
         // The store then keeps the preferences in memory for this visit.
         eng::Log::Error("The data directory " + dataDir + " cannot be used: " + error);

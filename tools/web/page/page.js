@@ -1,6 +1,7 @@
 // The page around the game: checks that the browser can run it, shows progress while the
-// module downloads and compiles, hands the game its canvas and command line, and shows the
-// few cards the game cannot draw itself (turn your phone, cannot start, closed).
+// module downloads and compiles, hands the game its canvas and command line, shows the few
+// cards the game cannot draw itself (turn your phone, cannot start, closed), and takes a new
+// build only where the player loses nothing by it.
 (function () {
   'use strict';
   var $ = function (id) { return document.getElementById(id); };
@@ -34,8 +35,9 @@
     return;
   }
 
-  // The address's parameters are the game's command line: ?scene=3&seed=7 runs as
-  // --scene 3 --seed 7; a parameter with no value is a switch.
+  // The address's parameters are the game's command line: ?test&scene=3&seed=7 runs as
+  // --test --scene 3 --seed 7; a parameter with no value is a switch. The game heeds them only
+  // on a test visit (the test switch), on a store of its own that is thrown away.
   function commandLine() {
     var args = [];
     new URLSearchParams(location.search).forEach(function (value, key) {
@@ -141,7 +143,13 @@
       fail('Overtake has closed. Reload the page to play again.');
     },
     // The game says it in its own notice band, where it covers no control.
-    onStorageRefused: function () {}
+    onStorageRefused: function () {},
+    // A new build is installed and waiting; the game offers it in its notice band where an
+    // update costs the player nothing, and calls takeUpdate() when the player taps it.
+    updateWaiting: false,
+    takeUpdate: function () {
+      if (updateWaiting) takeOver(updateWaiting);
+    }
   };
 
   // While the "turn your phone" card covers the road, the game is as good as out of focus.
@@ -157,22 +165,90 @@
   if (portrait.addEventListener) portrait.addEventListener('change', coverChanged);
   else if (portrait.addListener) portrait.addListener(coverChanged);
 
-  // Installed and offline: the service worker keeps every file of this build. When a new
-  // build took over, the page reloads once so the visit runs the new one.
-  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    var hadController = !!navigator.serviceWorker.controller;
-    navigator.serviceWorker.addEventListener('controllerchange', function () {
-      if (!hadController) return;
-      hadController = false;
-      location.reload();
+  // Full screen, a phone is asked to hold landscape (most refuse outside full screen).
+  function lockLandscape() {
+    try {
+      if (screen.orientation && screen.orientation.lock) screen.orientation.lock('landscape').catch(function () {});
+    } catch (e) {}
+  }
+  document.addEventListener('fullscreenchange', function () { if (document.fullscreenElement) lockLandscape(); });
+  if (window.matchMedia && window.matchMedia('(display-mode: fullscreen)').matches) lockLandscape();
+
+  // Installed and offline: the service worker keeps every file of this build. A new build
+  // installs beside the running one and waits: it takes over at the next launch, or at once
+  // when the player, on a boot screen or in the garage, taps its notice. Nothing reloads a page
+  // the player is using.
+  var updateWaiting = null;   // the new build's worker, installed and waiting
+  var takingOver = false;     // this page asked the new build to take over, and reloads for it
+
+  function takeOver(worker) {
+    takingOver = true;
+    worker.postMessage('take-over');
+  }
+
+  function watchForUpdate(registration) {
+    var noticeWaiting = function () {
+      if (registration.waiting && navigator.serviceWorker.controller) {
+        updateWaiting = registration.waiting;
+        Module.updateWaiting = true;
+        console.log('A new version is installed; it starts at the next launch or with a tap on its notice');
+      }
+    };
+    noticeWaiting();
+    registration.addEventListener('updatefound', function () {
+      var worker = registration.installing;
+      if (!worker) return;
+      worker.addEventListener('statechange', function () { if (worker.state === 'installed') noticeWaiting(); });
     });
-    navigator.serviceWorker.register('sw.js').catch(function (e) {
-      console.warn('Offline play is not available: ' + e.message);
+    // A page kept open for days still hears of new builds.
+    setInterval(function () { registration.update().catch(function () {}); }, 30 * 60 * 1000);
+    document.addEventListener('visibilitychange', function () {
+      if (document.visibilityState === 'visible') registration.update().catch(function () {});
     });
   }
 
-  var script = document.createElement('script');
-  script.src = 'game.js';
-  script.onerror = function () { fail('The game could not be loaded. Please check the connection and reload.'); };
-  document.body.appendChild(script);
+  function startGame() {
+    var script = document.createElement('script');
+    script.src = 'game.js';
+    script.onerror = function () { fail('The game could not be loaded. Please check the connection and reload.'); };
+    document.body.appendChild(script);
+  }
+
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.addEventListener('controllerchange', function () {
+      // Only the page that asked for the new build reloads into it; another tab's run goes on.
+      if (takingOver) location.reload();
+    });
+    var launched = false;
+    var launch = function () {
+      if (launched) return;
+      launched = true;
+      startGame();
+    };
+    navigator.serviceWorker.register('sw.js').then(function (registration) {
+      // A build that installed during an earlier visit is this launch's: it takes over before
+      // the game starts, and the page loads again from it.
+      if (registration.waiting && navigator.serviceWorker.controller && !launched) {
+        takeOver(registration.waiting);
+        // Should the new build never take over, the one at hand still plays.
+        setTimeout(function () {
+          takingOver = false;
+          watchForUpdate(registration);
+          launch();
+        }, 5000);
+        return;
+      }
+      watchForUpdate(registration);
+      launch();
+    }, function (e) {
+      console.warn('Offline play is not available: ' + e.message);
+      launch();
+    });
+    // A worker that never answers must not keep the game from starting.
+    setTimeout(function () {
+      if (!takingOver) launch();
+    }, 3000);
+  } else {
+    startGame();
+  }
 })();

@@ -1,5 +1,7 @@
 // The service worker: every file of this build, kept for play without a network. Each build
-// has its own version, so a new build installs beside the old one, takes over, and removes it.
+// has its own version, so a new build installs beside the old one and waits there: it takes
+// over when no page of the old one is left, or when a page asks it to (the player tapped its
+// notice, or a launch found it waiting), and then removes the old one.
 'use strict';
 var VERSION = '@VERSION@';
 var FILES = @FILES@;
@@ -10,7 +12,11 @@ self.addEventListener('install', function (event) {
     // Checked with the server, never taken unchecked from the browser's HTTP cache of an older
     // build; a file the page has just downloaded comes back as "not modified" instead of twice.
     return cache.addAll(FILES.map(function (f) { return new Request(f, { cache: 'no-cache' }); }));
-  }).then(function () { return self.skipWaiting(); }));
+  }));
+});
+
+self.addEventListener('message', function (event) {
+  if (event.data === 'take-over') self.skipWaiting();
 });
 
 self.addEventListener('activate', function (event) {

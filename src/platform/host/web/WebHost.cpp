@@ -26,6 +26,7 @@ const char* web_host_data_root();
 const char* web_host_asset_root();
 void web_host_sync();
 int web_host_owns_data();
+void web_host_keep_nothing();
 void web_host_vibrate(int on1, int off1, int on2, int off2, int on3);
 void web_host_keep_awake(int on);
 }
@@ -132,6 +133,8 @@ bool WebHost::ClaimDataDirectory(const std::string& /*dir*/, std::string& why) {
 }
 
 void WebHost::MakeDurable() { web_host_sync(); }
+
+void WebHost::KeepNothing() { web_host_keep_nothing(); }
 
 void WebHost::Vibrate(HapticKind kind) {
     // Milliseconds on, off, on...: a tap for the light kinds, a pattern for the outcomes.

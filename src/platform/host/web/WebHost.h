@@ -22,6 +22,10 @@ public:
     using FrameRunner = void (*)(void* arg);
     void SetFrameRunner(FrameRunner run, void* arg);
 
+    // From now on nothing is copied to the browser's storage: a visit whose files must not
+    // outlive it, nor reach what the browser keeps for the page.
+    void KeepNothing();
+
     const char* name() const override { return "web"; }
     void BeginFrame(Engine& engine) override;
     bool OpenAddress(const std::string& url, std::string& why) override;

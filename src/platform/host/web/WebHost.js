@@ -19,6 +19,8 @@ var LibraryWebHost = {
     online: true,
     storageUsable: true,
     owner: true,           // this tab is the one writer of the player's files
+    keepNothing: false,    // a test visit: nothing goes to the browser's storage
+    persistAsked: false,
     refusalReported: false,
     refusalShown: false,   // the game has put the refusal in its notice band
     syncing: false,
@@ -94,7 +96,7 @@ var LibraryWebHost = {
 
     // One copy into IndexedDB at a time; changes made meanwhile go in one more copy after it.
     sync: function() {
-      if (!WebHost.storageUsable || !WebHost.owner) return;
+      if (!WebHost.storageUsable || !WebHost.owner || WebHost.keepNothing) return;
       if (WebHost.syncing) {
         WebHost.syncAgain = true;
         return;
@@ -104,6 +106,7 @@ var LibraryWebHost = {
         FS.syncfs(false, function(error) {
           WebHost.syncing = false;
           if (error) return WebHost.refuseStorage(error);
+          WebHost.askPersistence();
           if (WebHost.syncAgain) {
             WebHost.syncAgain = false;
             WebHost.sync();
@@ -113,6 +116,17 @@ var LibraryWebHost = {
         WebHost.syncing = false;
         WebHost.refuseStorage(error);
       }
+    },
+
+    // Once the player has progress to lose, the browser is asked not to evict it under storage
+    // pressure (it may say no; the save still lasts as long as the browser keeps it).
+    askPersistence: function() {
+      if (WebHost.persistAsked) return;
+      WebHost.persistAsked = true;
+      if (!navigator.storage || !navigator.storage.persist) return;
+      navigator.storage.persist().then(function(granted) {
+        if (Module['onStoragePersist']) Module['onStoragePersist'](!!granted);
+      }, function() {});
     },
 
     // The page covers the game (its "turn your phone" card) or uncovers it: as good as the
@@ -223,8 +237,6 @@ var LibraryWebHost = {
           history.pushState({webHostBack: true}, '');
         });
       }
-      // Ask the browser not to evict the player's files under storage pressure.
-      if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function() {});
     }
   },
 
@@ -306,6 +318,25 @@ var LibraryWebHost = {
 
   web_host_sync__deps: ['$WebHost'],
   web_host_sync: function() { WebHost.sync(); },
+
+  // The canvas's backing store is a budget a phone's GPU and battery pay for every frame: at
+  // most two device pixels to a CSS pixel, and no more pixels in all than a full-HD screen
+  // has (a screen already sharper than that still gets one device pixel to a CSS pixel). SDL
+  // sizes the canvas by this ratio, so the cap holds through every resize.
+  emscripten_get_device_pixel_ratio: function() {
+    var device = (typeof devicePixelRatio === 'number' && devicePixelRatio > 0) ? devicePixelRatio : 1;
+    var ratio = Math.min(device, 2);
+    var canvas = Module['canvas'];
+    var w = (canvas && canvas.clientWidth) || window.innerWidth || 0;
+    var h = (canvas && canvas.clientHeight) || window.innerHeight || 0;
+    var budget = 1920 * 1080;
+    if (w > 0 && h > 0 && w * h * ratio * ratio > budget)
+      ratio = Math.max(Math.sqrt(budget / (w * h)), Math.min(device, 1));
+    return ratio;
+  },
+
+  web_host_keep_nothing__deps: ['$WebHost'],
+  web_host_keep_nothing: function() { WebHost.keepNothing = true; },
 
   web_host_vibrate: function(on1, off1, on2, off2, on3) {
     if (!navigator.vibrate) return;
