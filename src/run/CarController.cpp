@@ -1,6 +1,7 @@
 #include "run/CarController.h"
 
 #include "run/PopUpText.h"
+#include "run/TiltWatch.h"
 
 #include "platform/app/Application.h"
 #include "platform/core/SceneObject.h"
@@ -70,7 +71,7 @@ void CarController::Start() {
 void CarController::Update() {
     const CarSettings s = Settings();
     float a;
-    if (!s.isTiltControl) {
+    if (!s.isTiltControl || TiltWatch::ButtonsStandIn()) {
         a = xInput * kButtonSteerSpeed;
     } else if (eng::Application::isDevelopmentBuild()) {
         xInput = eng::Input::GetAxis("Horizontal");

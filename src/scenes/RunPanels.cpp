@@ -12,6 +12,7 @@
 #include "run/PopUpText.h"
 #include "run/ShrinkInto.h"
 #include "run/SpeedLines.h"
+#include "run/TiltWatch.h"
 #include "scenes/RunScene.h"
 #include "scenes/RunSceneSettings.h"
 #include "scenes/UiBuilder.h"
@@ -254,6 +255,13 @@ void BuildGamePanel(eng::World& w, eng::SceneObject* canvas, GameController& gc)
     gc.controlBtnLeft = left->object();
     gc.controlBtnRight = right->object();
     gc.controlBtnBrake = brake->object();
+
+    auto* tiltWatch = gc.object()->AddComponent<TiltWatch>();
+    tiltWatch->gameController = &gc;
+    tiltWatch->silenceSeconds = rs::kTiltSilenceSeconds;
+    tiltWatch->notice =
+        ui::Label(w, game, "TiltNotice", Rect::At(kBottom, {0.f, 80.f}, {760.f, 60.f}), rs::kTiltStandInNotice, 34.f, kControl)
+            ->object();
 
     // Power-ups: child 0 the parachute, child 1 the turtle (each with its count as child 0),
     // child 2 the toggle that opens them.

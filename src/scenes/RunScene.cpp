@@ -12,6 +12,7 @@
 #include "run/EngineSound.h"
 #include "run/GameController.h"
 #include "run/PauseOnLeave.h"
+#include "run/TiltWatch.h"
 #include "run/RunTags.h"
 #include "run/SpeedFov.h"
 #include "run/WindStreaks.h"

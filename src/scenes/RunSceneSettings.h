@@ -45,6 +45,11 @@ inline constexpr int kStartGems = 0;
 inline constexpr int kStartOvertakes = 0;
 inline constexpr int kStartBonusGems = 0;
 
+// Tilt chosen, the motion sensor silent this long (real seconds from the run's start): the
+// steering buttons stand in, and this line, in the tilt hint's place, says why.
+inline constexpr float kTiltSilenceSeconds = 2.f;
+inline constexpr const char* kTiltStandInNotice = "No tilt sensor heard: steer with the buttons";
+
 // Steering values the buttons ask for: positive steers right.
 inline constexpr int kSteerRight = 1;
 inline constexpr int kSteerLeft = -1;

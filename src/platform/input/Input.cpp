@@ -38,6 +38,7 @@ const char* KeyCodeName(KeyCode k) {
 int Input::touchCount() { return Sys().touchCount(); }
 Touch Input::GetTouch(int index) { return Sys().GetTouch(index); }
 Vec3 Input::acceleration() { return Sys().acceleration(); }
+long long Input::accelerometerReadings() { return Sys().accelerometerReadings(); }
 void Input::CalibrateAccelerometer() { Sys().Calibrate(); }
 void Input::ResetCalibration() { Sys().ResetCalibration(); }
 float Input::GetAxis(std::string_view name) { return Sys().GetAxis(name); }
@@ -125,7 +126,10 @@ void InputSystem::Apply(const Touch& in) {
     }
 }
 
-void InputSystem::InjectAccelerometer(Vec3 raw) { raw_ = raw; }
+void InputSystem::InjectAccelerometer(Vec3 raw) {
+    raw_ = raw;
+    ++readings_;
+}
 
 void InputSystem::SetAxis(std::string_view name, float value) {
     if (name != kHorizontal) return;

@@ -32,6 +32,9 @@ struct Input {
     // lying flat reads (0, 0, -1).
     static Vec3 acceleration();
     static void CalibrateAccelerometer();  // the current pose becomes level
+    // How many readings the accelerometer has delivered so far: a count that stands still
+    // means no sensor is talking (none there, or its permission refused).
+    static long long accelerometerReadings();
     static void ResetCalibration();
     // "Horizontal": keys, game controller stick, or an injected value; -1..1. Unknown names: 0.
     static float GetAxis(std::string_view name);
@@ -67,6 +70,7 @@ public:
     Touch GetTouch(int i) const;
     Vec3 acceleration() const { return raw_ - calibration_; }
     Vec3 rawAcceleration() const { return raw_; }
+    long long accelerometerReadings() const { return readings_; }
     bool calibrated() const { return calibrated_; }
     void Calibrate();
     void ResetCalibration();
@@ -84,6 +88,7 @@ private:
     std::vector<Touch> touches_;
     std::vector<Touch> incoming_;  // phases that wait for the next frame
     Vec3 raw_{0.f, 0.f, -1.f};
+    long long readings_ = 0;
     Vec3 calibration_{0.f};
     bool calibrated_ = false;
     float injectedAxis_ = 0.f;

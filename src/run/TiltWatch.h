@@ -1,0 +1,36 @@
+#pragma once
+// Keeps a player who chose tilt from being stranded: when the motion sensor says nothing for a
+// while after the run starts (a refused permission, a device without one, a browser that never
+// sends motion), the steering buttons come back in place of the tilt hint, with a one-line
+// notice; the first reading the sensor then sends hands steering back to tilt.
+#include "platform/core/Behaviour.h"
+
+namespace eng {
+class SceneObject;
+}
+
+class GameController;
+
+class TiltWatch : public eng::Behaviour {
+public:
+    GameController* gameController = nullptr;
+    eng::SceneObject* notice = nullptr;  // the one line that says why the buttons are back
+    float silenceSeconds = 2.f;          // of real time from the run's start
+
+    static inline TiltWatch* instance = nullptr;
+
+    // The buttons steer although the player chose tilt.
+    static bool ButtonsStandIn() { return instance && instance->standIn_; }
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void StandIn(bool on);
+
+    bool watching_ = false;
+    bool standIn_ = false;
+    double startedAt_ = 0.0;
+    long long readingsAtStart_ = 0;
+};
