@@ -43,7 +43,7 @@ test: build-debug web
 	ctest --preset debug-asan -j $(JOBS)
 	python3 tools/soak.py --seconds 420 --no-memory-check
 	@# The page in headless Chromium, driven by touch over DevTools (tests/web/).
-	node --test tests/web/server.test.mjs tests/web/browser.test.mjs
+	node --test tests/web/server.test.mjs tests/web/browser.test.mjs tests/web/app.test.mjs
 
 # libFuzzer targets (clang): `make fuzz SECONDS=N` runs each for N seconds from its corpus.
 SECONDS ?= 60

@@ -6,6 +6,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/input/InputScript.h"
 #include "platform/tools/SceneDump.h"
 
 namespace {
@@ -25,19 +26,32 @@ EMSCRIPTEN_KEEPALIVE const char* overtake_scene_dump() {
 
 EMSCRIPTEN_KEEPALIVE void overtake_hold_quality(int level) { heldQuality = level; }
 
+// Only a test visit installs it (see InstallTestHook).
+EMSCRIPTEN_KEEPALIVE int overtake_script(const char* text) {
+    return hookedEngine && text && hookedEngine->Get<eng::InputScript>().LoadText(text, "the page's test hook") ? 1 : 0;
+}
+
 }  // extern "C"
 
 namespace app::web {
 
-void InstallTestHook(eng::Engine& engine) {
+void InstallTestHook(eng::Engine& engine, bool testVisit) {
     hookedEngine = &engine;
     // One statement per member: a comma outside parentheses would split the macro's argument.
     EM_ASM({
         var hook = {};
         hook['sceneDump'] = function() { return UTF8ToString(Module['_overtake_scene_dump']()); };
         hook['holdQuality'] = function(level) { Module['_overtake_hold_quality'](level | 0); };
+        if ($0) {
+            hook['script'] = function(text) {
+                var top = stackSave();
+                var ok = Module['_overtake_script'](allocateUTF8OnStack(String(text)));
+                stackRestore(top);
+                return !!ok;
+            };
+        }
         window['overtakeTest'] = hook;
-    });
+    }, testVisit ? 1 : 0);
 }
 
 void TestHookFrame() {

@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     game.engine = std::make_unique<eng::Engine>(cfg);
     game.engine->SetHost(&game.host);
     game.maxFrames = options->frames;
-    app::web::InstallTestHook(*game.engine);
+    app::web::InstallTestHook(*game.engine, address.test);
 
     // The loop exists before the window opens, so that SDL can tie its swap interval to the
     // animation frames; its first frame runs once main() has returned.
