@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/ui/Notices.h"
 #include "profile/comunication.h"
 
 namespace {
@@ -24,7 +25,6 @@ void TiltWatch::Start() {
     // Real time: the run opens on its target panel with game time standing still.
     startedAt_ = eng::Time::unscaledTime;
     readingsAtStart_ = eng::Input::accelerometerReadings();
-    Show(notice, false);
 }
 
 void TiltWatch::Update() {
@@ -47,6 +47,8 @@ void TiltWatch::Update() {
 
 void TiltWatch::OnDestroy() {
     if (instance == this) instance = nullptr;
+    // The notice is this run's: it goes with it.
+    if (standIn_ && eng::Engine::HasCurrent()) eng::Engine::Current().Get<eng::Notices>().Clear(kNoticeId);
 }
 
 void TiltWatch::StandIn(bool on) {
@@ -57,5 +59,7 @@ void TiltWatch::StandIn(bool on) {
         Show(gameController->controlBtnRight, on);
         Show(gameController->controlBtnBrake, on);
     }
-    Show(notice, on);
+    eng::Notices& notices = eng::Engine::Current().Get<eng::Notices>();
+    if (on) notices.Post(kNoticeId, noticeText);
+    else notices.Clear(kNoticeId);
 }

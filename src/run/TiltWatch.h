@@ -2,7 +2,10 @@
 // Keeps a player who chose tilt from being stranded: when the motion sensor says nothing for a
 // while after the run starts (a refused permission, a device without one, a browser that never
 // sends motion), the steering buttons come back in place of the tilt hint, with a one-line
-// notice; the first reading the sensor then sends hands steering back to tilt.
+// notice in the game's notice band; the first reading the sensor then sends hands steering back
+// to tilt.
+#include <string_view>
+
 #include "platform/core/Behaviour.h"
 
 namespace eng {
@@ -14,8 +17,10 @@ class GameController;
 class TiltWatch : public eng::Behaviour {
 public:
     GameController* gameController = nullptr;
-    eng::SceneObject* notice = nullptr;  // the one line that says why the buttons are back
-    float silenceSeconds = 2.f;          // of real time from the run's start
+    std::string_view noticeText;  // the one line that says why the buttons are back
+    float silenceSeconds = 2.f;   // of real time from the run's start
+
+    static constexpr std::string_view kNoticeId = "tilt";
 
     static inline TiltWatch* instance = nullptr;
 

@@ -259,9 +259,7 @@ void BuildGamePanel(eng::World& w, eng::SceneObject* canvas, GameController& gc)
     auto* tiltWatch = gc.object()->AddComponent<TiltWatch>();
     tiltWatch->gameController = &gc;
     tiltWatch->silenceSeconds = rs::kTiltSilenceSeconds;
-    tiltWatch->notice =
-        ui::Label(w, game, "TiltNotice", Rect::At(kBottom, {0.f, 80.f}, {760.f, 60.f}), rs::kTiltStandInNotice, 34.f, kControl)
-            ->object();
+    tiltWatch->noticeText = rs::kTiltStandInNotice;
 
     // Power-ups: child 0 the parachute, child 1 the turtle (each with its count as child 0),
     // child 2 the toggle that opens them.

@@ -46,7 +46,7 @@ inline constexpr int kStartOvertakes = 0;
 inline constexpr int kStartBonusGems = 0;
 
 // Tilt chosen, the motion sensor silent this long (real seconds from the run's start): the
-// steering buttons stand in, and this line, in the tilt hint's place, says why.
+// steering buttons stand in, and this line in the notice band says why.
 inline constexpr float kTiltSilenceSeconds = 2.f;
 inline constexpr const char* kTiltStandInNotice = "No tilt sensor heard: steer with the buttons";
 

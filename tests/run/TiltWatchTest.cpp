@@ -5,6 +5,7 @@
 
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Notices.h"
 #include "run/TiltWatch.h"
 #include "run/RunSceneFixture.h"
 
@@ -18,9 +19,8 @@ protected:
         Load(3)->isTiltControl = tilt;
         Start();
         ASSERT_TRUE(TiltWatch::instance);
-        notice = TiltWatch::instance->notice;
-        ASSERT_TRUE(notice);
     }
+    bool NoticeShows() const { return engine->Get<eng::Notices>().Has(TiltWatch::kNoticeId); }
     bool ButtonsShow() const {
         return gc->controlBtnLeft->activeSelf() && gc->controlBtnRight->activeSelf() && gc->controlBtnBrake->activeSelf() &&
                !gc->controlBtnTilt->activeSelf();
@@ -39,8 +39,6 @@ protected:
         return gc->carScr->transform()->localPosition.x - x0;
     }
     void Tilt(float x) { engine->Get<eng::InputSystem>().InjectAccelerometer({x, 0.f, -1.f}); }
-
-    eng::SceneObject* notice = nullptr;
 };
 
 TEST_F(TiltWatchTest, ASilentSensorBringsTheButtonsBackUntilItSpeaks) {
@@ -48,10 +46,10 @@ TEST_F(TiltWatchTest, ASilentSensorBringsTheButtonsBackUntilItSpeaks) {
     // The run opens on its target panel, game time standing still: the wait is in real time.
     Seconds(1.8);
     EXPECT_TRUE(TiltShows());
-    EXPECT_FALSE(notice->activeSelf());
+    EXPECT_FALSE(NoticeShows());
     Seconds(0.3);
     EXPECT_TRUE(ButtonsShow());
-    EXPECT_TRUE(notice->activeSelf());
+    EXPECT_TRUE(NoticeShows());
     EXPECT_TRUE(TiltWatch::ButtonsStandIn());
     EXPECT_TRUE(log.Contains("No reading from the motion sensor since the run started: the buttons steer"));
     EXPECT_GT(SteerRight(), 0.5f) << "the buttons that show steer the car";
@@ -59,11 +57,20 @@ TEST_F(TiltWatchTest, ASilentSensorBringsTheButtonsBackUntilItSpeaks) {
     Tilt(0.3f);
     Frames(1);
     EXPECT_TRUE(TiltShows());
-    EXPECT_FALSE(notice->activeSelf());
+    EXPECT_FALSE(NoticeShows());
     EXPECT_FALSE(TiltWatch::ButtonsStandIn());
     // Silent again, tilt stays: it was heard, and the player chose it.
     Seconds(3.0);
     EXPECT_TRUE(TiltShows());
+}
+
+TEST_F(TiltWatchTest, TheNoticeGoesWithTheRun) {
+    ASSERT_NO_FATAL_FAILURE(StartRun(true));
+    Seconds(2.5);
+    ASSERT_TRUE(NoticeShows());
+    engine->scenes().LoadImmediately(1);
+    Frames(1);
+    EXPECT_FALSE(NoticeShows()) << "the garage shows no run's tilt notice";
 }
 
 TEST_F(TiltWatchTest, ASensorThatSpeaksInTimeKeepsTilt) {
@@ -72,7 +79,7 @@ TEST_F(TiltWatchTest, ASensorThatSpeaksInTimeKeepsTilt) {
     Tilt(0.f);
     Seconds(3.0);
     EXPECT_TRUE(TiltShows());
-    EXPECT_FALSE(notice->activeSelf());
+    EXPECT_FALSE(NoticeShows());
     EXPECT_FALSE(TiltWatch::ButtonsStandIn());
 }
 
@@ -80,7 +87,7 @@ TEST_F(TiltWatchTest, TapSteeringIsLeftAlone) {
     ASSERT_NO_FATAL_FAILURE(StartRun(false));
     Seconds(3.0);
     EXPECT_TRUE(ButtonsShow());
-    EXPECT_FALSE(notice->activeSelf());
+    EXPECT_FALSE(NoticeShows());
     EXPECT_FALSE(TiltWatch::ButtonsStandIn());
 }
 

@@ -10,7 +10,7 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { launch, sleep, waitFor, watchConsole } from './lib/browser.mjs';
-import { findObject, sceneDump, sceneName, Shots, waitForPicture, waitForScene } from './lib/game.mjs';
+import { allObjects, findObject, sceneDump, sceneName, Shots, waitForPicture, waitForScene } from './lib/game.mjs';
 import { controlPoint, controlRect } from './lib/layout.mjs';
 import { difference, judgeGoButton, RUN, share } from './lib/pixels.mjs';
 import { StaticServer } from './lib/server.mjs';
@@ -52,6 +52,15 @@ function roadShown(img) {
   f.ok = f.sky >= 0.6 && f.asphalt >= 0.15;
   return f;
 }
+
+// A text the player can see: a live label anywhere in the scenes (the notice band's rows too).
+async function shows(page, text) {
+  return allObjects(await sceneDump(page)).some((o) => o.activeInHierarchy &&
+    (o.components || []).some((c) => c.type === 'Text' && c.fields.text === text));
+}
+
+const TILT_NOTICE = 'No tilt sensor heard: steer with the buttons';
+const UPDATE_NOTICE = 'New version — tap to update';
 
 const active = async (page, name) => {
   const o = findObject(await sceneDump(page), name);
@@ -196,7 +205,7 @@ test('tilt chosen and no motion sensor: the buttons come back with a notice, unt
   await act(page, 'slide MainMenuGarage.Slider_Volume(2) 1');
   await act(page, 'press MainMenuGarage.Btn_SaveSettings');
   await garageToRun(s, { accepted: true });
-  await waitFor('the buttons standing in for tilt', async () => (await active(page, 'TiltNotice')) &&
+  await waitFor('the buttons standing in for tilt', async () => (await shows(page, TILT_NOTICE)) &&
     (await active(page, 'LeftButton')) && !(await active(page, 'TiltControl')), { timeoutMs: 10000 });
   await shots.take(page, 'tilt-buttons-stand-in');
   await waitForLine(s, 'No reading from the motion sensor');
@@ -207,7 +216,7 @@ test('tilt chosen and no motion sensor: the buttons come back with a notice, unt
       accelerationIncludingGravity: { x: 0, y: 0, z: -9.8 }, interval: 16,
     })), 16);
   });
-  await waitFor('tilt back', async () => (await active(page, 'TiltControl')) && !(await active(page, 'TiltNotice')) &&
+  await waitFor('tilt back', async () => (await active(page, 'TiltControl')) && !(await shows(page, TILT_NOTICE)) &&
     !(await active(page, 'LeftButton')), { timeoutMs: 10000 });
   await shots.take(page, 'tilt-back');
   await page.evaluate(() => clearInterval(window.motion));
@@ -259,8 +268,8 @@ test('a new build waits: the run goes on, the next launch runs it, and in the ga
   await newBuildInstalled(s);
   assert.equal(await page.evaluate(() => window.sameDocument === true), true, 'the page was not reloaded');
   assert.match(await sceneName(page), /^Level/, 'still in the run');
-  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('update')).display), 'none',
-    'no update notice during a run');
+  await sleep(500);
+  assert.equal(await shows(page, UPDATE_NOTICE), false, 'no update notice during a run');
   const a = await shots.take(page);
   await sleep(700);
   const b = await shots.take(page, 'update-run-goes-on');
@@ -274,16 +283,13 @@ test('a new build waits: the run goes on, the next launch runs it, and in the ga
   await waitForScene(next.page, 'Boot');
   assert.equal(await build(next.page), 'B', 'the next launch runs the new build');
 
-  // On a boot screen a new build offers itself; one tap takes it.
   deploy(site, 'C');
   await newBuildInstalled(next);
-  await waitFor('the update notice', async () => next.page.evaluate(() =>
-    getComputedStyle(document.getElementById('update')).display !== 'none'), { timeoutMs: 10000 });
-  assert.equal(await next.page.$eval('#update', (e) => e.textContent), 'New version — tap to update');
+  // On a boot screen a new build offers itself in the notice band; one tap takes it.
+  await waitFor('the update notice', async () => shows(next.page, UPDATE_NOTICE), { timeoutMs: 10000 });
   await shots.take(next.page, 'update-notice');
-  const box = await (await next.page.$('#update')).boundingBox();
   const reloaded = next.page.waitForNavigation({ waitUntil: 'load', timeout: 30000 });
-  await next.fingers.tap({ x: Math.round(box.x + box.width / 2), y: Math.round(box.y + box.height / 2) });
+  await act(next.page, 'press Notices.Tap(update)');
   await reloaded;
   await waitForScene(next.page, 'Boot');
   assert.equal(await build(next.page), 'C', 'the tap updated the page');
