@@ -196,9 +196,13 @@ test('a lost WebGL context comes back in the garage and in a run, which stays pa
 
 test('tilt chosen and no motion sensor: the buttons come back with a notice, until motion arrives', STEP, async (t) => {
   t.after(closeAll);
-  const s = await visit('/?test&scene=1', 'tilt');
+  // From the boot screen, as a player comes: the notice band is the boot scene's, for the whole app.
+  const s = await visit('/?test', 'tilt');
   s.tag = 'tilt';
   const { page } = s;
+  await waitForScene(page, 'Boot');
+  await waitForPicture(page, shots, 'tilt-gate', goButton('bootAccept'));
+  await tap(s, 'bootAccept');
   await waitForScene(page, 'MainMenu');
   await act(page, 'press MainMenuGarage.BtnAcceptPrivacy(2)');
   await act(page, 'press MainMenuGarage.ChangeScreen(setting)');
