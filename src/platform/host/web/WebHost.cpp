@@ -127,14 +127,18 @@ bool WebHost::PrepareDataDirectory(const std::string& dir, std::string& why) {
 }
 
 bool WebHost::ClaimDataDirectory(const std::string& /*dir*/, std::string& why) {
-    if (web_host_owns_data()) return true;
+    // A visit that keeps nothing has a store of its own: another tab's lock is not about it.
+    if (keepNothing_ || web_host_owns_data()) return true;
     why = "another tab of this page holds it";
     return false;
 }
 
 void WebHost::MakeDurable() { web_host_sync(); }
 
-void WebHost::KeepNothing() { web_host_keep_nothing(); }
+void WebHost::KeepNothing() {
+    keepNothing_ = true;
+    web_host_keep_nothing();
+}
 
 void WebHost::Vibrate(HapticKind kind) {
     // Milliseconds on, off, on...: a tap for the light kinds, a pattern for the outcomes.

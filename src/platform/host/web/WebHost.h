@@ -45,6 +45,7 @@ public:
 private:
     bool backHeld_ = false;  // the Escape key went down for a back gesture last frame
     bool motionSeen_ = false;
+    bool keepNothing_ = false;
 };
 
 }  // namespace eng
