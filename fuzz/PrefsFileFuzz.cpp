@@ -6,6 +6,8 @@
 #include "FuzzSupport.h"
 #include "platform/prefs/PrefsStore.h"
 
+using eng::StoreStatus;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::QuietLog();
     fuzz::EmptyScratchDir();
@@ -21,6 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto text = store.Get("fuzz.key");
         auto count = store.Get("fuzz.count");
         if (!text || text->s != "value" || !count || count->i != 7) fuzz::Broken("the opened store lost a value");
+        // A store set aside is kept whole under the name the player is told.
+        const StoreStatus& status = store.status();
+        if (status.replacements > 0 &&
+            fuzz::ReadFileText(dir / status.keptAs) != fuzz::AsText(data, size))
+            fuzz::Broken("the store set aside is not the file that was there");
     }
     // What was there before is either the store now open, or kept beside it.
     int files = 0;

@@ -74,14 +74,16 @@ TEST_F(StoreProcess, ASecondCopyOnTheSameDataDirectoryWritesNothing) {
     pid_t first = 0;
     ASSERT_EQ(posix_spawn(&first, OVERTAKE_BINARY, &actions, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
+    // The first game writes its free cars once its store is open (and the directory is its).
     bool held = false;
-    for (int i = 0; i < 1000 && !(held = Flocked(data() + "/instance.lock") && HasRow(store(), "car00")); ++i)
+    for (int i = 0; i < 1000 && !(held = HasRow(store(), "car00")); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool locked = Flocked(data() + "/instance.lock");
 
     bool removed = false;
     if (held) {
         sqlite3* db = nullptr;
-        removed = sqlite3_open(store().c_str(), &db) == SQLITE_OK &&
+        removed = sqlite3_open(store().c_str(), &db) == SQLITE_OK && sqlite3_busy_timeout(db, 5000) == SQLITE_OK &&
                   sqlite3_exec(db, "DELETE FROM prefs WHERE key = 'car00'", nullptr, nullptr, nullptr) == SQLITE_OK;
         sqlite3_close(db);
     }
@@ -91,8 +93,9 @@ TEST_F(StoreProcess, ASecondCopyOnTheSameDataDirectoryWritesNothing) {
                                   : testing_support::RunResult{};
     ::kill(first, SIGKILL);
     ::waitpid(first, nullptr, 0);
-    ASSERT_TRUE(held) << "the first game never took the directory";
+    ASSERT_TRUE(held) << "the first game never opened its store";
     ASSERT_TRUE(removed);
+    EXPECT_TRUE(locked) << "the first game holds the directory's lock";
     EXPECT_EQ(second.exitCode, 0) << second.err;
     EXPECT_FALSE(HasRow(store(), "car00")) << "the second copy wrote into the first one's store";
     EXPECT_NE(ReadFile(log).find("Another copy of the game is using " + data()), std::string::npos) << ReadFile(log);

@@ -242,3 +242,93 @@ test('a second visit with the network off plays', STEP, async () => {
   await waitForPicture(page, shots, '12-offline-run', judgeRun, 90000);
   assert.deepEqual(faults(seen), []);
 });
+
+// The page's files as IndexedDB holds them: path -> { stamp, bytes } (bytes as one text).
+async function storedFiles(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const request = indexedDB.open('/persistent');
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const db = request.result;
+      const out = {};
+      const cursor = db.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA').openCursor();
+      cursor.onerror = () => reject(cursor.error);
+      cursor.onsuccess = () => {
+        const c = cursor.result;
+        if (!c) {
+          db.close();
+          resolve(out);
+          return;
+        }
+        if (c.value && c.value.contents)
+          out[c.key] = { stamp: String(c.value.timestamp), bytes: Array.from(c.value.contents).join(',') };
+        c.continue();
+      };
+    };
+  }));
+}
+
+const storeKey = (files) => Object.keys(files).find((k) => k.endsWith('/prefs.sqlite3'));
+const dumpSays = async (page, text) => JSON.stringify((await sceneDump(page)) || {}).includes(text);
+
+test('a second tab of the page saves nothing of its own and says so', STEP, async () => {
+  // A fresh origin (the offline visit's server is gone): a first visit makes the save.
+  await close();
+  server = await new StaticServer(WEB).start();
+  const { page } = await open();
+  await throughGate(page, '13-gate-first-tab');
+  await waitFor('the save in the browser', async () => !!storeKey(await storedFiles(page)), { timeoutMs: 20000 });
+  await sleep(1500);  // the first tab's start-up copies are done
+  const before = await storedFiles(page);
+
+  const second = await session.browser.newPage();
+  await second.goto(`${server.origin}/`, { waitUntil: 'load', timeout: 60000 });
+  await waitFor('the second tab to say the game is already running',
+    async () => dumpSays(second, 'Overtake is already running'), { timeoutMs: 60000 });
+  await sleep(3000);  // what it wrote at its start would have been copied out by now
+  await second.close();
+  const after = await storedFiles(page);
+  const key = storeKey(before);
+  assert.equal(after[key].bytes, before[key].bytes, 'the second tab wrote over the first one\'s save');
+  assert.equal(after[key].stamp, before[key].stamp);
+});
+
+test('a save damaged in the browser\'s storage is set aside and said on the first screen', STEP, async () => {
+  await close();
+  // The page's origin without the game running: junk goes over the saved store.
+  const { browser, page } = await launch({ profile: profileDir, ...VIEWPORT, touch: true });
+  session = { browser, page, seen: watchConsole(page), fingers: await Fingers.of(page) };
+  await page.goto(`${server.origin}/manifest.webmanifest`, { waitUntil: 'load', timeout: 60000 });
+  await page.evaluate(() => new Promise((resolve, reject) => {
+    const request = indexedDB.open('/persistent');
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const db = request.result;
+      const tx = db.transaction('FILE_DATA', 'readwrite');
+      const cursor = tx.objectStore('FILE_DATA').openCursor();
+      cursor.onsuccess = () => {
+        const c = cursor.result;
+        if (!c) return;
+        if (String(c.key).endsWith('/prefs.sqlite3')) {
+          const v = c.value;
+          v.contents = new TextEncoder().encode('junk over the saved game '.repeat(200));
+          v.timestamp = typeof v.timestamp === 'number' ? Date.now() : new Date();
+          c.update(v);
+        }
+        c.continue();
+      };
+      tx.oncomplete = () => { db.close(); resolve(); };
+      tx.onerror = () => reject(tx.error);
+    };
+  }));
+  await page.goto(`${server.origin}/`, { waitUntil: 'load', timeout: 60000 });
+  await waitForScene(page, 'Boot');
+  await waitFor('the first screen to say the save was set aside', async () =>
+    dumpSays(page, 'Your saved game could not be read. It was kept as prefs.sqlite3.corrupt-'), { timeoutMs: 30000 });
+  assert.ok(await dumpSays(page, ', and a new game started.'));
+  // The damaged copy is kept in the browser's storage too, as it was.
+  await waitFor('the copy kept in IndexedDB', async () => {
+    const files = await storedFiles(page);
+    return Object.keys(files).some((k) => /prefs\.sqlite3\.corrupt-/.test(k));
+  }, { timeoutMs: 20000 });
+});
