@@ -23,9 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto text = store.Get("fuzz.key");
         auto count = store.Get("fuzz.count");
         if (!text || text->s != "value" || !count || count->i != 7) fuzz::Broken("the opened store lost a value");
-        // A store set aside is kept whole under the name the player is told.
+        // A store set aside as it opened is kept whole under the name the player is told. (One
+        // found damaged later is kept as it was then, with this session's writes in it.)
         const StoreStatus& status = store.status();
-        if (status.replacements > 0 &&
+        if (status.replacements > 0 && status.replacedAtOpen &&
             fuzz::ReadFileText(dir / status.keptAs) != fuzz::AsText(data, size))
             fuzz::Broken("the store set aside is not the file that was there");
     }

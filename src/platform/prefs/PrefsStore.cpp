@@ -173,8 +173,6 @@ bool PrefsStore::TryOpen(const std::string& file, int& code, std::string& error)
         // An empty file (a store that was never written) has no table yet: nothing to read.
         if (!HasPrefsTable(db_)) return true;
     } else {
-        // Without WAL compiled in (the browser's build) this answers the journal it keeps.
-        if (!memory && !Exec(db_, "PRAGMA journal_mode=WAL", code, error)) return false;
         if (!Exec(db_, "PRAGMA synchronous=FULL", code, error)) return false;
         if (!Exec(db_, prefs_sql::kSchema, code, error)) return false;
     }
@@ -196,6 +194,10 @@ bool PrefsStore::TryOpen(const std::string& file, int& code, std::string& error)
             return false;
         }
     }
+    // Only a file whose table has our shape is switched to WAL: one that is set aside must be
+    // kept as it was found, header included. Without WAL compiled in (the browser's build) this
+    // answers the journal it keeps.
+    if (!readOnly && !memory && !Exec(db_, "PRAGMA journal_mode=WAL", code, error)) return false;
     // From here on a lock held elsewhere costs a write a few frames, never the frame loop seconds.
     sqlite3_busy_timeout(db_, kWriteWaitMs);
     return true;

@@ -6,9 +6,9 @@
 // "float" or "string", the value stored in SQLite's own integer, real or text form. Every set is
 // its own transaction with synchronous FULL, so it is on disk when it returns; inside a batch
 // (BeginBatch ... CommitBatch) every set and delete shares one transaction instead. The desktop
-// store runs in WAL mode. The browser's SQLite is built without WAL (its file system has no
-// shared memory, and the host copies the whole file out after each commit anyway), so there
-// the store keeps SQLite's default rollback journal.
+// store runs in WAL mode. The browser's SQLite is built without WAL (SQLITE_OMIT_WAL, see
+// tools/web/build-deps.sh), so there the same pragma leaves SQLite's default rollback journal,
+// and the host copies the files into the browser's storage after each commit.
 //
 // Every write answers with a WriteResult, and status() keeps what the player should hear: a
 // spell of failing writes, a damaged store set aside, a data directory owned by another copy of

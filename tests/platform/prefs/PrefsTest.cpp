@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsStore.h"
@@ -202,9 +203,19 @@ TEST_F(PrefsTest, AStoreWhoseTableHasAnotherShapeIsMovedAside) {
                   SQLITE_OK);
         sqlite3_close(db);
     }
+    std::string original;
+    {
+        std::ifstream in(file(), std::ios::binary);
+        original.assign(std::istreambuf_iterator<char>(in), {});
+    }
     Restart(dir.path());
     EXPECT_EQ(Prefs::GetInt("gems", -1), -1) << "a fresh store";
-    EXPECT_TRUE(fs::exists(file() + ".corrupt-20250307T210500Z")) << "the other file is kept";
+    ASSERT_TRUE(fs::exists(file() + ".corrupt-20250307T210500Z")) << "the other file is kept";
+    {
+        // As it was found: opening it did not switch it to WAL first (found by fuzzing).
+        std::ifstream in(file() + ".corrupt-20250307T210500Z", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), original);
+    }
     Prefs::SetInt("gems", 4);
     Restart(dir.path());
     EXPECT_EQ(Prefs::GetInt("gems"), 4) << "the new store is on disk";
