@@ -60,7 +60,7 @@ fuzz: build-fuzz
 # then the game is killed a few hundred times while it saves.
 SOAK_SECONDS ?= $(if $(filter command line,$(origin SECONDS)),$(SECONDS),1200)
 soak: build-debug
-	python3 tools/soak.py --seconds $(SOAK_SECONDS)
+	python3 tools/soak.py --seconds $(SOAK_SECONDS) --also-without-adverts
 	OVERTAKE_KILLS=300 OVERTAKE_SAVE_KILLS=6 ./build/debug-asan/overtake_tests --gtest_filter='KillTest*'
 
 # The game as a web page in build/web/: put that folder on any static https host (README).

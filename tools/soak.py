@@ -10,7 +10,7 @@ allowed share, and that the save record is sound at the end (the store passes SQ
 integrity check, the game itself reads the record back, and its values are in range).
 Prints what it measured; exit status 1 when a check fails.
 
-  tools/soak.py --seconds 1200                    the soak of `make soak`
+  tools/soak.py --seconds 1200 --also-without-adverts   the soak of `make soak`
   tools/soak.py --seconds 420 --no-memory-check   the short one of `make test`
 """
 import argparse
@@ -35,6 +35,7 @@ COVERAGE_LINE = "INFO: Explorer coverage: "
 MISSED_LINE = "INFO: Explorer missed:"
 BROKEN = re.compile(r"^ERROR: Rule broken at frame (\d+) \(seed (\d+)\): (.*?): (.*); replay: ")
 RULE_EXIT = 5  # the game's exit status when a rule broke
+WITHOUT_ADVERTS_SECONDS = 420  # the tour's length and some room
 # Rules that a fault not yet mended on main still breaks: their breaks are printed, and the soak
 # says they wait for that mend, but they do not fail it. Each entry goes once its mend lands.
 AWAITING_MEND = {
@@ -104,8 +105,10 @@ def check_play(log, binary, work, problems):
         problems.append("the explorer's tour did not end in the time given")
     waiting = 0
     for frame, seed, rule, detail in broken:
-        replay = (f"mkdir NEW && cp {shlex.quote(os.path.join(work, 'data', 'ads.json'))} NEW/ && {shlex.quote(binary)} "
-                  f"--headless --explore --seed {seed} --now {NOW} --data-dir NEW --frames {frame}")
+        ads = os.path.join(work, "data", "ads.json")
+        setup = f"mkdir NEW && cp {shlex.quote(ads)} NEW/ && " if os.path.exists(ads) else "mkdir NEW && "
+        replay = (f"{setup}{shlex.quote(binary)} --headless --explore --seed {seed} --now {NOW} --data-dir NEW "
+                  f"--frames {frame}")
         if rule in AWAITING_MEND:
             waiting += 1
             print(f"soak: rule broken at frame {frame} (seed {seed}), known and awaiting its mend "
@@ -115,6 +118,25 @@ def check_play(log, binary, work, problems):
     held = "every rule held" if not broken else f"{len(broken) - waiting} rule breaks, {waiting} awaiting a mend"
     print(f"soak: rules: {held}")
     return broken
+
+
+def explore_without_adverts(args, work, env, problems):
+    """The tour once more where there are no adverts: the stranded player's free tank instead."""
+    bare = os.path.join(work, "without-adverts")
+    data_dir, log = os.path.join(bare, "data"), os.path.join(bare, "soak.log")
+    os.makedirs(data_dir, mode=0o700, exist_ok=True)
+    cmd = [args.binary, "--headless", "--explore", "--seed", args.seed, "--now", NOW, "--seconds",
+           str(WITHOUT_ADVERTS_SECONDS), "--data-dir", data_dir, "--log", log]
+    print("soak: without adverts:", " ".join(cmd), flush=True)
+    run = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, errors="replace", env=env)
+    spoke = [line for line in run.stderr.splitlines() if SANITIZER_WORDS.search(line)]
+    if spoke:
+        problems.append("without adverts, a sanitizer spoke: " + " | ".join(spoke[:5]))
+    mine = []
+    broken = check_play(log, args.binary, bare, mine)
+    problems.extend("without adverts, " + p for p in mine)
+    if run.returncode != 0 and not (run.returncode == RULE_EXIT and broken):
+        problems.append(f"without adverts, the game exited with {run.returncode}")
 
 
 def check_record(binary, data_dir, problems):
@@ -158,6 +180,8 @@ def main():
     ap.add_argument("--max-growth", type=float, default=1.0, help="allowed growth after the warm-up, in percent")
     ap.add_argument("--no-memory-check", action="store_true", help="report memory, do not judge it (short soaks)")
     ap.add_argument("--keep", help="keep the data directory and log here")
+    ap.add_argument("--also-without-adverts", action="store_true",
+                    help="then explore once more without adverts (a deployment that has none)")
     args = ap.parse_args()
 
     work = args.keep or tempfile.mkdtemp(prefix="overtake-soak-")
@@ -228,6 +252,8 @@ def main():
         print(f"soak: save record sound: level {record.get('playerLevel_SR')}, gems {record.get('totalGemCount_SR')}, "
               f"fuel {record.get('totalFuelCount_SR')}")
     print(f"soak: {args.seconds:.0f} s of game time in {wall:.0f} s, {loops} runs started, {wins} won")
+    if args.also_without_adverts:
+        explore_without_adverts(args, work, env, problems)
     for p in problems:
         print("soak: FAILED:", p)
     if problems:

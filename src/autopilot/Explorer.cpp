@@ -232,9 +232,15 @@ void Explorer::LookForScreens() {
 bool Explorer::ReportCoverage() {
     const std::set<std::string>& pressed = engine_.Get<Autopilot>().pressed();
     const std::vector<TourScreen>& screens = TourScreens();
-    int seen = 0;
+    int seen = 0, screensWanted = 0;
     std::string missed;
     for (std::size_t i = 0; i < screens.size(); ++i) {
+        // A screen this deployment cannot show (the adverts' without adverts) is not asked for.
+        if (screens[i].applies && !screens[i].applies()) {
+            eng::Log::Info("Explorer left alone: screen " + std::string(screens[i].name) + " (not in this deployment)");
+            continue;
+        }
+        ++screensWanted;
         if (screensSeen_[i]) ++seen;
         else missed += " screen '" + std::string(screens[i].name) + "'";
     }
@@ -247,7 +253,7 @@ bool Explorer::ReportCoverage() {
         if (pressed.count(c)) ++got;
         else missed += " control '" + c + "'";
     }
-    eng::Log::Info(eng::TextLine() << kCoveragePrefix << "screens " << seen << "/" << static_cast<int>(screens.size())
+    eng::Log::Info(eng::TextLine() << kCoveragePrefix << "screens " << seen << "/" << screensWanted
                                    << ", controls " << got << "/" << want << ", tour " << (tourDone() ? "done" : "not done")
                                    << ", " << skipped_ << " steps skipped");
     for (const LeftAlone& a : TourLeftAlone())

@@ -66,6 +66,7 @@ struct ScreenContext {
 struct TourScreen {
     std::string_view name;
     bool (*shown)(const ScreenContext& on);
+    bool (*applies)() = nullptr;  // only while this holds (at the end); always when null
 };
 const std::vector<TourScreen>& TourScreens();
 // Controls the tour presses that no scene builds until the player has something (the run's

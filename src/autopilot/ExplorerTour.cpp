@@ -125,6 +125,13 @@ std::vector<TourStep> BuildTour() {
     Add(t, Op::RepeatUntil, "Retry refused", static_cast<float>(t.size() - retry), 16.f);
     Tap(t, "GameController.CloseFuelPopup");
     Tap(t, "GameController.ChangeScreens(garage)");
+    // The first car for sale, bought with what the player has (when it is enough): then, with
+    // a low tank and few gems, the player is stranded.
+    Tap(t, "MainMenuGarage.Btn_CarCatagorySelection(0)");
+    Tap(t, "MainMenuGarage.Btn_CarIDSelection(1)");
+    Add(t, Op::TapIfThere, "MainMenuGarage.BtnUnlockCar", 0.f, kGlance);
+    Add(t, Op::TapIfThere, "MainMenuGarage.ChangeScreen(main)", 0.f, kGlance);
+    Tap(t, "MainMenuGarage.Btn_CarIDSelection(0)");
 
     // Stranded in the garage: the fuel screen, closed, then a refill that cannot be paid and
     // one by video (tried again while no video is ready).
@@ -185,8 +192,8 @@ std::vector<TourStep> BuildTour() {
     Tap(t, "MainMenuGarage.ChangeScreen(main)");
     Tap(t, "MainMenuGarage.Btn_CarCatagorySelection(0)");
     Tap(t, "MainMenuGarage.Btn_CarIDSelection(1)");
-    Tap(t, "MainMenuGarage.BtnUnlockCar");
-    Tap(t, "MainMenuGarage.ChangeScreen(main)");
+    Add(t, Op::TapIfThere, "MainMenuGarage.BtnUnlockCar", 0.f, kGlance);  // bought already if it could be
+    Add(t, Op::TapIfThere, "MainMenuGarage.ChangeScreen(main)", 0.f, kGlance);
     Tap(t, "MainMenuGarage.Btn_CarIDSelection(2)");
     Tap(t, "MainMenuGarage.BtnUnlockCar");
     Tap(t, "MainMenuGarage.ChangeScreen(main)");
@@ -253,6 +260,8 @@ std::vector<TourStep> BuildTour() {
     return t;
 }
 
+bool AdvertsOn() { return AdsManager::instance && !AdsManager::instance->advertsOff(); }
+
 bool Shows(const eng::SceneObject* o) { return o && o->activeInHierarchy(); }
 
 template <eng::SceneObject* MainMenuGarage::*panel> bool GarageShows(const ScreenContext& on) {
@@ -295,7 +304,7 @@ const std::vector<TourScreen>& TourScreens() {
         {"run fail: armour gone", RunFailed<GameController::RunEnd::ArmourGone>},
         {"run fail: off the road", RunFailed<GameController::RunEnd::OffRoad>},
         {"run retry without fuel", RunShows<&GameController::retryFuelPopup>},
-        {"advert", [](const ScreenContext& on) { return on.engine.suspended(); }},
+        {"advert", [](const ScreenContext& on) { return on.engine.suspended(); }, AdvertsOn},
     };
     return screens;
 }
@@ -309,8 +318,7 @@ const std::vector<std::string_view>& TourOwnControls() {
 const std::vector<LeftAlone>& TourLeftAlone() {
     static const std::vector<LeftAlone> alone = {
         {"MainMenuGarage.Btn_Quit(true)", "it ends the game"},
-        {"MainMenuGarage.Btn_FreeTank", "it is offered only where there are no adverts, and they are on",
-         [] { return AdsManager::instance && !AdsManager::instance->advertsOff(); }},
+        {"MainMenuGarage.Btn_FreeTank", "it is offered only where there are no adverts, and they are on", AdvertsOn},
     };
     return alone;
 }
