@@ -150,6 +150,34 @@ test('the address is not a command line for the player\'s save', STEP, async (t)
   assert.deepEqual(link.seen.errors, []);
 });
 
+test('the canvas draws at most two device pixels to a CSS pixel, within a full-HD budget', STEP, async (t) => {
+  t.after(closeAll);
+  const s = await visit('/?test&scene=1', 'canvas');
+  await waitForScene(s.page, 'MainMenu');
+  const sizes = [
+    // [css width, css height, device pixel ratio, backing width, backing height]
+    [844, 390, 3, 1688, 780],   // a phone at 3: capped at 2
+    [640, 360, 2, 1280, 720],   // at 2: as the device draws
+    [1024, 768, 2, 1662, 1246], // a tablet at 2: the full-HD budget holds
+    [1280, 720, 1, 1280, 720],  // a desktop: every pixel
+  ];
+  for (const [width, height, dpr, w, h] of sizes) {
+    await s.page.setViewport({ width, height, deviceScaleFactor: dpr, isMobile: dpr > 1, hasTouch: true });
+    const size = await waitFor(`the canvas resized to ${width}x${height}`, async () => {
+      const c = await s.page.evaluate(() => {
+        const e = document.getElementById('canvas');
+        return { w: e.width, h: e.height, cssW: e.clientWidth };
+      });
+      return c.cssW === width ? c : null;
+    }, { timeoutMs: 10000 });
+    await sleep(300);
+    const now = await s.page.evaluate(() => ({ w: document.getElementById('canvas').width, h: document.getElementById('canvas').height }));
+    assert.ok(Math.abs(now.w - w) <= 2 && Math.abs(now.h - h) <= 2,
+      `${width}x${height} at ${dpr}: backing store ${now.w}x${now.h}, expected about ${w}x${h} (first seen ${size.w}x${size.h})`);
+    assert.ok(now.w * now.h <= 1920 * 1080, `${now.w}x${now.h} is within the full-HD budget`);
+  }
+});
+
 test('a lost WebGL context comes back in the garage and in a run, which stays paused until resumed', STEP, async (t) => {
   t.after(closeAll);
   const s = await visit('/?test&scene=1', 'context');
