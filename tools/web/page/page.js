@@ -148,7 +148,10 @@
     // update costs the player nothing, and calls takeUpdate() when the player taps it.
     updateWaiting: false,
     takeUpdate: function () {
-      if (updateWaiting) takeOver(updateWaiting);
+      if (!updateWaiting) return;
+      // Another tab may have taken it already: then this page only has to load again.
+      if (updateWaiting.state === 'activated') location.reload();
+      else takeOver(updateWaiting);
     }
   };
 
@@ -225,6 +228,8 @@
       launched = true;
       startGame();
     };
+    // A first visit has no build waiting from before: the game starts at once.
+    if (!navigator.serviceWorker.controller) launch();
     navigator.serviceWorker.register('sw.js').then(function (registration) {
       // A build that installed during an earlier visit is this launch's: it takes over before
       // the game starts, and the page loads again from it.
