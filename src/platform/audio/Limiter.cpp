@@ -11,7 +11,6 @@ Limiter::Limiter(int sampleRate, int channels) : channels_(std::clamp(channels, 
     attack_ = 1.f - std::exp(std::log(1e-3f) / static_cast<float>(kLookAhead));
     const float releaseSeconds = 0.1f;
     release_ = 1.f - std::exp(-1.f / (releaseSeconds * static_cast<float>(std::max(sampleRate, 1))));
-    need_.fill(1.f);
 }
 
 void Limiter::Process(float* samples, int frames) {
@@ -26,8 +25,15 @@ void Limiter::Process(float* samples, int frames) {
         }
         // The window is every frame in the delay, the one leaving now included, and the new one.
         const float need = peak > kCeiling ? kCeiling / peak : 1.f;
-        float target = need;
-        for (float n : need_) target = std::min(target, n);
+        while (count_ > 0 && needs_[static_cast<std::size_t>((head_ + count_ - 1) % kWindow)].gain >= need) --count_;
+        needs_[static_cast<std::size_t>((head_ + count_) % kWindow)] = {need, frame_};
+        ++count_;
+        while (needs_[static_cast<std::size_t>(head_)].frame < frame_ - kLookAhead) {
+            head_ = (head_ + 1) % kWindow;
+            --count_;
+        }
+        const float target = needs_[static_cast<std::size_t>(head_)].gain;
+        ++frame_;
         gain_ += (target - gain_) * (target < gain_ ? attack_ : release_);
         for (int c = 0; c < channels_; ++c) {
             float& slot = delay_[static_cast<std::size_t>(at_ * channels_ + c)];
@@ -35,7 +41,6 @@ void Limiter::Process(float* samples, int frames) {
             slot = frame[c];
             frame[c] = out;
         }
-        need_[static_cast<std::size_t>(at_)] = need;
         at_ = (at_ + 1) % kLookAhead;
     }
 }

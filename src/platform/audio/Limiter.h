@@ -6,6 +6,7 @@
 // up over a tenth of a second, so what reaches the device never goes past the ceiling.
 // It holds its state in fixed arrays: the audio thread calls it with no allocation.
 #include <array>
+#include <cstdint>
 
 namespace eng {
 
@@ -32,7 +33,17 @@ private:
     float gain_ = 1.f;
     int at_ = 0;  // ring position: the oldest frame, about to leave
     std::array<float, kLookAhead * kMaxChannels> delay_{};
-    std::array<float, kLookAhead> need_{};  // the gain each frame in the delay needs
+    // The least gain any frame in the window needs, kept as a queue of the frames that could
+    // still be the least (each needing less than the ones before it), so finding it costs the
+    // same however long the look-ahead.
+    struct Need {
+        float gain;
+        std::int64_t frame;
+    };
+    static constexpr int kWindow = kLookAhead + 1;  // the frames in the delay and the new one
+    std::array<Need, kWindow> needs_{};
+    int head_ = 0, count_ = 0;
+    std::int64_t frame_ = 0;
 };
 
 }  // namespace eng
