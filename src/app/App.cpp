@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/Product.h"
 #include "autopilot/Autopilot.h"
@@ -89,6 +90,7 @@ int GameRun::Run() {
     cfg.seed = options_.seed ? *options_.seed : eng::Random::EntropySeed();
     cfg.nowOverride = options_.now;
     int code = kExitOk;
+    eng::Backend* windowLeftToExit = nullptr;
     {
         eng::Engine engine(cfg);
         engine.SetHost(&host);
@@ -127,8 +129,16 @@ int GameRun::Run() {
         }
         engine.SetBackend(nullptr);
         engine.SetHost(nullptr);
+        // The window, its GL context and the software rasteriser's threads are the operating
+        // system's to take down at exit: doing it by hand is most of a short run's shutdown. The
+        // engine still goes first, so the game's saves are committed before anything is skipped.
+        if (windowed) windowLeftToExit = backend.release();
     }
     eng::Log::CloseFile();
+    if (windowLeftToExit) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
     return code;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -116,6 +117,12 @@ TEST_F(Window, RunSceneScreenshotShowsSkyRoadAndCar) {
     EXPECT_NE(log.find("INFO: Overtake starting: window backend"), std::string::npos) << log;
     EXPECT_NE(log.find("INFO: Screenshot saved: " + shot), std::string::npos) << log;
     EXPECT_NE(log.find("INFO: First frame shown"), std::string::npos) << log;
+    // The window is left to the operating system at exit, but only after the store is closed and
+    // the log written out: no journal is left beside the store, and the log's last line is there.
+    EXPECT_NE(log.find("INFO: Overtake stopped after"), std::string::npos) << log;
+    EXPECT_TRUE(std::filesystem::exists(dir / "data/prefs.sqlite3"));
+    for (const char* left : {"prefs.sqlite3-journal", "prefs.sqlite3-wal"})
+        EXPECT_FALSE(std::filesystem::exists(dir / ("data/" + std::string(left)))) << left;
     ExpectRunScene(shot);
 }
 
