@@ -25,7 +25,8 @@ namespace app {
 namespace {
 
 constexpr double kDefaultPhaseSeconds = 20.0;
-constexpr double kWarmUpSeconds = 1.0;
+// Long enough for the glyph atlas to be filled ahead (GlyphAtlas::MakeAhead) before frames count.
+constexpr double kWarmUpSeconds = 2.0;
 constexpr double kBlockSeconds = 0.5;
 
 struct Phase {
@@ -82,6 +83,7 @@ struct Tally {
     double seconds = 0.0, cpuSeconds = 0.0;
     int triangles = 0, drawCalls = 0;
     int sceneWidth = 0, sceneHeight = 0;  // where dynamic resolution stood at the end
+    int textureUploads = 0;
 };
 
 // Frames right after a change of level are left out: the 3D target is remade at its new size,
@@ -100,10 +102,12 @@ void RunBlock(eng::Engine& engine, eng::sdl::WindowBackend& window, const Phase&
     window.SetClearOnly(phase.quality < 0);
     for (int i = 0; i < kSettleFrames && !engine.quitRequested(); ++i) TimedFrame(engine, window, phase.quality);
     const double start = eng::sdl::SteadySeconds(), cpuStart = ProcessCpuSeconds();
+    const int uploadsBefore = window.textureUploads();
     while (eng::sdl::SteadySeconds() - start < seconds && !engine.quitRequested())
         t.times.push_back(TimedFrame(engine, window, phase.quality));
     t.seconds += eng::sdl::SteadySeconds() - start;
     t.cpuSeconds += ProcessCpuSeconds() - cpuStart;
+    t.textureUploads += window.textureUploads() - uploadsBefore;
     t.triangles = window.lastTriangles();
     t.drawCalls = window.lastDrawCalls();
     t.sceneWidth = window.lastSceneWidth();
@@ -208,6 +212,8 @@ int RunRenderBench(const Options& options) {
     PrintPhase(clearOnly.name, tallies[2]);
     std::printf("3D pass settled at: quality 0 %dx%d, quality 2 %dx%d\n", tallies[0].sceneWidth,
                 tallies[0].sceneHeight, tallies[1].sceneWidth, tallies[1].sceneHeight);
+    std::printf("texture uploads in the measured frames: quality 0 %d, quality 2 %d\n", tallies[0].textureUploads,
+                tallies[1].textureUploads);
     std::printf("peak resident memory: %.1f MB\n", PeakResidentMb());
     std::printf("cpu per frame, all threads: quality 0 %.2f ms, quality 2 %.2f ms, clear and swap %.2f ms\n",
                 CpuMsPerFrame(tallies[0]), CpuMsPerFrame(tallies[1]), CpuMsPerFrame(tallies[2]));

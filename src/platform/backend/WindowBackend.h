@@ -30,6 +30,8 @@ public:
     // The size the last 3D pass drew at, as dynamic resolution set it.
     virtual int lastSceneWidth() const = 0;
     virtual int lastSceneHeight() const = 0;
+    // Textures (pictures, glyphs) sent to the GPU since the window opened.
+    virtual int textureUploads() const = 0;
     // Seconds (steady clock) when the first frame was presented; 0 before that.
     virtual double firstPresentSeconds() const = 0;
     // Draw only a cleared frame (the benchmark's baseline).

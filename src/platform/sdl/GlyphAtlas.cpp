@@ -146,6 +146,7 @@ void GlyphAtlas::Store(const std::uint8_t* coverage, int w, int h, int pitch, Gl
     std::vector<std::uint8_t> packed(static_cast<std::size_t>(w) * h);
     for (int r = 0; r < h; ++r) std::memcpy(&packed[r * w], coverage + r * pitch, w);
     gl::TexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RED, GL_UNSIGNED_BYTE, packed.data());
+    ++uploads_;
     const float sx = 1.f / kAtlasWidth, sy = 1.f / kAtlasHeight;
     g.uv0 = Vec2(x * sx, y * sy);
     g.uv1 = Vec2((x + w) * sx, (y + h) * sy);
@@ -210,6 +211,18 @@ void GlyphAtlas::RenderBuiltIn(char32_t cp, int tier, Glyph& g) {
                 for (int y = 0; y < kBlockPixel; ++y)
                     for (int x = 0; x < kBlockPixel; ++x) cov[(top + r * kBlockPixel + y) * w + c * kBlockPixel + x] = 255;
     Store(cov.data(), w, h, w, g);
+}
+
+void GlyphAtlas::MakeAhead(int count) {
+    for (; count > 0 && aheadAt_ < kTiers * 2 * 128; ++aheadAt_) {
+        const int tier = aheadAt_ / 256, b = aheadAt_ / 128 % 2;
+        const char32_t cp = static_cast<char32_t>(aheadAt_ % 128);
+        if (cp <= 32 || cp == 127) continue;
+        Glyph& g = ascii_[tier][b][cp];
+        if (g.present) continue;
+        Render(cp, b == 1, tier, g);
+        --count;
+    }
 }
 
 const GlyphAtlas::Glyph& GlyphAtlas::Get(char32_t cp, bool bold, int tier) {

@@ -37,11 +37,16 @@ public:
     void Init();
     // Renders the glyph on first use.
     const Glyph& Get(char32_t codepoint, bool bold, int tier);
+    // Renders up to `count` printable ASCII glyphs not yet used, of both tiers and weights. Called
+    // once a frame from the second frame on, it fills the atlas within the first seconds, so a
+    // word or a digit first shown mid-run (a popup, a counter) sends nothing to the GPU then.
+    void MakeAhead(int count);
     // Line metrics at a tier's size. A cell's top sits `ascent` above the baseline.
     float ascent(int tier) const { return ascent_[tier]; }
     float lineHeight(int tier) const { return lineHeight_[tier]; }
     GLuint texture() const { return texture_; }
     bool usingBuiltIn() const { return !fonts_[0][0]; }
+    int uploads() const { return uploads_; }  // glyphs sent to the texture so far
 
 private:
     bool Reserve(int w, int h, int& x, int& y);
@@ -56,6 +61,8 @@ private:
     GLuint texture_ = 0;
     int penX_ = 1, penY_ = 1, rowHeight_ = 0;
     bool full_ = false;
+    int aheadAt_ = 0;  // where MakeAhead goes on: tier, weight and character in one count
+    int uploads_ = 0;
     float ascent_[kTiers] = {}, lineHeight_[kTiers] = {};
     Glyph ascii_[kTiers][2][128];
     std::unordered_map<std::uint64_t, Glyph> others_;

@@ -25,6 +25,7 @@ GLuint PictureTextures::Get(const Picture& pic) {
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
     // Rows are stored bottom-up, as GL wants them: texture v = 0 is the picture's bottom.
     gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pic.width, pic.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pic.rgba.data());
+    ++uploads_;
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

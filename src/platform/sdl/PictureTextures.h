@@ -27,6 +27,7 @@ public:
     bool Opaque(const Picture& picture);
     // The bands of the picture that can show (PictureCoverage), found once per picture version.
     const std::vector<UvRect>& Coverage(const Picture& picture);
+    int uploads() const { return uploads_; }  // pictures sent to the GPU so far
 
 private:
     struct Entry {
@@ -40,6 +41,7 @@ private:
         std::vector<UvRect> coverage;
     };
     std::unordered_map<const Picture*, Entry> textures_;
+    int uploads_ = 0;
 };
 
 }  // namespace eng::sdl

@@ -241,6 +241,7 @@ public:
 
     int lastDrawCalls() const override { return scene_ && ui_ ? scene_->drawCalls() + ui_->batch().drawCalls() : 0; }
     int lastTriangles() const override { return scene_ ? scene_->triangles() : 0; }
+    int textureUploads() const override { return ui_ ? ui_->textureUploads() : 0; }
     int lastSceneWidth() const override { return sceneSize_.width; }
     int lastSceneHeight() const override { return sceneSize_.height; }
     double firstPresentSeconds() const override { return firstPresent_; }

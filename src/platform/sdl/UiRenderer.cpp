@@ -325,6 +325,8 @@ void UiRenderer::Draw(const DrawList& list, int width, int height) {
     batch_.Begin(width, height);
     for (const Canvas* canvas : list.canvases()) DrawTree(list, *canvas->object(), nullptr);
     batch_.End();
+    // Not on the first frame, which a player waits for.
+    if (framesDrawn_++ > 0) atlas_.MakeAhead(kGlyphsAheadPerFrame);
 }
 
 }  // namespace eng::sdl

@@ -44,6 +44,7 @@ public:
     void DrawLabel(const char* text, Vec2 pos, float pixelSize, Color color, bool bold);
     UiBatch& batch() { return batch_; }
     GlyphAtlas& atlas() { return atlas_; }
+    int textureUploads() const { return atlas_.uploads() + pictures_.uploads(); }
 
     // Radial fill as triangles inside `rect` (for tests of the geometry, and drawing).
     static int RadialFan(Vec4 rect, int origin, bool clockwise, float amount, Vec2* points, int maxPoints);
@@ -67,6 +68,8 @@ private:
 
     UiBatch batch_;
     GlyphAtlas atlas_;
+    static constexpr int kGlyphsAheadPerFrame = 4;
+    int framesDrawn_ = 0;
     PictureTextures pictures_;
     Vec2 screen_{1.f};
     std::vector<Item> items_;
