@@ -26,6 +26,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 GAME = os.path.join(ROOT, "build/release/overtake")
 BENCH = os.path.join(ROOT, "build/release/overtake_bench")
 FLOOR = os.path.join(ROOT, "build/bench/minimal-gl")
+PEER = "/usr/games/supertuxkart"  # the kart racer of the Debian package `supertuxkart`, a yardstick
 TWO_CORES = ["taskset", "-c", "0,1"]
 COMMANDS = []  # what made the figures, for the page
 
@@ -142,9 +143,34 @@ def main():
                          f"{m.group(1)} / {m.group(2)} / {m.group(3)}", ""))
         if not phases:
             rows.append(("render benchmark", "failed", (r.stderr or r.stdout)[-200:].strip()))
+        m = re.search(r"3D pass settled at: quality 0 (\d+x\d+), quality 2 (\d+x\d+)", r.stdout)
+        if m:
+            rows.append(("render, 3D pass as dynamic resolution settled: quality 0 / 2", f"{m.group(1)} / {m.group(2)}",
+                         "budgets 768x432 / 1280x720"))
         fr = run(TWO_CORES + [FLOOR, str(args.phase_seconds)], env)
         m = re.search(r"clear_swap_fps ([\d.]+)", fr.stdout)
+        floor_fps = float(m.group(1)) if m else 0.0
         rows.append(("render, clear and swap, 2 cores: fps (minimal SDL2 + GL floor)", m.group(1) if m else "failed", ""))
+        if floor_fps and "quality 0" in phases:
+            rows.append(("render, quality 0 against the floor", f"{float(phases['quality 0'][2]) / floor_fps:.2f}x",
+                         "goal 0.2x"))
+        # The yardstick, in the same minutes on the same two cores: a 3D kart racer with every
+        # effect it can turn off turned off, four karts, at the window size the game is measured at.
+        if os.path.exists(PEER):
+            home = tempfile.mkdtemp(prefix="overtake-bench-peer-")
+            helptext = subprocess.run([PEER, "--help"], capture_output=True, text=True).stdout
+            off = sorted(set(re.findall(r"--disable-[a-z-]+", helptext)))
+            cmd = TWO_CORES + [PEER] + off + ["--screensize=1280x720", "--windowed", "--track=lighthouse", "--numkarts=4",
+                                              "--profile-time=20"]
+            pr = run(cmd, dict(env, HOME=home), timeout=1800)
+            subprocess.run(["rm", "-rf", home])
+            m = re.search(r"Average FPS: ([\d.]+)", pr.stdout + pr.stderr)
+            peer_fps = float(m.group(1)) if m else 0.0
+            rows.append(("render, SuperTuxKart 1.4, lighthouse, 4 karts, 1280x720, 2 cores: fps",
+                         f"{peer_fps:.1f}" if peer_fps else "failed", "every --disable-* option"))
+            for q, goal in (("quality 0", "goal 2x"), ("quality 2", "goal 1x")):
+                if peer_fps and q in phases:
+                    rows.append((f"render, {q} against SuperTuxKart", f"{float(phases[q][2]) / peer_fps:.2f}x", goal))
 
         # The first presented frame: exec to exit of a start that presents one frame, the game
         # beside the floor, the median of several starts; and the game's own count from its start.
