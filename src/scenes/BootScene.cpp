@@ -65,12 +65,12 @@ void BuildPrivacyGate(eng::World& w, eng::SceneObject* canvas) {
     ui::Compact(ui::Label(w, panel, "Body", Rect::At(kCentre, {0.f, top - 190.f}, {1000.f, 140.f}), bs::kPrivacyBody,
                           34.f, bs::kTextColour),
                 Rect::At(kCentre, {0.f, cTop - 165.f}, {1000.f, 140.f}));
-    ui::Compact(ui::Label(w, panel, "AgePrompt", Rect::At(kCentre, {-300.f, -20.f}, {300.f, 60.f}), bs::kAgePrompt, 38.f,
+    ui::Compact(ui::Label(w, panel, "AgePrompt", Rect::At(kCentre, {-300.f, -14.f}, {300.f, 60.f}), bs::kAgePrompt, 38.f,
                           bs::kTextColour, false, eng::TextAnchor::MiddleLeft),
-                Rect::At(kCentre, {-300.f, -10.f}, {300.f, 60.f}));
-    eng::Text* ageText = ui::Label(w, panel, "AgeText", Rect::At(kCentre, {330.f, -20.f}, {160.f, 60.f}), "", 44.f,
+                Rect::At(kCentre, {-300.f, 0.f}, {300.f, 60.f}));
+    eng::Text* ageText = ui::Label(w, panel, "AgeText", Rect::At(kCentre, {330.f, -14.f}, {160.f, 60.f}), "", 44.f,
                                    bs::kTitleColour, true);
-    ui::Compact(ageText, Rect::At(kCentre, {330.f, -10.f}, {160.f, 60.f}));
+    ui::Compact(ageText, Rect::At(kCentre, {330.f, 0.f}, {160.f, 60.f}));
 
     // The slider's strip is a thumb tall, though its track is drawn thin.
     eng::SceneObject* sliderObj = ui::Group(w, panel, "AgeSlider", Rect::At(kCentre, {0.f, -100.f}, {900.f, 100.f}));

@@ -310,8 +310,15 @@ void BuildGamePanel(eng::World& w, eng::SceneObject* canvas, GameController& gc)
     eng::SceneObject* speedo = ui::Picture(w, game, "Speedometer", Rect::At(kBottom, {330.f, 115.f}, {260.f, 150.f}), &art.panel, kShade)->object();
     gc.speedText = ui::Label(w, speedo, "Speed", Rect::At(kCentre, {-52.f, 24.f}, {150.f, 70.f}), "0", 60.f, Color::White(), true,
                              eng::TextAnchor::MiddleRight);
-    ui::Label(w, speedo, "Unit", Rect::At(kCentre, {70.f, 14.f}, {84.f, 44.f}), "km/h", 33.f, kAccent, false, eng::TextAnchor::MiddleLeft);
+    eng::Text* unit = ui::Label(w, speedo, "Unit", Rect::At(kCentre, {70.f, 14.f}, {84.f, 44.f}), "km/h", 33.f, kAccent, false,
+                                eng::TextAnchor::MiddleLeft);
     gc.distanceText = ui::Label(w, speedo, "Distance", Rect::At(kCentre, {0.f, -40.f}, {230.f, 48.f}), "0 m", 42.f, Color::White());
+    // A small phone's brake is wider than the gap beside the car: the speedometer goes up into
+    // the top row, between the counters and the camera button.
+    ui::Compact(speedo, Rect::At(kTop, {175.f, -64.f}, {280.f, 112.f}));
+    ui::Compact(gc.speedText, Rect::At(kCentre, {-52.f, 18.f}, {150.f, 62.f}));
+    ui::Compact(unit, Rect::At(kCentre, {70.f, 10.f}, {84.f, 40.f}));
+    ui::Compact(gc.distanceText, Rect::At(kCentre, {0.f, -32.f}, {230.f, 40.f}));
 
     // The power-up timer bar: its first child is the fill.
     eng::SceneObject* bar = ui::Picture(w, game, "SteadyBar", Rect::At(kTop, {0.f, -244.f}, {520.f, 28.f}), &art.panel, kShade)->object();

@@ -60,6 +60,11 @@ bool Inside(Vec4 r, Vec4 area) {
     return r.x >= area.x - 0.5f && r.y >= area.y - 0.5f && r.x + r.z <= area.x + area.z + 0.5f &&
            r.y + r.w <= area.y + area.w + 0.5f;
 }
+bool IsInside(const SceneObject* o, const SceneObject* ancestor) {
+    for (; o; o = o->parentObject())
+        if (o == ancestor) return true;
+    return false;
+}
 bool IsBandRow(const SceneObject* o) {
     for (; o; o = o->parentObject())
         if (o->name == "NoticeBand" || o->name == "InternetChecker" || o->name == "AdsManager") return true;
@@ -97,7 +102,7 @@ protected:
                 const SceneObject* obj;
                 Vec4 rect;
             };
-            std::vector<Item> controls, counters, band;
+            std::vector<Item> controls, counters, band, labels;
             float smallTarget = 1e9f, smallText = 1e9f;
             for (const auto& o : world().objects()) {
                 if (!o->activeInHierarchy() || o->destroyRequested()) continue;
@@ -130,13 +135,12 @@ protected:
                 }
                 const Text* t = o->GetComponent<Text>();
                 if (t && t->enabled() && !t->runs().empty() && !bandRow) {
-                    if (es.HitTest(Vec2(u.rect.x + u.rect.z * 0.5f, u.rect.y + u.rect.w * 0.5f)) == nullptr &&
-                        BehindPanel(*o, px))
-                        continue;
+                    if (BehindPanel(*o, px)) continue;
                     const std::string plain = t->PlainText();
                     const float dp = t->fontSize * u.scale.y / s.density;
                     const bool body = plain.size() > 24 && plain.find(' ') != std::string::npos;
                     smallText = std::min(smallText, dp);
+                    labels.push_back({o.get(), u.rect});
                     if (dp < (body ? kBodyDp : kCaptionDp) - 0.01f)
                         ADD_FAILURE() << where << "label " << o->parentObject()->name << "/" << o->name << " \"" << plain
                                       << "\" is " << dp << " dp";
@@ -150,6 +154,12 @@ protected:
                     if (Overlap(controls[i].rect, controls[j].rect, kGapDp * s.density))
                         ADD_FAILURE() << where << controls[i].obj->name << " and " << controls[j].obj->name
                                       << " are closer than " << kGapDp << " dp";
+            // A label over a control it is no part of is text a thumb covers, or a tap that misses.
+            for (const Item& l : labels)
+                for (const Item& c : controls)
+                    if (!IsInside(l.obj, c.obj) && Overlap(l.rect, c.rect))
+                        ADD_FAILURE() << where << "label " << l.obj->parentObject()->name << "/" << l.obj->name << " \""
+                                      << l.obj->GetComponent<Text>()->PlainText() << "\" lies over " << c.obj->name;
             for (const Item& row : band) {
                 for (const Item& c : controls)
                     if (Overlap(row.rect, c.rect)) ADD_FAILURE() << where << "notice " << row.obj->name << " covers " << c.obj->name;
@@ -165,12 +175,34 @@ protected:
         }
         report[view] = line;
     }
-    // A label whose centre lies under a panel that takes touches (a popup over the menu).
+    // A label whose centre lies under a panel drawn after it that takes touches (a popup over
+    // the menu, a results card over the mission card): the player cannot see it.
     bool BehindPanel(const SceneObject& o, Vec2 px) {
         const Vec4 r = ComputeUIRect(o, px).rect;
         const Vec2 c(r.x + r.z * 0.5f, r.y + r.w * 0.5f);
-        // Anything hit-testable on top of it that is not one of its ancestors covers it.
-        (void)c;
+        for (const SceneObject* node = &o; node->parentObject(); node = node->parentObject()) {
+            const Transform* siblings = node->parentObject()->transform();
+            bool after = false;
+            for (int i = 0; i < siblings->childCount(); ++i) {
+                const SceneObject* s = siblings->ChildObject(i);
+                if (s == node) {
+                    after = true;
+                } else if (after && Covers(*s, c, px)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    static bool Covers(const SceneObject& o, Vec2 c, Vec2 px) {
+        if (!o.activeInHierarchy()) return false;
+        const Image* img = o.GetComponent<Image>();
+        if (img && img->enabled() && img->raycastTarget) {
+            const Vec4 r = ComputeUIRect(o, px).rect;
+            if (r.z > 0.f && r.w > 0.f && c.x >= r.x && c.x <= r.x + r.z && c.y >= r.y && c.y <= r.y + r.w) return true;
+        }
+        for (int i = 0; i < o.transform()->childCount(); ++i)
+            if (Covers(*o.transform()->ChildObject(i), c, px)) return true;
         return false;
     }
 

@@ -11,8 +11,8 @@ export const CONTROLS = {
   // src/scenes/GaragePanels.cpp: the garage's privacy popup, third of three buttons.
   garageAccept: { anchor: [0.5, 0.5], at: [340, -200], size: [310, 100] },
   // The category tabs down the left; tab 1 is the muscle cars, whose first car is free.
-  classicTab: { anchor: [0, 1], at: [150, -210], size: [250, 90] },
-  muscleTab: { anchor: [0, 1], at: [150, -210 - 105], size: [250, 90] },
+  classicTab: { anchor: [0, 1], at: [150, -210], size: [250, 96] },
+  muscleTab: { anchor: [0, 1], at: [150, -210 - 112], size: [250, 96] },
   start: { anchor: [1, 0.5], at: [-230, -30], size: [340, 120] },
   // src/scenes/RunPanels.cpp: the held steering buttons and the brake along the foot of the screen.
   steerLeft: { anchor: [0, 0], at: [180, 180], size: [250, 250] },
@@ -22,7 +22,9 @@ export const CONTROLS = {
   resume: { anchor: [0.5, 0.5], at: [-200, -220], size: [340, 110] },
 };
 
-// The canvas scale the engine uses: a blend in log space of the width and height ratios.
+// The canvas scale the engine uses: a blend in log space of the width and height ratios. (The
+// engine never lets a unit fall below half a CSS pixel; on a small phone it then lays out compact,
+// which these numbers do not follow: the test's viewport is a 1280 x 720 window.)
 export function canvasScale({ width, height }) {
   const lw = Math.log2(width / REFERENCE.width);
   const lh = Math.log2(height / REFERENCE.height);
