@@ -26,12 +26,13 @@ const shots = new Shots(OUT);
 let server = null;
 const open = [];  // browsers still open, closed after each test
 
-async function visit(path, profile, srv = server) {
+async function visit(path, profile, srv = server, { beforeLoad = null } = {}) {
   const { browser, page } = await launch({ profile: join(OUT, profile), ...VIEWPORT, touch: true });
   const seen = watchConsole(page);
   const s = { browser, page, seen, fingers: await Fingers.of(page) };
   open.push(s);
   await page.bringToFront();
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   await page.goto(`${srv.origin}${path}`, { waitUntil: 'load', timeout: 60000 });
   return s;
 }
@@ -135,9 +136,20 @@ test('the address is not a command line for the player\'s save', STEP, async (t)
 
   // A link that would move the clock and open a run: ignored, said once, and the boot screen
   // opens on the player's own store, which keeps what the player does as it always did.
-  const link = await visit('/?now=2999-01-01T00:00:00Z&seed=7&scene=3', 'address');
+  // The page asks the browser to keep its storage once there is progress to keep: counted here.
+  const countPersist = () => {
+    window.persistAsked = 0;
+    if (navigator.storage) {
+      navigator.storage.persist = () => {
+        window.persistAsked++;
+        return Promise.resolve(true);
+      };
+    }
+  };
+  const link = await visit('/?now=2999-01-01T00:00:00Z&seed=7&scene=3', 'address', server, { beforeLoad: countPersist });
   await waitForScene(link.page, 'Boot');
   await waitForLine(link, 'ignored --now --seed --scene');
+  assert.equal(await link.page.evaluate(() => window.persistAsked), 0, 'nothing saved yet, nothing to keep');
   assert.equal(said(link, 'is not a command line'), 1, 'one console line says what was ignored');
   assert.equal(said(link, 'A test visit'), 0);
   await waitForPicture(link.page, shots, 'address-gate', goButton('bootAccept'));
@@ -145,6 +157,8 @@ test('the address is not a command line for the player\'s save', STEP, async (t)
   await waitForScene(link.page, 'MainMenu');
   await waitFor('the player\'s store in the browser\'s storage',
     async () => (await storedFiles(link.page)).some((f) => f.endsWith('/prefs.sqlite3')), { timeoutMs: 15000 });
+  await waitFor('storage asked to persist', async () => (await link.page.evaluate(() => window.persistAsked)) === 1,
+    { timeoutMs: 10000 });
   assert.equal(await link.page.evaluate(() => typeof window.overtakeTest.script), 'undefined',
     'no scripted input outside a test visit');
   assert.deepEqual(link.seen.errors, []);
