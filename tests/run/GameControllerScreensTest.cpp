@@ -305,6 +305,8 @@ TEST_F(RunScreensTest, AClosePassPopsItsCallOutAndIsHeardWhileItCounts) {
             EXPECT_EQ(sound->sfxAudio->clip == sound->closePass_sfx && sound->sfxAudio->isPlaying(), counted) << pass;
             Frames(60);
             EXPECT_FALSE(callout->object()->activeSelf()) << "gone within a second";
+            // Passes this far apart make no chain, whose whoosh would take the channel over.
+            Frames(120);
         }
         EXPECT_EQ(gc->curruntOvertakeCount, 3);
     }
