@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
 #include "audio/SoundManager.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/json/JsonRecord.h"
 #include "platform/ui/EventSystem.h"
 #include "run/PopUpText.h"
@@ -285,7 +287,8 @@ TEST_F(RunScreensTest, RunOverSaysWhyAndRetryReplaysTheSceneForOneFuel) {
 }
 
 // A close pass pops "CLOSE PASS" beside the car with the pass feedback (from quality 1), and
-// "overtake" is heard for each pass the mission still wants; later passes still get the rest.
+// "overtake" (with its pulse) is played for each pass the mission still wants; later passes still
+// get the rest, and every pass of a chain is heard as its rising whoosh.
 TEST_F(RunScreensTest, AClosePassPopsItsCallOutAndIsHeardWhileItCounts) {
     for (int quality : {0, 1, 2}) {
         Load(5);
@@ -295,14 +298,21 @@ TEST_F(RunScreensTest, AClosePassPopsItsCallOutAndIsHeardWhileItCounts) {
         PopUpText* callout = gc->carScr->passText;
         ASSERT_NE(callout, nullptr);
         SoundManager* sound = profile->audioMgr;
+        profile->isVibration = true;
+        auto& pulses = engine->Get<eng::HapticsSystem>().pulses;
         for (int pass = 1; pass <= 4; ++pass) {
             sound->sfxAudio->Stop();
             sound->sfxAudio->clip = nullptr;
+            pulses.clear();
             gc->UpdateHurdleUI(false);
             EXPECT_EQ(callout->pops(), quality >= 1 ? pass : 0) << quality << " pass " << pass;
             EXPECT_EQ(callout->object()->activeSelf(), quality >= 1) << quality;
             const bool counted = pass <= 3;
-            EXPECT_EQ(sound->sfxAudio->clip == sound->closePass_sfx && sound->sfxAudio->isPlaying(), counted) << pass;
+            // "overtake" gives the soft pulse; the car's own pass feedback gives its own kind.
+            EXPECT_EQ(std::count(pulses.begin(), pulses.end(), eng::HapticKind::SoftImpact), counted ? 1 : 0) << pass;
+            // The first pass is "overtake" itself; each later one, a chain's step, whooshes higher.
+            EXPECT_TRUE(sound->sfxAudio->clip == sound->closePass_sfx && sound->sfxAudio->isPlaying()) << pass;
+            EXPECT_EQ(sound->sfxAudio->pitch > 1.f, pass >= 2) << pass;
             Frames(60);
             EXPECT_FALSE(callout->object()->activeSelf()) << "gone within a second";
             // Passes this far apart make no chain, whose whoosh would take the channel over.
