@@ -312,11 +312,10 @@ TEST_F(RunScreensTest, AClosePassPopsItsCallOutAndIsHeardWhileItCounts) {
             EXPECT_EQ(std::count(pulses.begin(), pulses.end(), eng::HapticKind::SoftImpact), counted ? 1 : 0) << pass;
             // The first pass is "overtake" itself; each later one, a chain's step, whooshes higher.
             EXPECT_TRUE(sound->sfxAudio->clip == sound->closePass_sfx && sound->sfxAudio->isPlaying()) << pass;
-            EXPECT_EQ(sound->sfxAudio->pitch > 1.f, pass >= 2) << pass;
+            EXPECT_FLOAT_EQ(sound->sfxAudio->pitch, SoundManager::ChainPitch(pass)) << pass;
+            // A second apart, well inside the chain's window: each pass is the next step.
             Frames(60);
             EXPECT_FALSE(callout->object()->activeSelf()) << "gone within a second";
-            // Passes this far apart make no chain, whose whoosh would take the channel over.
-            Frames(120);
         }
         EXPECT_EQ(gc->curruntOvertakeCount, 3);
     }
