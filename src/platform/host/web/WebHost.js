@@ -125,7 +125,8 @@ var LibraryWebHost = {
       WebHost.persistAsked = true;
       if (!navigator.storage || !navigator.storage.persist) return;
       navigator.storage.persist().then(function(granted) {
-        if (Module['onStoragePersist']) Module['onStoragePersist'](!!granted);
+        err(granted ? 'Storage: the browser keeps the player\'s files even when space runs short'
+                    : 'Storage: the browser may clear the player\'s files when space runs short');
       }, function() {});
     },
 
