@@ -2,6 +2,9 @@
 
 #include "content/MeshBuilder.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace content {
 namespace {
 
@@ -11,6 +14,13 @@ using eng::Vec3;
 
 constexpr float kWheelRadius = 0.36f;
 constexpr float kWheelHalfWidth = 0.13f;
+// The wheel well: its radius round the wheel centre, how far it reaches in from the body's side,
+// and the panel left over the arch where a low bonnet is raised into a fender.
+constexpr float kArchRadius = kWheelRadius + 0.07f;
+constexpr float kArchDepth = 0.44f;
+constexpr float kFenderThickness = 0.06f;
+constexpr float kBevel = 0.06f;
+constexpr int kArchSteps = 6;
 
 constexpr Color Rgb(int r, int g, int b) { return {r / 255.f, g / 255.f, b / 255.f, 1.f}; }
 
@@ -58,6 +68,92 @@ void Lights(MeshBuilder& b, const Shape& s, float front, float rear, float beltF
     }
 }
 
+// The lower body as stations along its length, each with the height of its underside and of its
+// top. Over a wheel the outer strips of the body are cut into a round arch and, where the bonnet
+// runs too low to clear it, raised into a fender, so a wheel sits in its well at any steering
+// angle instead of showing through the panels.
+struct Station {
+    float z, bottom, top;
+};
+
+float ChainAt(const std::vector<Vec2>& chain, float z) {
+    // `chain` runs from the rear to the front (z rising).
+    if (z <= chain.front().x) return chain.front().y;
+    for (std::size_t i = 1; i < chain.size(); ++i) {
+        if (z > chain[i].x) continue;
+        const float span = chain[i].x - chain[i - 1].x;
+        const float t = span > 1e-6f ? (z - chain[i - 1].x) / span : 1.f;
+        return chain[i - 1].y + (chain[i].y - chain[i - 1].y) * t;
+    }
+    return chain.back().y;
+}
+
+// One strip of the lower body between |x| = xIn and |x| = xOut on both sides, or the middle
+// strip when xIn is 0: sides, bevelled top edge, top, underside and the two end caps.
+void Strip(MeshBuilder& b, const std::vector<Station>& st, float xIn, float xOut, bool outerSide, Color paint,
+           Color under, Color frontBumper, Color rearBumper) {
+    const float bevelMax = outerSide ? kBevel : 0.f;
+    auto bevel = [&](const Station& s) { return std::min(bevelMax, (s.top - s.bottom) * 0.4f); };
+    for (float side : {-1.f, 1.f}) {
+        if (xIn == 0.f && side < 0.f) continue;  // the middle strip spans both sides at once
+        const float x0 = xIn == 0.f ? -xOut : side * xIn;
+        const float x1 = side * xOut;
+        for (std::size_t i = 0; i + 1 < st.size(); ++i) {
+            const Station& p = st[i];
+            const Station& q = st[i + 1];
+            const float bp = bevel(p), bq = bevel(q);
+            const float xbp = x1 - side * bp, xbq = x1 - side * bq;
+            const Vec3 inside(0.f, (p.bottom + p.top) * 0.5f, (p.z + q.z) * 0.5f);
+            // Underside: the material is above it.
+            b.Quad({x0, p.bottom, p.z}, {x1, p.bottom, p.z}, {x1, q.bottom, q.z}, {x0, q.bottom, q.z}, under,
+                   Vec3(0.f, std::max(p.bottom, q.bottom) + 0.05f, (p.z + q.z) * 0.5f) +
+                       Vec3(0.f, 0.f, (q.bottom - p.bottom) > 0.f ? -0.05f : ((q.bottom - p.bottom) < 0.f ? 0.05f : 0.f)));
+            // Top.
+            b.Quad({x0, p.top, p.z}, {xbp, p.top, p.z}, {xbq, q.top, q.z}, {x0, q.top, q.z}, paint,
+                   Vec3(0.f, std::min(p.top, q.top) - 0.05f, (p.z + q.z) * 0.5f) +
+                       Vec3(0.f, 0.f, (q.top - p.top) > 0.f ? 0.05f : ((q.top - p.top) < 0.f ? -0.05f : 0.f)));
+            if (!outerSide) continue;
+            // Bevel and side.
+            b.Quad({xbp, p.top, p.z}, {x1, p.top - bp, p.z}, {x1, q.top - bq, q.z}, {xbq, q.top, q.z}, paint,
+                   Vec3(0.f, std::min(p.top, q.top) - 0.1f, (p.z + q.z) * 0.5f));
+            b.Quad({x1, p.bottom, p.z}, {x1, p.top - bp, p.z}, {x1, q.top - bq, q.z}, {x1, q.bottom, q.z}, paint,
+                   inside);
+        }
+        // End caps.
+        for (int end = 0; end < 2; ++end) {
+            const Station& s = end == 0 ? st.front() : st.back();
+            const float bv = bevel(s);
+            const Color c = end == 0 ? rearBumper : frontBumper;
+            const Vec3 in(0.f, (s.bottom + s.top) * 0.5f, s.z + (end == 0 ? 0.1f : -0.1f));
+            b.Quad({x0, s.bottom, s.z}, {x1, s.bottom, s.z}, {x1, s.top - bv, s.z}, {x0, s.top - bv, s.z}, c, in);
+            b.Quad({x0, s.top - bv, s.z}, {x1, s.top - bv, s.z}, {x1 - side * bv, s.top, s.z}, {x0, s.top, s.z}, c,
+                   in);
+        }
+    }
+}
+
+// Walls between the middle strip and an outer one: the inner face of a wheel well and, where a
+// fender stands above the bonnet, its inner face.
+void StripWalls(MeshBuilder& b, const std::vector<Station>& mid, const std::vector<Station>& outer, float x,
+                Color paint, Color under) {
+    for (float side : {-1.f, 1.f}) {
+        const float wx = side * x;
+        for (std::size_t i = 0; i + 1 < mid.size(); ++i) {
+            const Station &mp = mid[i], &mq = mid[i + 1], &op = outer[i], &oq = outer[i + 1];
+            const float zc = (mp.z + mq.z) * 0.5f;
+            // Well wall: faces outward, into the well, from the underside to the arch or the top.
+            const float wp = std::min(op.bottom, mp.top), wq = std::min(oq.bottom, mq.top);
+            if (wp > mp.bottom + 1e-4f || wq > mq.bottom + 1e-4f)
+                b.Quad({wx, mp.bottom, mp.z}, {wx, wp, mp.z}, {wx, wq, mq.z}, {wx, mq.bottom, mq.z}, under,
+                       Vec3(wx - side * 0.1f, (mp.bottom + wp) * 0.5f, zc));
+            // Fender wall: faces inward, above the bonnet.
+            if (op.top > mp.top + 1e-4f || oq.top > mq.top + 1e-4f)
+                b.Quad({wx, mp.top, mp.z}, {wx, op.top, mp.z}, {wx, oq.top, mq.z}, {wx, mq.top, mq.z}, paint,
+                       Vec3(wx + side * 0.1f, (mp.top + op.top) * 0.5f, zc));
+        }
+    }
+}
+
 void BuildBody(const Shape& s, CarModel& car) {
     car.name = s.name;
     car.length = s.length;
@@ -71,19 +167,74 @@ void BuildBody(const Shape& s, CarModel& car) {
     const float front = hl, rear = -hl;
     const float cabFront = front - s.cabinStart * s.length;
     const float cabRear = front - s.cabinEnd * s.length;
+    const float axle = hl - 0.85f;
 
-    // Lower body, seen from the side: rear bottom, front bottom, bumper, nose, cowl, deck, tail.
+    // The top of the lower body seen from the side, rear to front: tail, boot, roof line,
+    // bonnet, nose, bumper.
     const float noseTop = belt - s.noseDrop;
     const float tailTop = belt - s.tailDrop;
-    std::vector<Vec2> body = {
-        {rear, clr},           {front, clr},
-        {front, clr + 0.22f},  {front - 0.18f, noseTop},
-        {cabFront + 0.1f, belt}, {cabRear - 0.05f > rear + 0.2f ? cabRear - 0.05f : rear + 0.2f, belt},
-        {rear + 0.08f, tailTop}, {rear, tailTop - 0.12f},
+    const std::vector<Vec2> chain = {
+        {rear, tailTop - 0.12f},
+        {rear + 0.08f, tailTop},
+        {cabRear - 0.05f > rear + 0.2f ? cabRear - 0.05f : rear + 0.2f, belt},
+        {cabFront + 0.1f, belt},
+        {front - 0.18f, noseTop},
+        {front, clr + 0.22f},
     };
     const Color bumper = (s.extras & kChromeBumpers) ? kChrome : kDark;
-    // Edges: bottom, front bumper, grille/nose, bonnet, roof line, boot, tail, rear bumper.
-    b.Prism(body, -hw, hw, s.paint, {kDark, bumper, s.paint, s.paint, s.paint, s.paint, s.paint, bumper});
+
+    // Stations: the chain's corners and, round each axle, the arch and fender outlines.
+    std::vector<float> zs;
+    for (const Vec2& p : chain) zs.push_back(p.x);
+    const float fenderR = kArchRadius + kFenderThickness;
+    for (float az : {-axle, axle}) {
+        for (int k = 0; k <= kArchSteps; ++k) {
+            const float a = 3.14159265f * static_cast<float>(k) / static_cast<float>(kArchSteps);
+            zs.push_back(az + kArchRadius * std::cos(a));
+        }
+        zs.push_back(az - fenderR);
+        zs.push_back(az + fenderR);
+    }
+    std::sort(zs.begin(), zs.end());
+    zs.erase(std::unique(zs.begin(), zs.end(), [](float a, float c) { return std::fabs(a - c) < 1e-3f; }), zs.end());
+
+    std::vector<Station> mid, outer;
+    for (float z : zs) {
+        const float top = ChainAt(chain, z);
+        float archBottom = clr, fenderTop = -1.f;
+        bool edge = false;
+        for (float az : {-axle, axle}) {
+            const float dz = std::fabs(z - az);
+            if (dz < kArchRadius + 1e-3f) {
+                const float h = std::sqrt(std::max(0.f, kArchRadius * kArchRadius - dz * dz));
+                archBottom = std::max(clr, kWheelRadius + h);
+                edge = dz > kArchRadius - 2e-3f;
+            }
+            if (dz < fenderR) fenderTop = kWheelRadius + std::sqrt(fenderR * fenderR - dz * dz);
+        }
+        mid.push_back({z, clr, top});
+        const float otop = std::max(top, fenderTop);
+        if (edge && archBottom > clr + 1e-4f) {
+            // The arch's foot: a straight step from the sill up into the arch.
+            const bool rising = !outer.empty() && outer.back().bottom <= clr + 1e-4f;
+            outer.push_back({z, rising ? clr : archBottom, otop});
+            outer.push_back({z, rising ? archBottom : clr, otop});
+            mid.push_back({z, clr, top});
+        } else {
+            outer.push_back({z, archBottom, otop});
+        }
+    }
+    // The arch foot sits at the wheel centre's height when the sill is below it.
+    for (Station& o : outer)
+        if (o.bottom > clr + 1e-4f && o.bottom < kWheelRadius) o.bottom = kWheelRadius;
+
+    const float inner = hw - kArchDepth;
+    Strip(b, mid, 0.f, inner, false, s.paint, kDark, bumper, bumper);
+    Strip(b, outer, inner, hw, true, s.paint, kDark, bumper, bumper);
+    StripWalls(b, mid, outer, inner, s.paint, kDark);
+    car.archRadius = kArchRadius;
+    car.archInner = inner;
+
     Lights(b, s, front, rear, noseTop, tailTop);
     // Grille.
     b.Box({-hw * 0.45f, clr + 0.08f, front - 0.02f}, {hw * 0.45f, clr + 0.2f, front + 0.03f}, kDark);
@@ -144,8 +295,8 @@ void BuildBody(const Shape& s, CarModel& car) {
     }
     b.Finish();
 
-    const float wx = hw - kWheelHalfWidth + 0.04f;
-    const float axle = hl - 0.85f;
+    // Tucked in from the side far enough that the steered front wheel's corner stays in its well.
+    const float wx = hw - kWheelHalfWidth - 0.06f;
     car.wheelFL = {-wx, kWheelRadius, axle};
     car.wheelFR = {wx, kWheelRadius, axle};
     car.wheelRL = {-wx, kWheelRadius, -axle};

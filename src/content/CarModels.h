@@ -16,6 +16,10 @@ struct CarModel {
     eng::Vec3 wheelFL{0.f}, wheelFR{0.f}, wheelRL{0.f}, wheelRR{0.f};
     float length = 0.f;
     float width = 0.f;
+    // The wheel wells: round the rest position of each wheel centre with this radius (in the y-z
+    // plane), open from |x| = archInner out to the body's side.
+    float archRadius = 0.f;
+    float archInner = 0.f;
     eng::Color paint = eng::Color::White();  // the body colour (the garage's car pictures use it)
 };
 

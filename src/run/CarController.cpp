@@ -22,6 +22,8 @@ constexpr float kCentreDeadZone = 0.2f;
 constexpr float kVergeWidth = 2.f;
 // Body roll in degrees per unit of steering input.
 constexpr float kRollPerInput = 7.f;
+// How much of the body's yaw the front wheels add on their own when steered.
+constexpr float kSteerShare = 0.6f;
 constexpr int kLightsLayer = 1;
 
 // A car driven without a profile (a fixture scene, a run opened on its own) uses the settings a
@@ -124,13 +126,18 @@ void CarController::LateUpdate() {
     }
     zAngle = xInput * kRollPerInput;
 
-    if (eng::SceneObject* body = object()->child(0)) body->transform()->localEulerAngles = eng::Vec3(0.f, yAngle, -zAngle);
+    // The wheels' hub takes the body's own pose, so every wheel stays in its arch however far the
+    // body turns or leans; the front wheels then point a little further into the turn, no more
+    // than their wells leave room for.
+    const eng::Vec3 pose(0.f, yAngle, -zAngle);
+    if (eng::SceneObject* body = object()->child(0)) body->transform()->localEulerAngles = pose;
     if (wheelFL) {
-        if (eng::Transform* hub = wheelFL->transform()->parent())
-            hub->localEulerAngles = eng::Vec3(0.f, 0.f, zAngle);
-        wheelFL->transform()->localEulerAngles = eng::Vec3(0.f, -yAngle, 0.f);
+        if (eng::Transform* hub = wheelFL->transform()->parent(); hub && hub != object()->transform())
+            hub->localEulerAngles = pose;
+        wheelFL->transform()->localEulerAngles = eng::Vec3(0.f, yAngle * kSteerShare, 0.f);
     }
-    if (wheelFR) wheelFR->transform()->localEulerAngles = eng::Vec3(0.f, -yAngle, 0.f);
+    if (wheelFR) wheelFR->transform()->localEulerAngles = eng::Vec3(0.f, yAngle * kSteerShare, 0.f);
+    if (shadow) shadow->transform()->localEulerAngles = eng::Vec3(0.f, yAngle, 0.f);
 }
 
 void CarController::ActivateSkiding(bool isSkid) {
@@ -150,6 +157,14 @@ void CarController::UpdateWheelPos(eng::Vec3 posFR, eng::Vec3 posFL, eng::Vec3 p
     if (wheelRL) wheelRL->transform()->localPosition = posRL;
     if (rearTyerBlaz_Right) rearTyerBlaz_Right->transform()->localPosition = posRR;
     if (rearTyerBlaz_Left) rearTyerBlaz_Left->transform()->localPosition = posRL;
+}
+
+void CarController::FitShadow(eng::Vec3 lo, eng::Vec3 hi, float spread) {
+    if (!shadow) return;
+    eng::Transform* t = shadow->transform();
+    t->localPosition.x = (lo.x + hi.x) * 0.5f;
+    t->localPosition.z = (lo.z + hi.z) * 0.5f;
+    t->localScale = eng::Vec3((hi.x - lo.x) * spread, 1.f, (hi.z - lo.z) * spread);
 }
 
 void CarController::CarFeedbackCall(bool isHurdle) {

@@ -40,10 +40,14 @@ public:
     bool isGameOver = false;
     // Shown with the pass feedback: a short "CLOSE PASS" beside the car.
     PopUpText* passText = nullptr;
+    // The soft shadow on the road; it turns with the body but never leans with it.
+    eng::SceneObject* shadow = nullptr;
 
     void ActivateSkiding(bool isSkid);
     void UpdateWheelPos(eng::Vec3 posFR, eng::Vec3 posFL, eng::Vec3 posRR, eng::Vec3 posRL);
     void CarFeedbackCall(bool isHurdle);
+    // Sizes the shadow to a body's footprint (its bounds in the car's frame) times `spread`.
+    void FitShadow(eng::Vec3 boundsMin, eng::Vec3 boundsMax, float spread);
 
     void Start() override;
     void Update() override;

@@ -6,6 +6,7 @@
 #include "platform/feedback/Feedback.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/log/Log.h"
+#include "platform/render/Render.h"
 #include "platform/core/StaticReset.h"
 #include "profile/Numbers.h"
 #include "profile/comunication.h"
@@ -180,6 +181,11 @@ void GameController::LoadMyCar(int carCatagory, int carIndex) {
     tr->localPosition = eng::Vec3(0.f);
     tr->localEulerAngles = eng::Vec3(0.f);
     tr->localScale = eng::Vec3(1.f);
+
+    if (carScr)
+        if (eng::SceneObject* body = carOBJ->child(0))
+            if (auto* look = body->GetComponent<eng::MeshRenderer>(); look && look->mesh)
+                carScr->FitShadow(look->mesh->boundsMin, look->mesh->boundsMax, shadowSpread);
 
     eng::SceneObject* markers = carOBJ->child(1);
     if (!markers) return;

@@ -41,6 +41,8 @@ public:
     float skidLimit = 0.f;
     Level_Generator* trackScr = nullptr;
     float trackSpeed = 0.f;
+    // How far the car's shadow spreads past its body's footprint (a scene value).
+    float shadowSpread = 1.f;
 
     // Controls and steering.
     eng::SceneObject* gamePlay_Panel = nullptr;

@@ -213,6 +213,14 @@ void BuildRunScene(eng::World& world, int sceneIndex) {
     // warning inside the game panel.
     Level_Generator* track = BuildTrack(world, TrackSlots{gcObj, car, gc->gamePlay_Panel, sceneIndex});
     BuildEngineSound(world, *car, track);
+
+    // Last, so the car's children keep their places: the shadow on the road under the body.
+    eng::SceneObject* shadow = Child(world, car->object(), "Shadow", eng::Vec3(0.f, rs::kCarShadowHeight, 0.f));
+    auto* shade = shadow->AddComponent<eng::MeshRenderer>();
+    shade->mesh = &content::CarShadow();
+    shade->color = rs::kCarShadowColor;
+    car->shadow = shadow;
+    gc->shadowSpread = rs::kCarShadowSpread;
 }
 
 }  // namespace scenes

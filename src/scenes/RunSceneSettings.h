@@ -62,7 +62,14 @@ inline constexpr float kPassPunch = 0.12f;
 inline constexpr float kPassPunchSeconds = 0.25f;
 
 // Tyre smoke: a faint haze the road shows through.
-inline constexpr eng::Color kTyreSmokeColor{1.f, 1.f, 1.f, 0.32f};
+// Its puffs fade at their rims and along the trail, so the tint is stronger than the haze it makes.
+inline constexpr eng::Color kTyreSmokeColor{1.f, 1.f, 1.f, 0.5f};
+
+// The soft shadow under every car: how dark its core is, how far it spreads past the body's
+// footprint, and its height over the road (above the lane marks, below any tyre).
+inline constexpr eng::Color kCarShadowColor{0.f, 0.f, 0.f, 0.5f};
+inline constexpr float kCarShadowSpread = 1.15f;
+inline constexpr float kCarShadowHeight = 0.03f;
 
 // The call-out of a close pass: it springs in beside the car, holds and fades, all within a
 // little under a second, so a quick run of passes pops it again and again.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/EffectMeshes.h"
 #include "content/PickupMeshes.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
@@ -12,6 +13,7 @@
 #include "run/RunTags.h"
 #include "scenes/PickupSettings.h"
 #include "scenes/PickupTemplates.h"
+#include "scenes/RunSceneSettings.h"
 #include "scenes/TrackSettings.h"
 
 namespace scenes {
@@ -20,6 +22,7 @@ namespace {
 
 namespace ts = track_settings;
 namespace ps = pickup_settings;
+namespace rs = scenes::run_settings;
 using eng::Vec3;
 
 static_assert(ps::kLayouts.size() == kRoadLooks, "one pick-up layout per road look");
@@ -98,6 +101,10 @@ void BuildTrafficCar(eng::SceneObject& root, content::TrafficKind kind, const en
     eng::SceneObject* body = world.CreateObject("Body", root.transform());
     body->transform()->localEulerAngles = Vec3(0.f, 180.f, 0.f);
     Draw(*body, mesh);
+    eng::SceneObject* shadow = world.CreateObject("Shadow", root.transform());
+    shadow->transform()->localPosition = Vec3(0.f, rs::kCarShadowHeight, 0.f);
+    shadow->transform()->localScale = Vec3(d.width * rs::kCarShadowSpread, 1.f, d.length * rs::kCarShadowSpread);
+    Draw(*shadow, content::CarShadow())->color = rs::kCarShadowColor;
 }
 
 TrackLibrary* Make() {

@@ -56,9 +56,13 @@ TEST_F(CarTest, YawStepsOneDegreePerFrameAndStopsPastTheClamp) {
     EXPECT_FLOAT_EQ(car->yAngle, -13.f);
     EXPECT_FLOAT_EQ(car->zAngle, 7.f);
     EXPECT_EQ(body->transform()->localEulerAngles, Vec3(0.f, -13.f, -7.f));
-    EXPECT_EQ(car->wheelFL->transform()->localEulerAngles, Vec3(0.f, 13.f, 0.f));
-    EXPECT_EQ(car->wheelFR->transform()->localEulerAngles, Vec3(0.f, 13.f, 0.f));
-    EXPECT_EQ(car->wheelFL->transform()->parent()->localEulerAngles, Vec3(0.f, 0.f, 7.f));
+    // The wheels' hub takes the body's pose; the front wheels turn a share further the same way.
+    EXPECT_EQ(car->wheelFL->transform()->parent()->localEulerAngles, Vec3(0.f, -13.f, -7.f));
+    for (SceneObject* w : {car->wheelFL, car->wheelFR}) {
+        const float y = w->transform()->localEulerAngles.y;
+        EXPECT_LT(y, 0.f);
+        EXPECT_GT(y, -13.f);
+    }
 
     car->xInput = 0.f;
     Frames(5);
