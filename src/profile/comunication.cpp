@@ -14,6 +14,7 @@
 #include "platform/core/StaticReset.h"
 #include "profile/Numbers.h"
 #include "profile/GameData.h"
+#include "profile/SaveMembers.h"
 
 namespace {
 const eng::StaticReset resetInfoControl([] { comunication::InfoControl = nullptr; });
@@ -77,75 +78,9 @@ void comunication::Start() {
     }
 }
 
-namespace {
-
-// What a loaded value may be; the record holds what a hostile or older file put there. Counts
-// stop at zero, a level at one (level 0 has no mission), the quality at the levels there are.
-struct IntRange {
-    const char* member;
-    int GameData::*field;
-    int min, max;
-};
-constexpr int kMaxInt = std::numeric_limits<int>::max();
-const IntRange kIntRanges[] = {
-    {"playerLevel_SR", &GameData::playerLevel_SR, 1, kMaxInt},
-    {"qualityLevel_SR", &GameData::qualityLevel_SR, 0, eng::QualitySettings::kLevels - 1},
-    {"totalParachuteCount_SR", &GameData::totalParachuteCount_SR, 0, kMaxInt},
-    {"totalTurtleCount_SR", &GameData::totalTurtleCount_SR, 0, kMaxInt},
-    {"totalGemCount_SR", &GameData::totalGemCount_SR, 0, kMaxInt},
-    {"totalFuelCount_SR", &GameData::totalFuelCount_SR, 0, kMaxInt},
-};
-constexpr float kMinVolume = 0.f, kMaxVolume = 1.f;
-
-// A date text is some twenty characters ("12/31/9999 11:59:59 PM"); a far longer one is no date,
-// and whoever fails to read it later would quote it whole in the log.
-constexpr std::size_t kMaxDateText = 64;
-
-bool KeepOwnDateIfOverlong(const char* member, std::string& text, const std::string& own) {
-    if (text.size() <= kMaxDateText) return false;
-    eng::Log::Warning(std::string("JSON record: member '") + member + "' must be a date text, not " +
-                      eng::Log::Quote(text) + "; the profile keeps its own value");
-    text = own;
-    return true;
-}
-
-void ClampIntoRange(GameData& data) {
-    for (const IntRange& r : kIntRanges) {
-        int& v = data.*r.field;
-        const int clamped = std::clamp(v, r.min, r.max);
-        if (clamped == v) continue;
-        eng::Log::Warning(std::string("The save record's ") + r.member + " is " + numtext::Num(v) +
-                          ", outside " + numtext::Num(r.min) + " to " + numtext::Num(r.max) + "; it loads as " +
-                          numtext::Num(clamped));
-        v = clamped;
-    }
-    const float volume = std::clamp(data.masterVolume_SR, kMinVolume, kMaxVolume);
-    if (volume != data.masterVolume_SR) {
-        eng::Log::Warning("The save record's masterVolume_SR is " + numtext::Num(data.masterVolume_SR) +
-                          ", outside 0 to 1; it loads as " + numtext::Num(volume));
-        data.masterVolume_SR = volume;
-    }
-}
-
-}  // namespace
-
 GameData comunication::Record() const {
     GameData data;
-    data.rewardAdTimeDate_SR = rewardAdTimeDate;
-    data.lastPlayTimeDate_SR = lastPlayTimeDate;
-    data.playerLevel_SR = playerLevel;
-    data.qualityLevel_SR = qualityLevel;
-    data.totalArmour_SR = totalArmour;
-    data.totalParachuteCount_SR = totalParachuteCount;
-    data.totalTurtleCount_SR = totalTurtleCount;
-    data.totalGemCount_SR = totalGemCount;
-    data.totalFuelCount_SR = totalFuelCount;
-    data.carIndex_SR = carID;
-    data.catagoryID_SR = catID;
-    data.masterVolume_SR = MasterVolume;
-    data.isVibration_SR = isVibration;
-    data.isTiltControl_SR = isTiltControl;
-    data.unlockChecks_SR = unlockChecks;
+    save_record::CopyFromProfile(*this, data);
     return data;
 }
 
@@ -182,27 +117,9 @@ void comunication::Load() {
         return;
     }
     for (const std::string& problem : problems) eng::Log::Warning(problem + "; the profile keeps its own value");
-    const bool lastOverlong = KeepOwnDateIfOverlong("lastPlayTimeDate_SR", data.lastPlayTimeDate_SR, lastPlayTimeDate);
-    const bool rewardOverlong =
-        KeepOwnDateIfOverlong("rewardAdTimeDate_SR", data.rewardAdTimeDate_SR, rewardAdTimeDate);
+    const bool datesRefused = save_record::CopyIntoProfile(data, *this);
     // The text as it was holds what the dropped members said; it is kept aside too.
-    if (!problems.empty() || lastOverlong || rewardOverlong) keepAside_ = true;
-    ClampIntoRange(data);
-    catID = data.catagoryID_SR;
-    carID = data.carIndex_SR;
-    playerLevel = data.playerLevel_SR;
-    qualityLevel = data.qualityLevel_SR;
-    MasterVolume = data.masterVolume_SR;
-    isVibration = data.isVibration_SR;
-    isTiltControl = data.isTiltControl_SR;
-    unlockChecks = std::move(data.unlockChecks_SR);
-    totalParachuteCount = data.totalParachuteCount_SR;
-    totalTurtleCount = data.totalTurtleCount_SR;
-    totalGemCount = data.totalGemCount_SR;
-    totalFuelCount = data.totalFuelCount_SR;
-    totalArmour = data.totalArmour_SR;
-    lastPlayTimeDate = std::move(data.lastPlayTimeDate_SR);
-    rewardAdTimeDate = std::move(data.rewardAdTimeDate_SR);
+    if (!problems.empty() || datesRefused) keepAside_ = true;
 }
 
 // The first free key of "QuarvelStudio.kvq.unreadable", "...unreadable-2", "...unreadable-3":

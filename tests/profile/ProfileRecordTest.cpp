@@ -305,3 +305,56 @@ TEST_F(ProfileRecordTest, AHugeUnreadableRecordIsQuotedInPartInTheLog) {
 }
 
 }  // namespace
+
+namespace {
+
+// The text Save writes, member for member and byte for byte, for a table of players: stored
+// records written by earlier builds must keep reading, and other tools may compare them.
+TEST_F(ProfileRecordTest, SaveWritesTheRecordInItsOwnOrderAndForm) {
+    struct Case {
+        const char* what;
+        std::function<void(comunication&)> set;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a new player", [](comunication&) {}, R"({"carIndex_SR":0,"catagoryID_SR":0,"isTiltControl_SR":false,"isVibration_SR":true,"lastPlayTimeDate_SR":"1/1/2024 12:00:00 AM","masterVolume_SR":1.0,"playerLevel_SR":1,"qualityLevel_SR":1,"rewardAdTimeDate_SR":"1/1/2024 12:00:00 AM","totalArmour_SR":0.0,"totalFuelCount_SR":11,"totalGemCount_SR":100,"totalParachuteCount_SR":0,"totalTurtleCount_SR":0,"unlockChecks_SR":{}})"},
+        {"a level-50 player",
+         [](comunication& p) {
+             p.playerLevel = 50;
+             p.qualityLevel = 2;
+             p.totalArmour = 0.5f;
+             p.totalParachuteCount = 3;
+             p.totalTurtleCount = 4;
+             p.totalGemCount = 12345;
+             p.totalFuelCount = 7;
+             p.carID = 2;
+             p.catID = 1;
+             p.MasterVolume = 0.25f;
+             p.isVibration = false;
+             p.isTiltControl = true;
+             p.unlockChecks = {{1, 2}, {33, 1}};
+             p.lastPlayTimeDate = "3/8/2025 10:00:00 AM";
+             p.rewardAdTimeDate = "3/7/2025 9:05:00 PM";
+         },
+         R"({"carIndex_SR":2,"catagoryID_SR":1,"isTiltControl_SR":true,"isVibration_SR":false,"lastPlayTimeDate_SR":"3/8/2025 10:00:00 AM","masterVolume_SR":0.25,"playerLevel_SR":50,"qualityLevel_SR":2,"rewardAdTimeDate_SR":"3/7/2025 9:05:00 PM","totalArmour_SR":0.5,"totalFuelCount_SR":7,"totalGemCount_SR":12345,"totalParachuteCount_SR":3,"totalTurtleCount_SR":4,"unlockChecks_SR":{"1":2,"33":1}})"},
+        {"the largest counts and a text that needs escaping",
+         [](comunication& p) {
+             p.totalGemCount = 2147483647;
+             p.totalFuelCount = 2147483647;
+             p.MasterVolume = 0.1f;
+             p.totalArmour = 1.f / 3.f;
+             p.lastPlayTimeDate = "a \"quoted\"\ttext\n";
+         },
+         R"({"carIndex_SR":0,"catagoryID_SR":0,"isTiltControl_SR":false,"isVibration_SR":true,"lastPlayTimeDate_SR":"a \"quoted\"\ttext\n","masterVolume_SR":0.1,"playerLevel_SR":1,"qualityLevel_SR":1,"rewardAdTimeDate_SR":"1/1/2024 12:00:00 AM","totalArmour_SR":0.33333334,"totalFuelCount_SR":2147483647,"totalGemCount_SR":2147483647,"totalParachuteCount_SR":0,"totalTurtleCount_SR":0,"unlockChecks_SR":{}})"},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        comunication* p = MakeProfile();
+        Frames(1);
+        c.set(*p);
+        ASSERT_TRUE(p->Save().ok()) << c.what;
+        EXPECT_EQ(Prefs::GetString("QuarvelStudio.kvq"), c.text) << c.what;
+    }
+}
+
+}  // namespace
