@@ -70,20 +70,28 @@ void Card(eng::World& w, eng::SceneObject* panel, const char* title, Vec2 size, 
 void BuildTopBar(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) {
     const content::Pictures& art = content::Art();
     eng::SceneObject* gems = ui::Picture(w, canvas, "GemCounter", Rect::At(kTopLeft, {200.f, -64.f}, {320.f, 96.f}), &art.panel, kShade)->object();
-    ui::Compact(gems, Rect::At(kTopLeft, {126.f, -64.f}, {220.f, 96.f}));
-    ui::Picture(w, gems, "Icon", Rect::At(kLeft, {56.f, 0.f}, {64.f, 64.f}), &art.gem);
+    // A small phone's top row holds the counters and the four screen buttons side by side, so
+    // each is narrower there.
+    ui::Compact(gems, Rect::At(kTopLeft, {116.f, -64.f}, {200.f, 96.f}));
+    ui::Compact(ui::Picture(w, gems, "Icon", Rect::At(kLeft, {56.f, 0.f}, {64.f, 64.f}), &art.gem),
+                Rect::At(kLeft, {44.f, 0.f}, {56.f, 56.f}));
     g.txtGemCounter = ui::Label(w, gems, "Count", Rect::At({0.6f, 0.5f}, {0.f, 0.f}, {200.f, 70.f}), "0", 48.f,
                                 Color::White(), true);
+    ui::Compact(g.txtGemCounter, Rect::At(kLeft, {136.f, 0.f}, {120.f, 70.f}));
 
     // Fuel: a pip per unit up to ten, and the count in figures (a tank can hold more than ten).
     eng::SceneObject* fuel = ui::Picture(w, canvas, "FuelGauge", Rect::At(kTopLeft, {640.f, -64.f}, {520.f, 96.f}), &art.panel, kShade)->object();
-    ui::Compact(fuel, Rect::At(kTopLeft, {482.f, -64.f}, {460.f, 96.f}));
+    ui::Compact(fuel, Rect::At(kTopLeft, {447.f, -64.f}, {430.f, 96.f}));
     ui::Label(w, fuel, "Caption", Rect::At(kLeft, {52.f, 0.f}, {90.f, 60.f}), "FUEL", 28.f, kAccent, true);
     eng::SceneObject* pips = ui::Group(w, fuel, "FuelCounter", Rect::At({0.5f, 0.5f}, {0.f, 0.f}, {300.f, 56.f}));
+    ui::Compact(pips, Rect::At({0.f, 0.5f}, {220.f, 0.f}, {240.f, 56.f}));
     for (int i = 0; i < kFuelPips; ++i)
-        ui::Picture(w, pips, "Pip" + std::to_string(i), Rect::At({0.f, 0.5f}, {15.f + 30.f * i, 0.f}, {22.f, 52.f}), &art.white, kGood);
+        ui::Compact(ui::Picture(w, pips, "Pip" + std::to_string(i), Rect::At({0.f, 0.5f}, {15.f + 30.f * i, 0.f}, {22.f, 52.f}),
+                                &art.white, kGood),
+                    Rect::At({0.f, 0.5f}, {12.f + 24.f * i, 0.f}, {18.f, 52.f}));
     g.fuelCounter = pips;
     g.fuelCountText = ui::Label(w, fuel, "Count", Rect::At({1.f, 0.5f}, {-52.f, 0.f}, {90.f, 60.f}), "0", 40.f, Color::White(), true);
+    ui::Compact(g.fuelCountText, Rect::At({1.f, 0.5f}, {-44.f, 0.f}, {80.f, 60.f}));
 }
 
 // ---- Main menu ----------------------------------------------------------------------------------
@@ -220,8 +228,8 @@ void BuildMainMenu(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) {
                                     {"RewardButton", "DAILY", "reward"}, {"QuitButton", "EXIT", "quit"}};
     for (int k = 0; k < 4; ++k) {
         eng::Button* b = TextButton(w, menu, screens[k].name, Rect::At(kTopRight, {-100.f - 175.f * k, -64.f}, {160.f, 100.f}),
-                                    screens[k].label, kButton, 24.f);
-        ui::Compact(b, Rect::At(kTopRight, {-77.f - 138.f * k, -64.f}, {122.f, 100.f}));
+                                    screens[k].label, kButton, 22.f);
+        ui::Compact(b, Rect::At(kTopRight, {-85.f - 150.f * k, -64.f}, {134.f, 100.f}));
         BindScreen(b, g, screens[k].screen);
     }
 

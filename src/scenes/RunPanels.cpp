@@ -315,7 +315,7 @@ void BuildGamePanel(eng::World& w, eng::SceneObject* canvas, GameController& gc)
     gc.distanceText = ui::Label(w, speedo, "Distance", Rect::At(kCentre, {0.f, -40.f}, {230.f, 48.f}), "0 m", 42.f, Color::White());
     // A small phone's brake is wider than the gap beside the car: the speedometer goes up into
     // the top row, between the counters and the camera button.
-    ui::Compact(speedo, Rect::At(kTop, {175.f, -64.f}, {280.f, 112.f}));
+    ui::Compact(speedo, Rect::At(kTop, {200.f, -64.f}, {250.f, 112.f}));
     ui::Compact(gc.speedText, Rect::At(kCentre, {-52.f, 18.f}, {150.f, 62.f}));
     ui::Compact(unit, Rect::At(kCentre, {70.f, 10.f}, {84.f, 40.f}));
     ui::Compact(gc.distanceText, Rect::At(kCentre, {0.f, -32.f}, {230.f, 40.f}));

@@ -23,6 +23,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/UI.h"
 #include "run/GameController.h"
+#include "scenes/AgeConsentGate.h"
 #include "scenes/NoticeBand.h"
 #include "scenes/SceneList.h"
 #include "support/EngineFixture.h"
@@ -221,6 +222,12 @@ TEST_F(PhoneLayoutTest, TheBootGatesFitEverySize) {
                              ComputeUIRect(*world().Find("Tagline"), px).rect))
             << "the gate's panel cuts the tagline at " << s.name;
     }
+    // The age-consent dialogs, over the splash in place of the privacy gate (their quit dialog
+    // rests below the screen).
+    world().Find("PrivacyPanel")->SetActive(false);
+    world().Instantiate(scenes::AgeConsentGateTemplate());
+    Frames(30);
+    Measure("boot age consent");
 }
 
 TEST_F(PhoneLayoutTest, EveryGarageScreenFitsEverySize) {
