@@ -141,6 +141,10 @@ def main():
         if m:
             rows.append(("render, CPU per frame, all threads: quality 0 / 2 / clear and swap, ms",
                          f"{m.group(1)} / {m.group(2)} / {m.group(3)}", ""))
+        m = re.search(r"texture uploads in the measured frames: quality 0 (\d+), quality 2 (\d+)", r.stdout)
+        if m:
+            rows.append(("render, texture uploads in the measured frames: quality 0 / 2", f"{m.group(1)} / {m.group(2)}",
+                         "goal 0"))
         if not phases:
             rows.append(("render benchmark", "failed", (r.stderr or r.stdout)[-200:].strip()))
         m = re.search(r"3D pass settled at: quality 0 (\d+x\d+), quality 2 (\d+x\d+)", r.stdout)
