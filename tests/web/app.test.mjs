@@ -335,7 +335,7 @@ test('a new build waits: the run goes on, the next launch runs it, and in the ga
   await waitFor('the update notice', async () => shows(next.page, UPDATE_NOTICE), { timeoutMs: 10000 });
   await shots.take(next.page, 'update-notice');
   const reloaded = next.page.waitForNavigation({ waitUntil: 'load', timeout: 30000 });
-  await act(next.page, 'press Notices.Tap(update)');
+  await tap(next, 'bootNotice');
   await reloaded;
   await waitForScene(next.page, 'Boot');
   assert.equal(await build(next.page), 'C', 'the tap updated the page');

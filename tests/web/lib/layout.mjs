@@ -8,6 +8,8 @@ const MATCH_WIDTH_OR_HEIGHT = 0.5;
 export const CONTROLS = {
   // src/scenes/BootScene.cpp: the privacy panel at (0, -140), 620 tall; its accept 80 above its foot.
   bootAccept: { anchor: [0.5, 0.5], at: [0, -140 - 310 + 80], size: [420, 110] },
+  // src/scenes/BootScene.cpp: the notice band's slot 20 below the top; its first row 100 tall.
+  bootNotice: { anchor: [0.5, 1], at: [0, -20 - 50], size: [1100, 100] },
   // src/scenes/GaragePanels.cpp: the garage's privacy popup, third of three buttons.
   garageAccept: { anchor: [0.5, 0.5], at: [340, -200], size: [310, 100] },
   // The category tabs down the left; tab 1 is the muscle cars, whose first car is free.
