@@ -96,6 +96,17 @@ function carAcrossRoad(img) {
   return car === null || road === null ? null : car - road;
 }
 
+// Where the car sits across the road, from the next picture that shows both: a hit's flash
+// tints the whole screen for a moment, and the car stands still while no finger steers.
+async function carOnScreen(name) {
+  let across = null;
+  for (let i = 0; i < 10 && across === null; i++) {
+    if (i) await sleep(150);
+    across = carAcrossRoad(await shots.take(session.page, name));
+  }
+  return across;
+}
+
 async function holdFingers(points, ms) {
   let id = 1;
   for (const p of points) await session.fingers.press(id++, controlPoint(p, VIEWPORT));
@@ -182,12 +193,11 @@ test('a run shows sky, road and car; a hidden page pauses it until the player re
 
 test('the run steers by touch, with two fingers at once', STEP, async () => {
   const { page } = session;
-  let shot = await shots.take(page);
-  const x0 = await carX(), across0 = carAcrossRoad(shot);
+  let shot;
+  const x0 = await carX(), across0 = await carOnScreen();
 
   await holdFingers(['steerRight'], 900);
-  shot = await shots.take(page, '7-run-steered-right');
-  const x1 = await carX(), across1 = carAcrossRoad(shot);
+  const x1 = await carX(), across1 = await carOnScreen('7-run-steered-right');
   assert.ok(x1 > x0 + 0.5, `holding the right button moves the car right (x ${x0} -> ${x1})`);
   assert.ok(across0 !== null && across1 !== null && across1 > across0 + 0.02,
     `the screen shows the car further right on the road (${across0} -> ${across1})`);
