@@ -11,6 +11,7 @@
 #include "platform/host/desktop/DesktopHost.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputScript.h"
+#include "platform/input/KeyBindings.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 #include "platform/backend/WindowBackend.h"
@@ -59,7 +60,6 @@ std::unique_ptr<eng::Backend> GameRun::MakeBackend(eng::Engine& engine, bool& wi
         w.screenshotPath = options_.screenshot;
         w.screenshotAt = options_.screenshot.empty() ? -1.0 : options_.screenshotAt;
         w.startSeconds = gProcessStart;
-        w.bindings = scenes::DesktopControls();
         std::string why;
         if (auto window = eng::sdl::OpenWindow(engine, w, why)) {
             windowed = true;
@@ -94,6 +94,8 @@ int GameRun::Run() {
     {
         eng::Engine engine(cfg);
         engine.SetHost(&host);
+        // Keys work the on-screen controls whoever presses them: the player, or a script.
+        engine.Get<eng::KeyBindings>().Set(scenes::DesktopControls());
         bool windowed = false;
         std::unique_ptr<eng::Backend> backend = MakeBackend(engine, windowed);
         // A headless run opens no browser.

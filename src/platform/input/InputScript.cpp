@@ -5,6 +5,7 @@
 
 #include "platform/ads/AdSdk.h"
 #include "platform/core/Time.h"
+#include "platform/input/KeyBindings.h"
 #include "platform/log/Log.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/EventSystem.h"
@@ -313,6 +314,7 @@ bool InputScript::Run(const Event& e, std::string& why) {
         }
         case Action::Key:
             input.InjectKey(e.key, e.down);
+            engine_.Get<KeyBindings>().Handle(e.key, PadButton::None, e.down);
             return true;
         case Action::Axis:
             input.SetAxis(e.label, e.x);

@@ -1,5 +1,7 @@
 #include "platform/sdl/InputRouter.h"
 
+#include "platform/input/KeyBindings.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -56,9 +58,8 @@ PadButton ToPadButton(int b) {
 // Pointer ids: fingers take the first ones (the mouse is finger 0); each key binding has one
 // of its own after them, then the game controller's A on the focused control, so holding a key
 // and touching the screen never share a press, and two of them on one control count as two.
-constexpr int kFingerPointers = 5;
-constexpr int kPadFocusPointer = EventSystem::kScriptPointer - 1;
-constexpr int kKeyPointers = kPadFocusPointer - kFingerPointers;
+constexpr int kFingerPointers = EventSystem::kFingerPointers;
+constexpr int kPadFocusPointer = EventSystem::kPadFocusPointer;
 
 }  // namespace
 
@@ -117,18 +118,7 @@ int InputRouter::FingerSlot(std::int64_t id, bool create) {
 }
 
 void InputRouter::Bound(Engine& engine, KeyCode key, PadButton pad, bool down) {
-    EventSystem& es = engine.Get<EventSystem>();
-    for (std::size_t i = 0; i < bindings_.size(); ++i) {
-        const ControlBinding& b = bindings_[i];
-        if ((key == KeyCode::None || b.key != key) && (pad == PadButton::None || b.pad != pad)) continue;
-        int pointer = kFingerPointers + static_cast<int>(i % kKeyPointers);
-        // Looked up again on release (unusable ones too): a control that went away meanwhile
-        // has already been let go by the event system.
-        Button* button = es.FindButton(b.label, !down);
-        if (!button) continue;
-        if (down) es.ControlDown(*button, pointer);
-        else if (es.held(pointer) == button) es.ControlUp(*button, pointer);
-    }
+    engine.Get<KeyBindings>().Handle(key, pad, down);
 }
 
 void InputRouter::Key(Engine& engine, int sym, bool down, bool repeat) {

@@ -27,7 +27,6 @@ public:
     InputRouter(const InputRouter&) = delete;
     InputRouter& operator=(const InputRouter&) = delete;
 
-    void SetBindings(ControlBindings bindings) { bindings_ = std::move(bindings); }
     // Opens the controllers already plugged in and an accelerometer if the device has one.
     void OpenDevices(Engine& engine);
     // Window size in points and drawable size in pixels (they differ on high-DPI screens).
@@ -52,7 +51,6 @@ private:
     void NudgeFocusedSlider(int step);
     int FingerSlot(std::int64_t id, bool create);
 
-    ControlBindings bindings_;
     std::vector<SDL_GameController*> pads_;
     std::vector<Behaviour*> controls_;
     SDL_Sensor* accel_ = nullptr;

@@ -26,6 +26,7 @@
 #include "platform/sdl/DynamicResolution.h"
 #include "platform/sdl/FramePacer.h"
 #include "platform/sdl/GlFunctions.h"
+#include "platform/input/KeyBindings.h"
 #include "platform/sdl/InputRouter.h"
 #include "platform/sdl/RenderQuality.h"
 #include "platform/sdl/SceneRenderer.h"
@@ -129,8 +130,6 @@ public:
         }
         return true;
     }
-
-    void SetBindings(ControlBindings b) { input_->SetBindings(std::move(b)); }
 
     const char* name() const override { return "window"; }
 
@@ -517,7 +516,8 @@ private:
 std::unique_ptr<WindowBackend> OpenWindow(Engine& engine, const WindowOptions& options, std::string& why) {
     auto backend = std::make_unique<SdlWindowBackend>(options);
     if (!backend->Open(engine, why)) return nullptr;
-    backend->SetBindings(options.bindings);
+    // Bindings given with the window are the engine's, for every key source.
+    if (!options.bindings.empty()) engine.Get<KeyBindings>().Set(options.bindings);
     return backend;
 }
 

@@ -27,6 +27,11 @@ public:
     // Fingers, one per desktop key binding, the game controller's focus and the script's.
     static constexpr int kMaxPointers = 24;
     static constexpr int kScriptPointer = kMaxPointers - 1;  // the input script's own finger
+    static constexpr int kFingerPointers = 5;                  // touches and the mouse: 0 to 4
+    static constexpr int kPadFocusPointer = kScriptPointer - 1;
+    // One pointer per key binding between the fingers and the pad's focus (KeyBindings).
+    static constexpr int kFirstKeyPointer = kFingerPointers;
+    static constexpr int kKeyPointers = kPadFocusPointer - kFirstKeyPointer;
 
     explicit EventSystem(Engine& engine);
 

@@ -1,9 +1,11 @@
-// The desktop's key bindings through the SDL input router, with no window: every key that holds
-// a control holds it on a pointer of its own, so keys held together on different controls, or on
-// one, each come up as they should.
+// The desktop's key bindings through the SDL input router (with no window) and the input
+// script: every key that holds a control holds it on a pointer of its own, so keys held together
+// on different controls, or on one, each come up as they should, whoever pressed them.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "platform/input/InputScript.h"
+#include "platform/input/KeyBindings.h"
 #include "platform/sdl/InputRouter.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UI.h"
@@ -15,7 +17,7 @@ namespace {
 class KeyBindingsTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
-        router.SetBindings(scenes::DesktopControls());
+        engine->Get<eng::KeyBindings>().Set(scenes::DesktopControls());
         router.SetSizes(1280, 720, 1280, 720);
         eng::SceneObject* canvas = world().CreateObject("canvas");
         canvas->AddComponent<eng::Canvas>();
@@ -79,6 +81,27 @@ TEST_F(KeyBindingsTest, TwoKeysOnOneControlPressItOnceAndLetGoOnce) {
         EXPECT_EQ(brakeUps, 1);
         EXPECT_FALSE(brake->pressed());
     }
+}
+
+// A script's keys are the player's keys: `key Space down` holds the brake as Space does, and with
+// the real S key on it too the brake is let go once, after the last of them.
+TEST_F(KeyBindingsTest, AScriptsKeyWorksTheControlItIsBoundTo) {
+    auto& script = engine->Get<eng::InputScript>();
+    ASSERT_TRUE(script.LoadText("0 key Space down\n0.1 key Space up\n0.2 key LeftArrow down\n0.3 key LeftArrow up\n", "keys"));
+    Frames(1);
+    EXPECT_TRUE(brake->pressed());
+    EXPECT_EQ(brakeDowns, 1);
+    Key(SDLK_s, true);
+    EXPECT_EQ(brakeDowns, 1) << "already held by the script's key";
+    Frames(6);
+    EXPECT_EQ(brakeUps, 0) << "S still holds it";
+    Key(SDLK_s, false);
+    EXPECT_EQ(brakeUps, 1);
+    Frames(6);
+    EXPECT_EQ(steerDowns, 1);
+    Frames(6);
+    EXPECT_EQ(steerUps, 1);
+    EXPECT_FALSE(steer->pressed());
 }
 
 }  // namespace
