@@ -40,12 +40,13 @@ void Paint(eng::Picture& pic, const char* name, int w, int h, const std::functio
     ++pic.version;
 }
 
-// Coverage of a rounded rectangle filling the unit square, with a soft one-pixel edge.
-float RoundedRect(float u, float v, float radius, float px) {
-    const float dx = std::max(std::abs(u - 0.5f) - (0.5f - radius), 0.f);
-    const float dy = std::max(std::abs(v - 0.5f) - (0.5f - radius), 0.f);
+// Coverage of a rounded rectangle filling the picture, with a soft one-texel edge; the radius is
+// in texels, so a corner is round whatever the picture's proportions.
+float RoundedRectTexels(float u, float v, float w, float h, float radius) {
+    const float dx = std::max(std::abs(u - 0.5f) * w - (w * 0.5f - radius), 0.f);
+    const float dy = std::max(std::abs(v - 0.5f) * h - (h * 0.5f - radius), 0.f);
     const float d = std::sqrt(dx * dx + dy * dy) - radius;
-    return std::clamp(0.5f - d / px, 0.f, 1.f);
+    return std::clamp(0.5f - d, 0.f, 1.f);
 }
 
 struct Scene {
@@ -109,15 +110,19 @@ Pictures BuildPictures() {
         });
 
     Paint(p.white, "White", 4, 4, [](float, float) { return C(255, 255, 255); });
+    // Panels and buttons are drawn nine-sliced: a round corner of 12 texels inside a 16-texel
+    // border, so the corners keep their shape however the rectangle is stretched.
     Paint(p.panel, "Panel", 64, 64, [](float u, float v) {
-        const float a = RoundedRect(u, v, 0.18f, 1.f / 64.f);
+        const float a = RoundedRectTexels(u, v, 64.f, 64.f, 12.f);
         return Rgba{1.f, 1.f, 1.f, a};
     });
+    p.panel.sliceBorder = 16;
     Paint(p.button, "Button", 64, 32, [](float u, float v) {
-        const float a = RoundedRect(u, v, 0.3f, 1.f / 32.f);
+        const float a = RoundedRectTexels(u, v, 64.f, 32.f, 12.f);
         const float shade = 0.85f + 0.15f * v;
         return Rgba{shade, shade, shade, a};
     });
+    p.button.sliceBorder = 16;
     Paint(p.gem, "Gem", 48, 48, [](float u, float v) {
         // A cut diamond: a rhombus with lighter upper facets.
         const float x = std::abs(u - 0.5f) * 2.f, y = v - 0.5f;

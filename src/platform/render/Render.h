@@ -35,6 +35,10 @@ struct Picture {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;
     std::uint64_t version = 0;
+    // Texels at each edge kept unstretched when the picture fills a larger rectangle (nine-slice):
+    // its corners are then drawn at their own shape and near their own size at any scale. 0 stretches
+    // the whole picture.
+    int sliceBorder = 0;
 };
 
 class MeshRenderer : public Behaviour {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/core/SceneObject.h"
+#include "platform/render/NineSlice.h"
 #include "platform/render/Render.h"
 #include "platform/sdl/DrawList.h"
 #include "platform/ui/UI.h"
@@ -83,6 +84,15 @@ int UiRenderer::RadialFan(Vec4 r, int origin, bool clockwise, float amount, Vec2
     return out;
 }
 
+void UiRenderer::DrawSliced(const Picture& pic, Vec4 r, Color col) {
+    SlicePiece pieces[9];
+    const int n = NineSlice(pic, r.x, r.y, r.z, r.w, pieces);
+    for (int k = 0; k < n; ++k) {
+        const SlicePiece& p = pieces[k];
+        batch_.Quad(Vec2(p.x0, p.y0), Vec2(p.x1, p.y1), Vec2(p.uv.u0, p.uv.v0), Vec2(p.uv.u1, p.uv.v1), col);
+    }
+}
+
 void UiRenderer::DrawImage(const Image& img, const ObjectParts& parts, Vec4 r) {
     Color col = img.color;
     if (parts.button) {
@@ -101,6 +111,10 @@ void UiRenderer::DrawImage(const Image& img, const ObjectParts& parts, Vec4 r) {
     if (img.type != ImageType::Filled) {
         if (!tex) {
             batch_.Quad(p0, p1, Vec2(0, 0), Vec2(1, 1), col);
+            return;
+        }
+        if (img.sprite->sliceBorder > 0) {
+            DrawSliced(*img.sprite, r, col);
             return;
         }
         for (const UvRect& b : pictures_.Coverage(*img.sprite))
