@@ -20,23 +20,29 @@ Rgba Mix(Rgba x, Rgba y, float t) {
 constexpr Rgba C(int r, int g, int b, int a = 255) { return {r / 255.f, g / 255.f, b / 255.f, a / 255.f}; }
 
 // Fills a picture from a shader of normalised coordinates (u right, v up, both 0..1).
-void Paint(eng::Picture& pic, const char* name, int w, int h, const std::function<Rgba(float, float)>& shade) {
-    pic.name = name;
-    pic.width = w;
-    pic.height = h;
-    pic.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+void PaintInto(std::vector<std::uint8_t>& rgba, int w, int h, const std::function<Rgba(float, float)>& shade) {
+    w = std::max(w, 0);
+    h = std::max(h, 0);
+    rgba.resize(static_cast<std::size_t>(w) * h * 4);
     for (int y = 0; y < h; ++y) {
         const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
         for (int x = 0; x < w; ++x) {
             const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(w);
             const Rgba c = shade(u, v);
-            std::uint8_t* p = &pic.rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+            std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
             p[0] = static_cast<std::uint8_t>(std::clamp(c.r, 0.f, 1.f) * 255.f + 0.5f);
             p[1] = static_cast<std::uint8_t>(std::clamp(c.g, 0.f, 1.f) * 255.f + 0.5f);
             p[2] = static_cast<std::uint8_t>(std::clamp(c.b, 0.f, 1.f) * 255.f + 0.5f);
             p[3] = static_cast<std::uint8_t>(std::clamp(c.a, 0.f, 1.f) * 255.f + 0.5f);
         }
     }
+}
+
+void Paint(eng::Picture& pic, const char* name, int w, int h, const std::function<Rgba(float, float)>& shade) {
+    pic.name = name;
+    pic.width = w;
+    pic.height = h;
+    PaintInto(pic.rgba, w, h, shade);
     ++pic.version;
 }
 
@@ -100,14 +106,19 @@ Pictures BuildPictures() {
                         C(70, 72, 78), C(245, 245, 245), 0.25f, 0.74f, 0.05f, 1.2f, false};
     const char* names[3] = {"Loading Sunset", "Loading Night", "Loading Morning"};
     const Scene* scenes[3] = {&sunset, &night, &morning};
-    for (int i = 0; i < 3; ++i)
-        Paint(p.loading[i], names[i], 320, 180, [s = scenes[i]](float u, float v) {
+    for (int i = 0; i < 3; ++i) {
+        // The backgrounds fill the screen: a small copy for everything that reads the picture
+        // itself, painted again at the screen's size wherever it is shown.
+        const auto shade = [s = *scenes[i]](float u, float v) {
             // A soft vignette keeps the progress bar readable.
-            Rgba c = Landscape(*s, u, v);
+            Rgba c = Landscape(s, u, v);
             const float du = u - 0.5f, dv = v - 0.5f;
             const float k = 1.f - 0.5f * (du * du + dv * dv);
             return Rgba{c.r * k, c.g * k, c.b * k, 1.f};
-        });
+        };
+        Paint(p.loading[i], names[i], 320, 180, shade);
+        p.loading[i].paintAt = [shade](int w, int h, std::vector<std::uint8_t>& rgba) { PaintInto(rgba, w, h, shade); };
+    }
 
     Paint(p.white, "White", 4, 4, [](float, float) { return C(255, 255, 255); });
     // Panels and buttons are drawn nine-sliced: a round corner of 12 texels inside a 16-texel

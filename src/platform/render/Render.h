@@ -2,6 +2,7 @@
 // What the renderer reads: meshes on scene objects, the live camera rig, line renderers, the
 // sky, and the curved-world bend. Plain data; the windowed backend draws it, headless ignores it.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ struct Picture {
     // its corners are then drawn at their own shape and near their own size at any scale. 0 stretches
     // the whole picture.
     int sliceBorder = 0;
+    // A picture made by a function can be painted again at the size it is shown at (RGBA8 rows
+    // bottom-up, `width` x `height`), so a full-screen background is as sharp as the screen.
+    // Empty for a picture that exists only as `rgba`.
+    std::function<void(int width, int height, std::vector<std::uint8_t>& rgba)> paintAt;
 };
 
 class MeshRenderer : public Behaviour {

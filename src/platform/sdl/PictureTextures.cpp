@@ -1,6 +1,7 @@
 #include "platform/sdl/PictureTextures.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/render/Render.h"
 
@@ -20,6 +21,7 @@ GLuint PictureTextures::Get(const Picture& pic) {
     if (e.texture && e.version == pic.version && e.width == pic.width && e.height == pic.height &&
         e.data == pic.rgba.data())
         return e.texture;
+    e.paintedWidth = e.paintedHeight = 0;
     if (!e.texture) gl::GenTextures(1, &e.texture);
     gl::BindTexture(GL_TEXTURE_2D, e.texture);
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -34,6 +36,40 @@ GLuint PictureTextures::Get(const Picture& pic) {
     e.width = pic.width;
     e.height = pic.height;
     e.data = pic.rgba.data();
+    return e.texture;
+}
+
+GLuint PictureTextures::GetSized(const Picture& pic, int width, int height) {
+    // A texture past this on either side costs memory no screen needs.
+    constexpr int kLargestSide = 2048;
+    constexpr float kRepaintChange = 0.08f;
+    if (!pic.paintAt || width <= 0 || height <= 0) return Get(pic);
+    if (width > kLargestSide || height > kLargestSide) {
+        const float k = static_cast<float>(kLargestSide) / static_cast<float>(std::max(width, height));
+        width = std::max(1, static_cast<int>(static_cast<float>(width) * k));
+        height = std::max(1, static_cast<int>(static_cast<float>(height) * k));
+    }
+    Entry& e = textures_[&pic];
+    auto near = [&](int have, int want) {
+        return std::abs(have - want) <= static_cast<int>(static_cast<float>(want) * kRepaintChange);
+    };
+    if (e.texture && e.paintedWidth > 0 && near(e.paintedWidth, width) && near(e.paintedHeight, height))
+        return e.texture;
+    pic.paintAt(width, height, painted_);
+    if (painted_.size() < static_cast<std::size_t>(width) * height * 4) return Get(pic);
+    if (!e.texture) gl::GenTextures(1, &e.texture);
+    gl::BindTexture(GL_TEXTURE_2D, e.texture);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, painted_.data());
+    ++uploads_;
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    e.paintedWidth = width;
+    e.paintedHeight = height;
+    // Get() would otherwise take this texture for the picture's own pixels and upload them over it.
+    e.version = ~0ull;
     return e.texture;
 }
 

@@ -23,6 +23,10 @@ public:
 
     // 0 when the picture holds no usable pixels (the caller then draws plain colour).
     GLuint Get(const Picture& picture);
+    // The same for a picture shown `width` x `height` pixels: one that can be painted at any
+    // size (Picture::paintAt) is painted at that size, capped, and again only when the size
+    // it is shown at changes by more than a few per cent.
+    GLuint GetSized(const Picture& picture, int width, int height);
     // True when every pixel of the picture is fully opaque (found once per picture version).
     bool Opaque(const Picture& picture);
     // The bands of the picture that can show (PictureCoverage), found once per picture version.
@@ -39,7 +43,9 @@ private:
         bool opaque = false;
         std::uint64_t coverageVersion = ~0ull;
         std::vector<UvRect> coverage;
+        int paintedWidth = 0, paintedHeight = 0;  // 0: the picture's own pixels are uploaded
     };
+    std::vector<std::uint8_t> painted_;  // reused for each repaint
     std::unordered_map<const Picture*, Entry> textures_;
     int uploads_ = 0;
 };

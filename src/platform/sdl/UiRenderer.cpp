@@ -105,7 +105,10 @@ void UiRenderer::DrawImage(const Image& img, const ObjectParts& parts, Vec4 r) {
         }
     }
     if (col.a <= 0.f || r.z <= 0.f || r.w <= 0.f) return;
-    GLuint tex = img.sprite ? pictures_.Get(*img.sprite) : 0;
+    GLuint tex = !img.sprite              ? 0
+                 : img.sprite->paintAt ? pictures_.GetSized(*img.sprite, static_cast<int>(r.z + 0.5f),
+                                                            static_cast<int>(r.w + 0.5f))
+                                       : pictures_.Get(*img.sprite);
     batch_.SetTexture(tex ? tex : batch_.whiteTexture(), false);
     Vec2 p0(r.x, r.y), p1(r.x + r.z, r.y + r.w);
     if (img.type != ImageType::Filled) {
