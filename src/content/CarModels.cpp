@@ -31,6 +31,7 @@ const Color kHeadlight = Rgb(255, 246, 210);
 const Color kTaillight = Rgb(200, 24, 30);
 const Color kTyre = Rgb(24, 24, 26);
 const Color kHub = Rgb(170, 174, 180);
+const Color kPlate = Rgb(236, 232, 214);
 
 enum Extra : unsigned {
     kNone = 0,
@@ -238,6 +239,13 @@ void BuildBody(const Shape& s, CarModel& car) {
     Lights(b, s, front, rear, noseTop, tailTop);
     // Grille.
     b.Box({-hw * 0.45f, clr + 0.08f, front - 0.02f}, {hw * 0.45f, clr + 0.2f, front + 0.03f}, kDark);
+    // A dark sill between the wheels grounds the body; a number plate under the tail lights.
+    for (float side : {-1.f, 1.f}) {
+        const float x0 = side > 0.f ? hw - 0.01f : -hw - 0.012f, x1 = side > 0.f ? hw + 0.012f : -hw + 0.01f;
+        b.Box({x0, clr, -axle + kArchRadius}, {x1, clr + 0.07f, axle - kArchRadius}, kDark);
+    }
+    if (tailTop - clr > 0.42f)
+        b.Box({-0.24f, clr + 0.06f, rear - 0.03f}, {0.24f, clr + 0.2f, rear + 0.01f}, kPlate);
 
     // Cabin: glass all round, painted roof.
     const float cw = hw - s.cabinInset;
