@@ -8,6 +8,7 @@
 #include "platform/core/ObjectPool.h"
 #include "platform/feedback/Feedback.h"
 #include "platform/render/Render.h"
+#include "profile/comunication.h"
 #include "run/CarController.h"
 #include "run/EngineSound.h"
 #include "run/GameController.h"
@@ -20,6 +21,7 @@
 #include "scenes/PickupSettings.h"
 #include "scenes/PickupTemplates.h"
 #include "scenes/ProfileObject.h"
+#include "scenes/ProfileSettings.h"
 #include "scenes/RunSceneSettings.h"
 #include "scenes/TrackBuilder.h"
 #include "scenes/TrackSettings.h"
@@ -211,7 +213,10 @@ void BuildRunScene(eng::World& world, int sceneIndex) {
 
     // Road, traffic, the car's steering limits and contact body, skid trails and the off-road
     // warning inside the game panel.
-    Level_Generator* track = BuildTrack(world, TrackSlots{gcObj, car, gc->gamePlay_Panel, sceneIndex});
+    // The level in force is the live profile's, the one that came through the garage; a run
+    // opened straight from the command line has no live profile yet and drives as a first run.
+    const int level = comunication::InfoControl ? comunication::InfoControl->playerLevel : profile_settings::kPlayerLevel;
+    Level_Generator* track = BuildTrack(world, TrackSlots{gcObj, car, gc->gamePlay_Panel, sceneIndex, level});
     BuildEngineSound(world, *car, track);
 
     // Last, so the car's children keep their places: the shadow on the road under the body.

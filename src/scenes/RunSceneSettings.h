@@ -18,20 +18,39 @@ namespace scenes::run_settings {
 // The first two tracks open on the mission target for 2.8 s; the third goes straight into the
 // game, as the run was designed. Road 0 is the road of a first run; road 1 is dealt in half of
 // the later runs.
+//
+// The difficulty curve. Each track is a little faster than the one before, and every level won
+// adds to the pace up to a top speed: traffic then comes up more often (the spacing the level
+// already takes off the traffic chain counts for more at speed), there is less time to read a
+// gap, and the later tracks deal more of the wide, long vehicles that shut a lane for longer.
+// `traffic` holds how many places each traffic kind (content::kTraffic's order) takes in the
+// chain the generator draws from; the count of places is also the chain's length less one.
 struct RunSceneRow {
     bool opensWithTargetPanel;
     RoadId road0;
     RoadId road1;
+    float moveSpeed;      // units/s at level 1
+    float speedPerLevel;  // added for every level past 1
+    std::array<int, content::kTrafficKinds> traffic;  // Saloon Hatchback Van Truck Bus Taxi Pickup
 };
+// No level drives faster than this: past it the autopilot's view of a gap closes before it can
+// steer round, and a person's does earlier still.
+inline constexpr float kTopMoveSpeed = 40.f;
 inline constexpr std::array<RunSceneRow, scene_index::kRunScenes> kRunScenes = {{
-    {true, RoadId::Highway, RoadId::Desert},
-    {true, RoadId::Forest, RoadId::Desert},
-    {false, RoadId::City, RoadId::Highway},
+    {true, RoadId::Highway, RoadId::Desert, track_settings::moveSpeed, 0.45f, {1, 1, 1, 1, 1, 1, 1}},
+    {true, RoadId::Forest, RoadId::Desert, track_settings::moveSpeed + 1.5f, 0.45f, {1, 1, 1, 2, 1, 1, 1}},
+    {false, RoadId::City, RoadId::Highway, track_settings::moveSpeed + 3.f, 0.45f, {1, 1, 2, 2, 2, 1, 1}},
 }};
 // The row of a run scene; an index outside the run scenes (a test's own scene) reads the first.
 inline constexpr const RunSceneRow& RunScene(int sceneIndex) {
     return scene_index::IsRunScene(sceneIndex) ? kRunScenes[static_cast<std::size_t>(sceneIndex - scene_index::kFirstRun)]
                                                : kRunScenes[0];
+}
+// The road's speed on a track at a player level (a level below 1 drives as level 1).
+inline constexpr float TrackSpeed(const RunSceneRow& row, int playerLevel) {
+    const int past = playerLevel > 1 ? playerLevel - 1 : 0;
+    const float speed = row.moveSpeed + row.speedPerLevel * static_cast<float>(past);
+    return speed < kTopMoveSpeed ? speed : kTopMoveSpeed;
 }
 
 // Curved world: the amounts the bends start from (both shrink first), and where ahead of the

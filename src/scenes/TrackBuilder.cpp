@@ -130,9 +130,10 @@ Level_Generator* BuildTrack(eng::World& world, const TrackSlots& slots) {
     auto* gen = slots.runController->AddComponent<Level_Generator>();
     gen->pItems = {Kind(lib, roads.road0), Kind(lib, roads.road1)};
     gen->patchesParent = Root(world, "Patches", ts::patchesParentPosition);
-    gen->moveSpeed = ts::moveSpeed;
+    gen->moveSpeed = run_settings::TrackSpeed(roads, slots.playerLevel);
     gen->hurdlesParent = Root(world, "Hurdles", ts::hurdlesParentPosition);
-    for (const eng::Template& t : lib.traffic) gen->hurdlesPrefab.push_back(&t);
+    for (std::size_t kind = 0; kind < lib.traffic.size(); ++kind)
+        for (int place = 0; place < roads.traffic[kind]; ++place) gen->hurdlesPrefab.push_back(&lib.traffic[kind]);
     gen->hurdleZ_Offset = 60.f;
     gen->hurdleDestroy_Offset = ts::hurdleDestroy_Offset;
     gen->hurdleWait = ts::hurdleWait;

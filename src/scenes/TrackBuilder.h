@@ -16,7 +16,8 @@ struct TrackSlots {
     eng::SceneObject* runController = nullptr;  // carries the run controller; the generator joins it
     CarController* car = nullptr;               // its object's child 0 is the body pivot
     eng::SceneObject* gamePlayPanel = nullptr;  // the off-road warning goes inside it
-    int sceneIndex = 3;                         // the run scene (3 to 5): picks its two road kinds
+    int sceneIndex = 3;                         // the run scene (3 to 5): picks its roads and traffic
+    int playerLevel = 1;                        // with the scene, sets the road's pace
 };
 
 Level_Generator* BuildTrack(eng::World& world, const TrackSlots& slots);

@@ -21,8 +21,11 @@ namespace {
 class RunHudTest : public testing_support::RunSceneTest {
 protected:
     // A run with its road and traffic hidden: no gem or car ends it while the HUD is watched.
-    void Begin(int scene = 5, int quality = 2) {
+    // The third track opens straight into the game; `speed` stands in for its own pace where
+    // a test reads figures off the road's normal speed.
+    void Begin(int scene = 5, int quality = 2, float speed = 0.f) {
         Load(scene)->qualityLevel = quality;
+        if (speed > 0.f) generator()->moveSpeed = speed;
         generator()->patchesParent->SetActive(false);
         generator()->hurdlesParent->SetActive(false);
         Start();
@@ -90,7 +93,7 @@ TEST_F(RunHudTest, EachPassOfAChainWhooshesHigherThanTheOneBefore) {
 }
 
 TEST_F(RunHudTest, TheSpeedometerFollowsTheRoadAndItsLabelsChangeOnlyWithTheirNumbers) {
-    Begin();
+    Begin(5, 2, 28.f);
     ASSERT_EQ(gc->trackSpeed, 28.f);
     Frames(2);
     EXPECT_EQ(gc->speedText->text(), "141");
@@ -122,7 +125,7 @@ TEST_F(RunHudTest, TheSpeedometerFollowsTheRoadAndItsLabelsChangeOnlyWithTheirNu
 }
 
 TEST_F(RunHudTest, TheFieldOfViewOpensWithSpeedAndClosesUnderTheBrakeWithoutJumps) {
-    Begin();
+    Begin(5, 2, 28.f);
     auto* fov = gc->GetComponent<SpeedFov>();
     ASSERT_NE(fov, nullptr);
     VirtualCamera* live = gc->vCams[0];

@@ -14,6 +14,8 @@
 #include "run/Level_Runner.h"
 #include "run/ManualTrail.h"
 #include "run/OffLimitCheck.h"
+#include "profile/comunication.h"
+#include "scenes/RunSceneSettings.h"
 #include "scenes/SceneList.h"
 #include "scenes/TrackSettings.h"
 #include "support/EngineFixture.h"
@@ -75,9 +77,61 @@ TEST_F(RunTrackTest, EachRunSceneOffersTwoDifferentRoadKinds) {
             EXPECT_FLOAT_EQ(p->tZ_Offset, ts::patchLength);
             EXPECT_GT(p->tDestroy_Offset, ts::patchLength * 0.5f) << "a patch is out of sight before it is moved";
         }
-        EXPECT_FLOAT_EQ(gen->moveSpeed, ts::moveSpeed);
-        EXPECT_FLOAT_EQ(gc->trackSpeed, ts::moveSpeed);
+        EXPECT_FLOAT_EQ(gc->trackSpeed, gen->moveSpeed);
         EXPECT_FLOAT_EQ(gc->skidLimit, ts::skidLimit);
+    }
+}
+
+// Long vehicles shut a lane for longest: how many places in the chain they hold.
+static int LongVehicles(const Level_Generator& gen) {
+    return static_cast<int>(std::count_if(gen.hurdlesPrefab.begin(), gen.hurdlesPrefab.end(), [](const Template* t) {
+        return t->name == "Truck" || t->name == "Bus";
+    }));
+}
+
+TEST_F(RunTrackTest, TheRoadQuickensFromTrackToTrackAndWithTheLevel) {
+    // The first scene makes the profile live; each later one is built under it, at its level.
+    struct Case {
+        int scene;
+        int level;
+    };
+    const Case cases[] = {{3, 1}, {4, 1}, {5, 1}, {3, 5}, {4, 5}, {5, 5}, {3, 10}, {5, 10}, {5, 60}};
+    float firstAtLevel1[3] = {};
+    Load(3);
+    ASSERT_NE(comunication::InfoControl, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scene " << c.scene << " level " << c.level);
+        comunication::InfoControl->playerLevel = c.level;
+        Load(c.scene);
+        const auto& row = scenes::run_settings::RunScene(c.scene);
+        EXPECT_FLOAT_EQ(gen->moveSpeed, scenes::run_settings::TrackSpeed(row, c.level));
+        EXPECT_FLOAT_EQ(gc->trackSpeed, gen->moveSpeed) << "the run's normal speed is the scene's";
+        EXPECT_LE(gen->moveSpeed, scenes::run_settings::kTopMoveSpeed);
+        if (c.level == 1) {
+            firstAtLevel1[c.scene - 3] = gen->moveSpeed;
+        } else {
+            EXPECT_GT(gen->moveSpeed, firstAtLevel1[c.scene - 3]) << "a higher level drives faster";
+        }
+        if (c.level == 60) {
+            EXPECT_FLOAT_EQ(gen->moveSpeed, scenes::run_settings::kTopMoveSpeed) << "the pace stops at the top speed";
+        }
+    }
+    EXPECT_FLOAT_EQ(firstAtLevel1[0], ts::moveSpeed) << "a first run keeps the road's normal speed";
+    EXPECT_LT(firstAtLevel1[0], firstAtLevel1[1]);
+    EXPECT_LT(firstAtLevel1[1], firstAtLevel1[2]);
+}
+
+TEST_F(RunTrackTest, LaterTracksDealMoreLongVehicles) {
+    int previous = -1;
+    for (int scene : {3, 4, 5}) {
+        SCOPED_TRACE(scene);
+        Load(scene);
+        // Every kind still comes up on every track.
+        std::set<std::string> kinds;
+        for (const Template* t : gen->hurdlesPrefab) kinds.insert(t->name);
+        EXPECT_EQ(kinds.size(), static_cast<std::size_t>(content::kTrafficKinds));
+        EXPECT_GT(LongVehicles(*gen), previous);
+        previous = LongVehicles(*gen);
     }
 }
 
