@@ -306,7 +306,7 @@ std::size_t SceneRenderer::SplitAtTriangleShare(std::size_t end, float share) co
 }
 
 void SceneRenderer::AppendMesh(const Mesh& mesh, const Mat4& model, Color tint, bool bends, bool turnWinding,
-                               std::vector<WorldVertex>& out) {
+                               bool bothSides, std::vector<WorldVertex>& out) {
     const glm::mat3 turn(model);
     const float bend = bends ? 1.f : 0.f;
     const std::size_t n = mesh.positions.size();
@@ -315,7 +315,9 @@ void SceneRenderer::AppendMesh(const Mesh& mesh, const Mat4& model, Color tint, 
         // An index past the vertices would read garbage: the triangle is dropped.
         if (idx[0] >= n || idx[1] >= n || idx[2] >= n) continue;
         if (turnWinding) std::swap(idx[1], idx[2]);
-        for (std::uint32_t k : idx) {
+        for (int side = 0; side < (bothSides ? 2 : 1); ++side) {
+          if (side == 1) std::swap(idx[1], idx[2]);
+          for (std::uint32_t k : idx) {
             const Vec3 p = Vec3(model * Vec4(mesh.positions[k], 1.f));
             const Vec3 nrm = turn * (k < mesh.normals.size() ? mesh.normals[k] : Vec3(0.f, 1.f, 0.f));
             const Color c = k < mesh.colors.size() ? mesh.colors[k] : Color::White();
@@ -323,25 +325,26 @@ void SceneRenderer::AppendMesh(const Mesh& mesh, const Mat4& model, Color tint, 
                                       {nrm.x, nrm.y, nrm.z},
                                       {Byte(c.r * tint.r), Byte(c.g * tint.g), Byte(c.b * tint.b), Byte(c.a * tint.a)},
                                       bend});
+          }
         }
     }
 }
 
 GLsizei SceneRenderer::AppendMeshes(std::size_t begin, std::size_t end, MeshKind kind) {
-    // Every mesh of a kind goes into one draw, already in world space and tinted: a software
-    // rasteriser pays for each draw's state and vertex set-up, and a frame holds about fifty
-    // meshes. Faces are flat (no vertex is shared), so the triangles are written out in order.
-    // A mirrored model's winding is turned back, so one culling state serves every solid mesh:
-    // the view is left-handed (x right, y up, z ahead), so a face wound counter-clockwise around
-    // its outward normal shows clockwise on screen.
+    // The range goes into one draw, already in world space and tinted, nearest first as sorted:
+    // a software rasteriser pays for each draw's state and vertex set-up, and a frame holds about
+    // fifty meshes. Faces are flat (no vertex is shared), so the triangles are written out in
+    // order. One culling state serves every opaque mesh: a mirrored model's winding is turned
+    // back, and a mesh that is not closed is written with both windings (the face turned away is
+    // culled, so it costs its set-up, not its pixels). The view is left-handed (x right, y up, z
+    // ahead), so a face wound counter-clockwise around its outward normal shows clockwise.
     const std::size_t first = world_.size();
     for (std::size_t i = begin; i < end; ++i) {
         const Visible& v = visible_[i];
         const Mesh& mesh = *v.renderer->mesh;
-        const bool solid = mesh.solid && kind != MeshKind::SeeThrough;
-        if ((kind == MeshKind::Solid) != solid && kind != MeshKind::SeeThrough) continue;
-        const bool mirrored = solid && glm::determinant(glm::mat3(v.model)) < 0.f;
-        AppendMesh(mesh, v.model, v.renderer->color, v.renderer->bends, mirrored, world_);
+        const bool opaque = kind == MeshKind::Opaque;
+        const bool mirrored = opaque && mesh.solid && glm::determinant(glm::mat3(v.model)) < 0.f;
+        AppendMesh(mesh, v.model, v.renderer->color, v.renderer->bends, mirrored, opaque && !mesh.solid, world_);
     }
     return static_cast<GLsizei>(world_.size() - first);
 }
@@ -514,20 +517,16 @@ void SceneRenderer::Draw(Engine& engine, int width, int height, const RenderQual
     gl::Uniform2f(u_->uFog, fogStart_, fogEnd_);
     gl::Uniform1f(u_->uEmissive, 0.f);
     world_.clear();
-    const GLsizei nearSolid = AppendMeshes(0, early, MeshKind::Solid);
-    const GLsizei nearOther = AppendMeshes(0, early, MeshKind::Other);
+    const GLsizei nearCount = AppendMeshes(0, early, MeshKind::Opaque);
     UploadWorld(0);
-    DrawWorld(0, nearSolid, true);
-    DrawWorld(nearSolid, nearOther, false);
+    DrawWorld(0, nearCount, true);
     gl::Flush();
     world_.clear();
-    const GLsizei farSolid = AppendMeshes(early, opaque, MeshKind::Solid);
-    const GLsizei farOther = AppendMeshes(early, opaque, MeshKind::Other);
+    const GLsizei farCount = AppendMeshes(early, opaque, MeshKind::Opaque);
     const GLsizei seeThrough = AppendMeshes(opaque, visible_.size(), MeshKind::SeeThrough);
     UploadWorld(1);
-    DrawWorld(0, farSolid, true);
-    DrawWorld(farSolid, farOther, false);
-    const GLint at = farSolid + farOther;
+    DrawWorld(0, farCount, true);
+    const GLint at = farCount;
 
     // The sky: unlit, unfogged, unbent, at the back of the depth range. It comes after the opaque
     // meshes so that the depth test turns away the pixels they already cover (the ground hides

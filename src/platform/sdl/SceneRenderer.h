@@ -56,10 +56,11 @@ public:
         float bends;  // 1 where the vertex follows the bend
     };
     // Appends a mesh's triangles under `model`; `turnWinding` reverses each one (a mirrored
-    // model, so that it culls as the others do). Triangles with an index past the vertices are
-    // dropped.
+    // model, so that it culls as the others do), `bothSides` writes each twice, once reversed (a
+    // mesh that is not closed, seen from either side). Triangles with an index past the vertices
+    // are dropped.
     static void AppendMesh(const Mesh& mesh, const Mat4& model, Color tint, bool bends, bool turnWinding,
-                           std::vector<WorldVertex>& out);
+                           bool bothSides, std::vector<WorldVertex>& out);
     // The sky gradient toward a view direction (zenith above, ground below the horizon).
     static Color SkyColour(const SkyMaterial& sky, Vec3 dir, Vec3 sunDirection, bool sunGlow);
     // The camera basis for a rig pose: looking down +Z of the rotation, +X to the right.
@@ -76,11 +77,10 @@ private:
     void BuildSky(const SkyMaterial& sky, const RenderQuality& q);
     // Fills visible_ (opaque first); returns how many are opaque.
     std::size_t GatherMeshes(Engine& engine, const RenderQuality& q);
-    // Solid: opaque closed meshes, which skip the faces turned away from the camera; Other: the
-    // rest of the opaque ones; SeeThrough: every mesh of the range (a see-through solid shows its
-    // far side).
-    enum class MeshKind { Solid, Other, SeeThrough };
-    // Appends the range's meshes of a kind to world_, in world space; returns the vertices added.
+    // Opaque: drawn with back faces culled; SeeThrough: drawn with none culled (a see-through
+    // solid shows its far side).
+    enum class MeshKind { Opaque, SeeThrough };
+    // Appends the range's meshes to world_, in world space; returns the vertices added.
     GLsizei AppendMeshes(std::size_t begin, std::size_t end, MeshKind kind);
     // Fills the buffer of a part (0 near, 1 the rest) from world_ and binds it.
     void UploadWorld(int part);

@@ -173,7 +173,7 @@ TEST(WorldBatch, MeshesLandInWorldSpaceWithTheWindingTheCameraCullsBy) {
     };
     std::vector<SceneRenderer::WorldVertex> plain, turned, mirrored;
     const eng::Mat4 moved = glm::translate(eng::Mat4(1.f), Vec3(3, 2, 5));
-    SceneRenderer::AppendMesh(tri, moved, eng::Color{1, 0.5f, 1, 0.5f}, true, false, plain);
+    SceneRenderer::AppendMesh(tri, moved, eng::Color{1, 0.5f, 1, 0.5f}, true, false, false, plain);
     ASSERT_EQ(plain.size(), 3u) << "the triangle with a bad index is dropped";
     EXPECT_FLOAT_EQ(plain[1].p[0], 4.f);
     EXPECT_FLOAT_EQ(plain[1].p[1], 2.f);
@@ -184,14 +184,21 @@ TEST(WorldBatch, MeshesLandInWorldSpaceWithTheWindingTheCameraCullsBy) {
     EXPECT_FLOAT_EQ(plain[0].bends, 1.f);
 
     const eng::Mat4 mirror = glm::scale(moved, Vec3(-1, 1, 1));
-    SceneRenderer::AppendMesh(tri, mirror, eng::Color{1, 1, 1, 1}, false, false, mirrored);
-    SceneRenderer::AppendMesh(tri, mirror, eng::Color{1, 1, 1, 1}, false, true, turned);
+    SceneRenderer::AppendMesh(tri, mirror, eng::Color{1, 1, 1, 1}, false, false, false, mirrored);
+    SceneRenderer::AppendMesh(tri, mirror, eng::Color{1, 1, 1, 1}, false, true, false, turned);
     ASSERT_EQ(turned.size(), 3u);
     EXPECT_NE(screenWinding(mirrored, 0), screenWinding(plain, 0)) << "a mirror reverses the winding";
     EXPECT_EQ(screenWinding(turned, 0), screenWinding(plain, 0)) << "turned back, it culls as the others";
     EXPECT_FLOAT_EQ(turned[0].n[0], 0.f);
     EXPECT_FLOAT_EQ(turned[0].n[2], -1.f);
     EXPECT_FLOAT_EQ(turned[0].bends, 0.f);
+
+    // An open mesh is written with both windings, so culling keeps whichever side faces the eye.
+    std::vector<SceneRenderer::WorldVertex> both;
+    SceneRenderer::AppendMesh(tri, moved, eng::Color{1, 1, 1, 1}, true, false, true, both);
+    ASSERT_EQ(both.size(), 6u);
+    EXPECT_NE(screenWinding(both, 0), screenWinding(both, 3));
+    EXPECT_EQ(screenWinding(both, 0), screenWinding(plain, 0));
 }
 
 }  // namespace
