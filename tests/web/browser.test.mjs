@@ -249,7 +249,16 @@ test('a second visit with the network off plays', STEP, async () => {
   assert.deepEqual(savedPart(await profile(page)), saved);
   await tap('start');
   await waitFor('a run scene', async () => /^Level/.test((await sceneName(page)) || ''), { timeoutMs: 60000 });
-  await waitForPicture(page, shots, '12-offline-run', judgeRun, 90000);
+  // Past level 1 a run may be on any of the road's looks (dusk, night ...), so this run is judged
+  // by its road being built and its picture moving, not by the daylight colours the first run has.
+  await waitFor('the road of the run', async () => (component(await sceneDump(page), 'Level_Generator') || {}).patches > 0,
+                { timeoutMs: 60000, everyMs: 250 });
+  await waitFor('the run moving', async () => {
+    const a = await shots.take(page);
+    await new Promise((r) => setTimeout(r, 400));
+    const b = await shots.take(page, '12-offline-run');
+    return difference(a, b, RUN.roadBand) > 1;
+  }, { timeoutMs: 30000, everyMs: 100 });
   assert.deepEqual(faults(seen), []);
 });
 
