@@ -268,6 +268,10 @@ template <eng::SceneObject* MainMenuGarage::*panel> bool GarageShows(const Scree
     return on.garage && Shows(on.garage->*panel);
 }
 
+template <int powerUp> bool GaragePowerUpShows(const ScreenContext& on) {
+    return on.garage && Shows(on.garage->powerUpBoxes[powerUp]);
+}
+
 template <eng::SceneObject* GameController::*panel> bool RunShows(const ScreenContext& on) {
     return on.run && Shows(on.run->*panel);
 }
@@ -294,8 +298,8 @@ const std::vector<TourScreen>& TourScreens() {
         {"garage setting", GarageShows<&MainMenuGarage::settingPanel>},
         {"garage reward", GarageShows<&MainMenuGarage::dailyRewardPanel>},
         {"garage shop", GarageShows<&MainMenuGarage::shopPanel>},
-        {"garage turtle", GarageShows<&MainMenuGarage::tObj>},
-        {"garage para", GarageShows<&MainMenuGarage::pObj>},
+        {"garage turtle", GaragePowerUpShows<PowerUpIndex("Turtle")>},
+        {"garage para", GaragePowerUpShows<PowerUpIndex("Parachute")>},
         {"garage lock", GarageShows<&MainMenuGarage::unlockCarPanel>},
         {"run target", RunShows<&GameController::targetPanel>},
         {"run game", RunShows<&GameController::gamePlay_Panel>},

@@ -20,3 +20,9 @@ inline constexpr std::array<std::string_view, kCount> kNames = {"Boot", "MainMen
 
 inline constexpr bool IsRunScene(int index) { return index >= kFirstRun && index < kCount; }
 }  // namespace scene_index
+
+namespace scene_index {
+// What LoadingScreenManager::LoadScene is given to end in `scene` (it goes on to the index after
+// the one it is given).
+inline constexpr int LoadingTo(int scene) { return scene - 1; }
+}  // namespace scene_index

@@ -3,6 +3,8 @@
 // controls. Screens, settings and the start of a run (MainMenuGarageScreens.cpp); the car
 // catalogue and unlocking (MainMenuGarageCatalogue.cpp); fuel, the daily bonus, the shop and
 // the advert buttons (MainMenuGarageRewards.cpp).
+#include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "platform/core/Routine.h"
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"
+#include "profile/PowerUps.h"
 
 class Stage_Controller;
 class comunication;
@@ -21,11 +24,8 @@ class comunication;
 namespace garage_names {
 inline constexpr std::string_view kPrivacyKey = "pp";
 inline constexpr int kFullTank = 11;
-inline constexpr int kFuelToStart = 2;
 inline constexpr int kDailyGems = 100;
 inline constexpr int kRefillPrice = 100;
-inline constexpr int kTurtlePrice = 1000;
-inline constexpr int kParachutePrice = 2000;
 inline constexpr int kLastCategory = 4;  // the test drive; 0 to 3 are the shop's categories
 // Advert place names the rewards act on, and the gems a video gives.
 inline constexpr std::string_view kFuelPlace = "fuel10";
@@ -89,8 +89,8 @@ public:
     eng::Slider* controlsSlider = nullptr;
     eng::Slider* qualitySlider = nullptr;
     eng::SceneObject* powerUpPanel = nullptr;
-    eng::SceneObject* tObj = nullptr;
-    eng::SceneObject* pObj = nullptr;
+    // One info box per power-up, in the table's order; each box's child 0 is its text.
+    std::array<eng::SceneObject*, kPowerUpCount> powerUpBoxes{};
 
     // ---- Car catalogue ----------------------------------------------------------------------
 private:
@@ -217,21 +217,21 @@ public:
 private:
     // What the back key does on a screen.
     enum class Back { ToMain, AskToQuit, AnswerNo };
-    // One row per garage screen: its name, the panel it shows, the box inside that panel it
-    // shows too (or none), what back does there, and what entering it does before it shows
-    // (or nothing). Every panel of the table is hidden when another screen opens.
+    // One row per garage screen: its name, the panel it shows, the power-up whose info box
+    // inside that panel it shows too (or -1), what back does there, and what entering it does
+    // before it shows (or nothing). Every panel of the table is hidden when another screen
+    // opens. The power-up screens are made from the power-up table.
     struct Screen {
         std::string_view name;
-        eng::SceneObject* MainMenuGarage::*panel;
-        eng::SceneObject* MainMenuGarage::*box;
-        Back back;
-        void (MainMenuGarage::*enter)();
+        eng::SceneObject* MainMenuGarage::*panel = nullptr;
+        int powerUp = -1;
+        Back back = Back::ToMain;
+        void (MainMenuGarage::*enter)() = nullptr;
     };
-    static const Screen kScreens[];
+    static std::span<const Screen> Screens();
     static const Screen* FindScreen(std::string_view sName);
     void EnterQuit();
-    void EnterTurtle();
-    void EnterParachute();
+    void EnterPowerUp(int id);
     void EnterLock();
 
     // Screens and settings.

@@ -7,6 +7,7 @@
 
 #include "ads/AdsManager.h"
 #include "garage/MainMenuGarage.h"
+#include "profile/FuelRule.h"
 #include "platform/clock/Clock.h"
 #include "platform/clock/DateTime.h"
 #include "platform/core/Math.h"
@@ -227,11 +228,12 @@ void MainMenuGarage::RefuseRefill() {
 
 void MainMenuGarage::Btn_BuyPowerUps(int id) {
     comunication* p = comunication::InfoControl;
-    if (!p || (id != 0 && id != 1)) return;
-    const int price = id == 0 ? gn::kTurtlePrice : gn::kParachutePrice;
+    if (!p || id < 0 || id >= kPowerUpCount) return;
+    const PowerUp& row = kPowerUps[id];
+    const int price = row.price;
     const bool bought = p->totalGemCount > price;
     if (bought) {
-        int& count = id == 0 ? p->totalTurtleCount : p->totalParachuteCount;
+        int& count = p->*row.count;
         const int gemsBefore = p->totalGemCount, countBefore = count;
         p->totalGemCount -= price;
         count = eng::AddSaturated(count, 1);
@@ -253,7 +255,7 @@ void MainMenuGarage::Btn_BuyPowerUps(int id) {
 
 bool MainMenuGarage::Stranded() const {
     const comunication* p = comunication::InfoControl;
-    return p && p->totalFuelCount < gn::kFuelToStart && p->totalGemCount <= gn::kRefillPrice;
+    return p && !fuel_rule::CanStart(p->totalFuelCount) && p->totalGemCount <= gn::kRefillPrice;
 }
 
 // Only a build without adverts offers it (with adverts the stranded player watches a video for

@@ -1,6 +1,8 @@
 // The garage's start-up, its screen switch, the back key and quit panel, the privacy popup, the
 // settings screen, the steady button and the start of a run.
+#include <array>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "ads/AdsManager.h"
@@ -16,6 +18,8 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/random/Random.h"
+#include "boot/SceneIndex.h"
+#include "profile/FuelRule.h"
 #include "profile/Numbers.h"
 #include "profile/comunication.h"
 
@@ -115,21 +119,32 @@ void MainMenuGarage::RefreshGemCounter() {
     if (txtGemCounter && p) txtGemCounter->SetText(numtext::Grouped(p->totalGemCount));
 }
 
-const MainMenuGarage::Screen MainMenuGarage::kScreens[] = {
-    {"main", &MainMenuGarage::mainMenuPanel, nullptr, Back::AskToQuit, nullptr},
-    {"privacy", &MainMenuGarage::privacyPolicyPopup, nullptr, Back::AskToQuit, nullptr},
-    {"fuel", &MainMenuGarage::fuelPopup, nullptr, Back::ToMain, nullptr},
-    {"quit", &MainMenuGarage::quitPanel, nullptr, Back::AnswerNo, &MainMenuGarage::EnterQuit},
-    {"setting", &MainMenuGarage::settingPanel, nullptr, Back::ToMain, &MainMenuGarage::LoadSettingsSliders},
-    {"reward", &MainMenuGarage::dailyRewardPanel, nullptr, Back::ToMain, &MainMenuGarage::RefreshDayButtons},
-    {"shop", &MainMenuGarage::shopPanel, nullptr, Back::ToMain, nullptr},
-    {"turtle", &MainMenuGarage::powerUpPanel, &MainMenuGarage::tObj, Back::ToMain, &MainMenuGarage::EnterTurtle},
-    {"para", &MainMenuGarage::powerUpPanel, &MainMenuGarage::pObj, Back::ToMain, &MainMenuGarage::EnterParachute},
-    {"lock", &MainMenuGarage::unlockCarPanel, nullptr, Back::ToMain, &MainMenuGarage::EnterLock},
-};
+// The fixed screens, then one power-up screen per row of the power-up table.
+std::span<const MainMenuGarage::Screen> MainMenuGarage::Screens() {
+    static constexpr Screen kFixed[] = {
+        {"main", &MainMenuGarage::mainMenuPanel, -1, Back::AskToQuit, nullptr},
+        {"privacy", &MainMenuGarage::privacyPolicyPopup, -1, Back::AskToQuit, nullptr},
+        {"fuel", &MainMenuGarage::fuelPopup, -1, Back::ToMain, nullptr},
+        {"quit", &MainMenuGarage::quitPanel, -1, Back::AnswerNo, &MainMenuGarage::EnterQuit},
+        {"setting", &MainMenuGarage::settingPanel, -1, Back::ToMain, &MainMenuGarage::LoadSettingsSliders},
+        {"reward", &MainMenuGarage::dailyRewardPanel, -1, Back::ToMain, &MainMenuGarage::RefreshDayButtons},
+        {"shop", &MainMenuGarage::shopPanel, -1, Back::ToMain, nullptr},
+        {"lock", &MainMenuGarage::unlockCarPanel, -1, Back::ToMain, &MainMenuGarage::EnterLock},
+    };
+    constexpr std::size_t kFixedCount = std::size(kFixed);
+    static constexpr std::array<Screen, kFixedCount + kPowerUpCount> kAll = [] {
+        std::array<Screen, kFixedCount + kPowerUpCount> out{};
+        for (std::size_t i = 0; i < kFixedCount; ++i) out[i] = kFixed[i];
+        for (int id = 0; id < kPowerUpCount; ++id)
+            out[kFixedCount + static_cast<std::size_t>(id)] = {kPowerUps[id].screen, &MainMenuGarage::powerUpPanel, id,
+                                                               Back::ToMain, nullptr};
+        return out;
+    }();
+    return kAll;
+}
 
 const MainMenuGarage::Screen* MainMenuGarage::FindScreen(std::string_view sName) {
-    for (const Screen& s : kScreens)
+    for (const Screen& s : Screens())
         if (s.name == sName) return &s;
     return nullptr;
 }
@@ -140,15 +155,13 @@ void MainMenuGarage::ChangeScreen(std::string_view sName) {
     currentScreen = sName;
     RefreshGemCounter();
     UpdateFuelCounter();
-    for (const Screen& s : kScreens) {
-        Show(this->*s.panel, false);
-        if (s.box) Show(this->*s.box, false);
-    }
+    for (const Screen& s : Screens()) Show(this->*s.panel, false);
+    for (eng::SceneObject* box : powerUpBoxes) Show(box, false);
     // A name no row has leaves every panel hidden; back from there goes to the main menu.
     const Screen* screen = FindScreen(sName);
     if (!screen) return;
     if (screen->enter) (this->*screen->enter)();
-    if (screen->box) Show(this->*screen->box, true);
+    if (screen->powerUp >= 0) EnterPowerUp(screen->powerUp);
     Show(this->*screen->panel, true);
     RefreshFuelButtons();
 }
@@ -161,22 +174,17 @@ void MainMenuGarage::EnterQuit() {
     }
 }
 
-void MainMenuGarage::EnterTurtle() {
+void MainMenuGarage::EnterPowerUp(int id) {
+    const PowerUp& row = kPowerUps[id];
+    eng::SceneObject* box = powerUpBoxes[static_cast<std::size_t>(id)];
     comunication* p = comunication::InfoControl;
-    eng::Text* label = tObj && tObj->child(0) ? tObj->child(0)->GetComponent<eng::Text>() : nullptr;
+    eng::Text* label = box && box->child(0) ? box->child(0)->GetComponent<eng::Text>() : nullptr;
+    const std::string name(row.name);
     if (label && p)
-        label->SetText("Turtle Power Up can make your car speed 50 % less than normal for 5 sec.\n\nYour Total Turtle "
-                       "Power Ups : " +
-                       numtext::Num(p->totalTurtleCount) + "\nBUY Turtle in 1000 Gems");
-}
-
-void MainMenuGarage::EnterParachute() {
-    comunication* p = comunication::InfoControl;
-    eng::Text* label = pObj && pObj->child(0) ? pObj->child(0)->GetComponent<eng::Text>() : nullptr;
-    if (label && p)
-        label->SetText("Parachute Power Up can make your car speed 50 % less than normal for 10 sec.\n\nYour Total "
-                       "Parachute Power Ups : " +
-                       numtext::Num(p->totalParachuteCount) + "\nBUY Parachute in 2000 Gems");
+        label->SetText(name + " Power Up can make your car speed 50 % less than normal for " + numtext::Num(row.seconds) +
+                       " sec.\n\nYour Total " + name + " Power Ups : " + numtext::Num(p->*row.count) + "\nBUY " + name +
+                       " in " + numtext::Num(row.price) + " Gems");
+    Show(box, true);
 }
 
 void MainMenuGarage::EnterLock() {
@@ -294,13 +302,12 @@ void MainMenuGarage::Btn_Start() {
         UpdateCarDetailPanel(p->catID, p->carID);
         return;
     }
-    // A run needs two units and spends one, so the last unit is never used up.
-    if (p->totalFuelCount < garage_names::kFuelToStart) {
+    if (!fuel_rule::CanStart(p->totalFuelCount)) {
         ChangeScreen("fuel");
         PlaySoundFX("fuel");
         return;
     }
-    p->totalFuelCount -= 1;
+    p->totalFuelCount -= fuel_rule::kPerRun;
     p->Save();
     if (p->playerLevel >= 2) {
         const int a = eng::Random::Range(0, 2);
@@ -317,7 +324,11 @@ void MainMenuGarage::Btn_Start() {
 eng::Routine MainMenuGarage::LoadLevel() {
     comunication* p = comunication::InfoControl;
     const int level = p ? p->playerLevel : 0;
-    const int levelNum = level <= 3 ? level + 1 : eng::Random::Range(2, 5);
+    // The first tracks in order, one a level; past them any track at random.
+    const int levelNum = level <= scene_index::kRunScenes
+                             ? scene_index::LoadingTo(scene_index::kFirstRun + level - 1)
+                             : eng::Random::Range(scene_index::LoadingTo(scene_index::kFirstRun),
+                                                  scene_index::LoadingTo(scene_index::kCount));
     co_await eng::WaitForSeconds{0.5f};
     eng::Log::Info("lvl Number" + numtext::Num(levelNum));
     LoadingScreenManager::LoadScene(levelNum);

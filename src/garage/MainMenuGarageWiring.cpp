@@ -22,8 +22,7 @@ void MainMenuGarage::CheckWiring(eng::Wiring& w) const {
     w.Need(controlsSlider, "controlsSlider");
     w.Need(qualitySlider, "qualitySlider");
     w.Need(powerUpPanel, "powerUpPanel");
-    w.Need(tObj, "tObj");
-    w.Need(pObj, "pObj");
+    for (eng::SceneObject* box : powerUpBoxes) w.Need(box, "powerUpBoxes");
 
     // Car catalogue.
     w.NeedAll(catBtns, "catBtns");

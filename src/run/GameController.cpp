@@ -26,8 +26,6 @@ constexpr float kHorizontalBendLimit = 2.f;
 constexpr float kVerticalBendLow = -1.5f;
 constexpr float kVerticalBendHigh = 0.f;
 constexpr float kSteerEase = 0.2f;  // share of the gap closed per physics step
-constexpr float kParachuteSeconds = 10.f;
-constexpr float kTurtleSeconds = 5.f;
 constexpr float kPowerUpSpeedShare = 0.5f;
 constexpr int kWindlessCamera = 2;  // the high camera looks down past the wind effect
 
@@ -93,28 +91,29 @@ void GameController::Start() {
 
     // The power-up panel shows only when the player owns something to use; its counts are
     // written once, here.
-    const int parachutes = p ? p->totalParachuteCount : 0;
-    const int turtles = p ? p->totalTurtleCount : 0;
-    if (steadyBtnPanel && (parachutes != 0 || turtles != 0)) {
+    bool ownsAny = false;
+    for (const PowerUp& row : kPowerUps) ownsAny = ownsAny || (p && p->*row.count != 0);
+    if (steadyBtnPanel && ownsAny) {
         steadyBtnPanel->SetActive(true);
         sb_anim = steadyBtnPanel->GetComponent<eng::Animator>();
         if (sb_anim) sb_anim->SetBool("active", false);
-        if (eng::SceneObject* b = steadyBtnPanel->child(0)) {
-            parachuteBtn = b->GetComponent<eng::Button>();
-            parachuteCountTxt = b->child(0) ? b->child(0)->GetComponent<eng::Text>() : nullptr;
-            if (parachuteBtn) parachuteBtn->AddListener("GameController.Btn_Parachute", [this] { Btn_Parachute(); });
-        }
-        if (eng::SceneObject* b = steadyBtnPanel->child(1)) {
-            turtleBtn = b->GetComponent<eng::Button>();
-            turtleCountTxt = b->child(0) ? b->child(0)->GetComponent<eng::Text>() : nullptr;
-            if (turtleBtn) turtleBtn->AddListener("GameController.Btn_Turtle", [this] { Btn_Turtle(); });
+        for (int id = 0; id < kPowerUpCount; ++id) {
+            eng::SceneObject* b = steadyBtnPanel->child(kPowerUps[id].runSlot);
+            if (!b) continue;
+            const auto i = static_cast<std::size_t>(id);
+            powerUpBtns[i] = b->GetComponent<eng::Button>();
+            powerUpCountTxts[i] = b->child(0) ? b->child(0)->GetComponent<eng::Text>() : nullptr;
+            if (powerUpBtns[i])
+                powerUpBtns[i]->AddListener("GameController.Btn_" + std::string(kPowerUps[id].name), [this, id] { UsePowerUp(id); });
         }
     } else {
         Show(steadyBtnPanel, false);
     }
-    if (parachuteCountTxt && turtleCountTxt) {
-        parachuteCountTxt->SetText("x" + numtext::Num(parachutes));
-        turtleCountTxt->SetText("x" + numtext::Num(turtles));
+    bool labelsFound = true;
+    for (eng::Text* label : powerUpCountTxts) labelsFound = labelsFound && label;
+    if (labelsFound) {
+        for (int id = 0; id < kPowerUpCount; ++id)
+            powerUpCountTxts[static_cast<std::size_t>(id)]->SetText("x" + numtext::Num(p ? p->*kPowerUps[id].count : 0));
     } else if (!powerUpLabelsReported) {
         powerUpLabelsReported = true;
         eng::Log::Warning("Power-up count labels not found (no power-up panel in this run); counts not shown");
@@ -211,10 +210,12 @@ void GameController::Update() {
     Show(steadyBar, false);
     StopPowerUpTick();
     comunication* p = Profile();
-    if (!p || (p->totalParachuteCount <= 0 && p->totalTurtleCount <= 0)) Show(steadyBtnPanel, false);
+    bool ownsAny = false;
+    for (const PowerUp& row : kPowerUps) ownsAny = ownsAny || (p && p->*row.count > 0);
+    if (!ownsAny) Show(steadyBtnPanel, false);
     if (trackScr) trackScr->moveSpeed = trackSpeed;
-    if (parachuteBtn) parachuteBtn->interactable = true;
-    if (turtleBtn) turtleBtn->interactable = true;
+    for (eng::Button* b : powerUpBtns)
+        if (b) b->interactable = true;
     isSteadyBarActive = false;
 }
 
@@ -271,22 +272,14 @@ void GameController::Btn_Steady() {
     sb_anim->SetLayerWeight(1, isSBActive ? 0.f : 1.f);
 }
 
-void GameController::Btn_Parachute() {
+void GameController::UsePowerUp(int id) {
+    const PowerUp& row = kPowerUps[id];
     comunication* p = Profile();
-    if (!p || p->totalParachuteCount <= 0) return;
-    --p->totalParachuteCount;
+    if (!p || p->*row.count <= 0) return;
+    --(p->*row.count);
     p->Save();
-    ActivateSteadyBar(kParachuteSeconds);
-    if (parachuteBtn) parachuteBtn->interactable = false;
-}
-
-void GameController::Btn_Turtle() {
-    comunication* p = Profile();
-    if (!p || p->totalTurtleCount <= 0) return;
-    --p->totalTurtleCount;
-    p->Save();
-    ActivateSteadyBar(kTurtleSeconds);
-    if (turtleBtn) turtleBtn->interactable = false;
+    ActivateSteadyBar(static_cast<float>(row.seconds));
+    if (eng::Button* b = powerUpBtns[static_cast<std::size_t>(id)]) b->interactable = false;
 }
 
 void GameController::ActivateSteadyBar(float sTime) {

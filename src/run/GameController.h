@@ -4,6 +4,7 @@
 // loading picture out; during the run it swings the world bends, smooths the button steering,
 // runs the power-up timer bar and handles the camera, steering, power-up and skid controls.
 // The same class owns the run's screens, counters and its win and fail rules.
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/core/Template.h"
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"
+#include "profile/PowerUps.h"
 #include "run/RunScore.h"
 
 class CarController;
@@ -63,10 +65,9 @@ public:
 
     // Power-ups and timer bar.
     eng::SceneObject* steadyBtnPanel = nullptr;
-    eng::Button* parachuteBtn = nullptr;
-    eng::Button* turtleBtn = nullptr;
-    eng::Text* parachuteCountTxt = nullptr;
-    eng::Text* turtleCountTxt = nullptr;
+    // One button and count label per power-up, in the power-up table's order.
+    std::array<eng::Button*, kPowerUpCount> powerUpBtns{};
+    std::array<eng::Text*, kPowerUpCount> powerUpCountTxts{};
     eng::Animator* sb_anim = nullptr;
     bool isSBActive = false;
     eng::SceneObject* steadyBar = nullptr;
@@ -205,8 +206,7 @@ public:
 private:
     void LoadMyCar(int carCatagory, int carIndex);
     void ActivateSteadyBar(float sTime);
-    void Btn_Parachute();
-    void Btn_Turtle();
+    void UsePowerUp(int id);
     eng::Routine TargetPanelDelay();
 
     // One row per screen name; see ChangeScreens.
@@ -227,7 +227,7 @@ private:
     void StopCarSounds(bool engineToo);
     void RequestInterstitialAd();
     void RequestRewardedAd();
-    void LeaveRun(int levelNum);
+    void LeaveRun(int scene);  // through the loading screen to this scene index
     void StopPowerUpTick();
 
     // The HUD's speed and distance, rewritten only when a shown number changes.

@@ -10,6 +10,8 @@
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
 #include "platform/text/TextLine.h"
+#include "boot/SceneIndex.h"
+#include "profile/FuelRule.h"
 #include "profile/Numbers.h"
 #include "profile/comunication.h"
 #include "run/CarController.h"
@@ -20,7 +22,6 @@
 namespace {
 
 constexpr float kTargetPanelSeconds = 2.8f;
-constexpr int kRetryFuelCost = 1;  // as a start from the garage
 constexpr const char* kFailArmourGone = "Your armour is gone.";
 constexpr const char* kFailOffRoad = "Off the road for too long.";
 
@@ -176,20 +177,20 @@ void GameController::Btn_Retry() {
     comunication* p = Profile();
     // One run, one unit of fuel: a second press while the first is on its way does nothing.
     if (!p || retryPending_ || runEnd_ == RunEnd::None) return;
-    if (p->totalFuelCount < garage_names::kFuelToStart) {
+    if (!fuel_rule::CanStart(p->totalFuelCount)) {
         eng::Log::Info("Retry refused: fuel " + numtext::Num(p->totalFuelCount) + ", a run needs " +
-                       numtext::Num(garage_names::kFuelToStart));
+                       numtext::Num(fuel_rule::kToStart));
         PlaySoundFX("fuel");
         Show(retryFuelPopup, true);
         return;
     }
     retryPending_ = true;
-    p->totalFuelCount -= kRetryFuelCost;
+    p->totalFuelCount -= fuel_rule::kPerRun;
     p->Save();
     eng::Log::Info("Retry: scene " + numtext::Num(curruntSceneID) + " again, fuel left " + numtext::Num(p->totalFuelCount));
     PlaySoundFX("start");
     eng::Time::timeScale = 1.f;
-    LeaveRun(curruntSceneID - 1);  // the loading screen goes on to the scene after the one asked for
+    LeaveRun(curruntSceneID);
 }
 
 void GameController::CloseFuelPopup() {
@@ -200,7 +201,7 @@ void GameController::CloseFuelPopup() {
 void GameController::ScreenGarage() {
     PlaySoundFX("garage");
     eng::Time::timeScale = 1.f;
-    LeaveRun(0);
+    LeaveRun(scene_index::kGarage);
 }
 
 void GameController::ScreenReplay() {
@@ -208,16 +209,16 @@ void GameController::ScreenReplay() {
     eng::Time::timeScale = 1.f;
     comunication* p = Profile();
     if (!p || p->playerLevel < 1) {
-        LeaveRun(0);
+        LeaveRun(scene_index::kGarage);
         return;
     }
     p->playerLevel = eng::AddSaturated(p->playerLevel, 1);
     p->Save();
     // The last track has no next one behind it: the tour starts over at the first track
     // rather than leaving the player on an empty screen.
-    int from = curruntSceneID;
-    if (from + 1 >= eng::Engine::Current().scenes().sceneCount()) from = firstRunScene - 1;
-    LeaveRun(from);
+    int next = curruntSceneID + 1;
+    if (next >= eng::Engine::Current().scenes().sceneCount()) next = firstRunScene;
+    LeaveRun(next);
 }
 
 void GameController::ScreenDouble() { RequestInterstitialAd(); }
@@ -305,4 +306,4 @@ void GameController::RequestRewardedAd() {
 }
 
 // Through the loading screen, which ends in scene levelNum + 1.
-void GameController::LeaveRun(int levelNum) { LoadingScreenManager::LoadScene(levelNum); }
+void GameController::LeaveRun(int scene) { LoadingScreenManager::LoadScene(scene_index::LoadingTo(scene)); }

@@ -5,12 +5,14 @@
 // by, and the middle of the screen is left to the turntable, so the layout holds from 4:3 to
 // wide phones.
 #include <cassert>
+#include <cctype>
 #include <functional>
 #include <string>
 
 #include "content/Pictures.h"
 #include "garage/MainMenuGarage.h"
 #include "platform/anim/Animator.h"
+#include "profile/Numbers.h"
 #include "scenes/CarRowSwitch.h"
 #include "scenes/GarageScene.h"
 #include "scenes/GarageSceneSettings.h"
@@ -37,9 +39,10 @@ constexpr int kTestDriveCars = 12;
 
 std::string Arg(int v) { return "(" + std::to_string(v) + ")"; }
 
-void BindScreen(eng::Button* b, MainMenuGarage& g, const char* screen) {
+// The screen names are the garage's tables' literals, so the view outlives the button.
+void BindScreen(eng::Button* b, MainMenuGarage& g, std::string_view screen) {
     assert(MainMenuGarage::IsScreen(screen) && "a garage button opens a screen the garage does not have");
-    ui::Bind(b, std::string("MainMenuGarage.ChangeScreen(") + screen + ")", [&g, screen] { g.ChangeScreen(screen); });
+    ui::Bind(b, "MainMenuGarage.ChangeScreen(" + std::string(screen) + ")", [&g, screen] { g.ChangeScreen(screen); });
 }
 
 eng::Button* TextButton(eng::World& w, eng::SceneObject* parent, const char* name, const Rect& r, std::string_view label,
@@ -393,12 +396,16 @@ void BuildShopPanel(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) 
                                    kButton, 36.f);
     ui::Bind(fuel, "MainMenuGarage.Btn_BuyFuel(true)", [&g] { g.Btn_BuyFuel(true); });
     g.refillButtons.push_back(fuel);
-    eng::Button* turtle = TextButton(w, panel, "TurtleButton", Rect::At(kCentre, {0.f, 60.f}, {360.f, 220.f}), "TURTLE\n1,000 GEMS",
-                                     kButton, 36.f);
-    BindScreen(turtle, g, "turtle");
-    eng::Button* para = TextButton(w, panel, "ParachuteButton", Rect::At(kCentre, {400.f, 60.f}, {360.f, 220.f}),
-                                   "PARACHUTE\n2,000 GEMS", kButton, 36.f);
-    BindScreen(para, g, "para");
+    // The power-ups sit to the right of the refill, one a column, each opening its own screen.
+    for (int id = 0; id < kPowerUpCount; ++id) {
+        const PowerUp& row = kPowerUps[id];
+        std::string caption(row.name);
+        for (char& c : caption) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        caption += "\n" + numtext::Grouped(row.price) + " GEMS";
+        eng::Button* b = TextButton(w, panel, (std::string(row.name) + "Button").c_str(), Rect::At(kCentre, {400.f * static_cast<float>(id), 60.f},
+                                    {360.f, 220.f}), caption, kButton, 36.f);
+        BindScreen(b, g, row.screen);
+    }
     eng::Button* gems = TextButton(w, panel, "FreeGemsButton", Rect::At(kCentre, {-200.f, -160.f}, {360.f, 96.f}), "FREE GEMS: VIDEO",
                                    kBlue, 30.f);
     ui::Bind(gems, "MainMenuGarage.Btn_ShowRewardAd(" + std::string(gs::kAdvertGems) + ")",
@@ -417,18 +424,16 @@ void BuildPowerUpPanel(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& 
     const content::Pictures& art = content::Art();
     eng::SceneObject* panel = FullPanel(w, canvas, "PowerUpPanel");
     Card(w, panel, "POWER-UPS", {1200.f, 700.f});
-    eng::SceneObject** boxes[2] = {&g.tObj, &g.pObj};
-    const char* names[2] = {"TurtleInfo", "ParachuteInfo"};
-    const eng::Picture* icons[2] = {&art.turtle, &art.parachute};
-    for (int id = 0; id < 2; ++id) {
-        eng::SceneObject* box = ui::Group(w, panel, names[id], Rect::At(kCentre, {0.f, 0.f}, {1100.f, 560.f}));
+    for (int id = 0; id < kPowerUpCount; ++id) {
+        const PowerUp& row = kPowerUps[id];
+        eng::SceneObject* box = ui::Group(w, panel, (std::string(row.name) + "Info").c_str(), Rect::At(kCentre, {0.f, 0.f}, {1100.f, 560.f}));
         ui::Label(w, box, "Info", Rect::At(kCentre, {120.f, 40.f}, {760.f, 300.f}), "", 34.f);
-        ui::Picture(w, box, "Icon", Rect::At(kCentre, {-400.f, 40.f}, {200.f, 200.f}), icons[id]);
+        ui::Picture(w, box, "Icon", Rect::At(kCentre, {-400.f, 40.f}, {200.f, 200.f}), &(art.*row.icon));
         eng::Button* buy = TextButton(w, box, "BuyButton", Rect::At(kCentre, {-170.f, -200.f}, {300.f, 100.f}), "BUY", kGood);
         ui::Bind(buy, "MainMenuGarage.Btn_BuyPowerUps" + Arg(id), [&g, id] { g.Btn_BuyPowerUps(id); });
         eng::Button* back = TextButton(w, box, "BackButton", Rect::At(kCentre, {170.f, -200.f}, {300.f, 100.f}), "BACK");
         BindScreen(back, g, "shop");
-        *boxes[id] = box;
+        g.powerUpBoxes[static_cast<std::size_t>(id)] = box;
     }
     g.powerUpPanel = panel;
 }

@@ -261,16 +261,19 @@ void BuildGamePanel(eng::World& w, eng::SceneObject* canvas, GameController& gc)
     tiltWatch->silenceSeconds = rs::kTiltSilenceSeconds;
     tiltWatch->noticeText = rs::kTiltStandInNotice;
 
-    // Power-ups: child 0 the parachute, child 1 the turtle (each with its count as child 0),
-    // child 2 the toggle that opens them.
+    // Power-ups: one button a run slot (the parachute first, then the turtle), each with its
+    // count as child 0; after them the toggle that opens them.
     eng::SceneObject* power = ui::Group(w, game, "PowerUpPanel", Rect::At(kRight, {-130.f, 80.f}, {200.f, 460.f}));
     ui::Compact(power, Rect::At(kRight, {-190.f, 45.f}, {360.f, 120.f}));
     power->AddComponent<eng::Animator>()->controller = &ui::PowerUpToggleAnimator();
-    const eng::Picture* icons[2] = {&art.parachute, &art.turtle};
-    const char* names[2] = {"ParachuteButton", "TurtleButton"};
-    for (int i = 0; i < 2; ++i) {
-        eng::Button* b = ui::ButtonWithLabel(w, power, names[i], Rect::At(kCentre, {0.f, 150.f - 180.f * i}, {160.f, 160.f}),
-                                             icons[i], Color::White(), "", 0.f);
+    for (int slot = 0; slot < kPowerUpCount; ++slot) {
+        const PowerUp* row = nullptr;
+        for (const PowerUp& r : kPowerUps)
+            if (r.runSlot == slot) row = &r;
+        const auto i = static_cast<float>(slot);
+        eng::Button* b = ui::ButtonWithLabel(w, power, (std::string(row->name) + "Button").c_str(),
+                                             Rect::At(kCentre, {0.f, 150.f - 180.f * i}, {160.f, 160.f}), &(art.*row->icon),
+                                             Color::White(), "", 0.f);
         ui::Compact(b, Rect::At(kCentre, {-125.f + 116.f * i, 0.f}, {100.f, 100.f}));
         ui::Label(w, b->object(), "Count", Rect::At({1.f, 0.f}, {-20.f, 20.f}, {90.f, 50.f}), "x0", 36.f, Color::White(), true);
     }

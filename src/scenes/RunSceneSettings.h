@@ -4,9 +4,11 @@
 // the traffic, the car's steering limits and the brake's speed cut live with the track
 // (TrackSettings.h); the layout of the panels lives with their builder (RunPanels.cpp).
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "boot/SceneIndex.h"
+#include "profile/FuelRule.h"
 #include "platform/core/Math.h"
 #include "run/EngineSound.h"
 #include "scenes/TrackSettings.h"
@@ -132,7 +134,7 @@ inline constexpr float kMissionCardHoldSeconds = 2.25f;
 inline constexpr float kMissionCardShrinkSeconds = 0.55f;
 
 // What RETRY on the RUN OVER panel says when the tank is too low.
-inline constexpr const char* kRetryFuelMessage = "A run needs 2 fuel.\nFill up in the garage's shop.";
+inline const std::string kRetryFuelMessage = fuel_rule::NeedsText() + "\nFill up in the garage's shop.";
 
 // Camera rigs, in the order the camera button cycles them; rig 0 is live at start. The high
 // rig (index 2) looks down past the wind effect, which is hidden while it is live.

@@ -19,6 +19,9 @@ using namespace eng;
 
 namespace {
 
+constexpr std::size_t kTurtle = PowerUpIndex("Turtle");
+constexpr std::size_t kParachute = PowerUpIndex("Parachute");
+
 class GarageScreensTest : public testing_support::GarageSceneTest {
 protected:
     // A returning player (privacy accepted) unless a test says otherwise.
@@ -30,7 +33,7 @@ protected:
     std::vector<SceneObject*> Panels() const {
         MainMenuGarage& g = *garage;
         return {g.quitPanel, g.privacyPolicyPopup, g.fuelPopup, g.mainMenuPanel, g.dailyRewardPanel, g.shopPanel,
-                g.settingPanel, g.powerUpPanel, g.pObj, g.tObj, g.unlockCarPanel};
+                g.settingPanel, g.powerUpPanel, g.powerUpBoxes[kParachute], g.powerUpBoxes[kTurtle], g.unlockCarPanel};
     }
     // The panels shown, by pointer.
     std::set<SceneObject*> ShownPanels() const {
@@ -98,7 +101,7 @@ TEST_F(GarageScreensTest, EveryScreenShowsItsPanelsAlone) {
     const Case cases[] = {
         {"main", {g.mainMenuPanel}},       {"privacy", {g.privacyPolicyPopup}}, {"fuel", {g.fuelPopup}},
         {"quit", {g.quitPanel}},           {"setting", {g.settingPanel}},       {"reward", {g.dailyRewardPanel}},
-        {"shop", {g.shopPanel}},           {"turtle", {g.tObj, g.powerUpPanel}}, {"para", {g.pObj, g.powerUpPanel}},
+        {"shop", {g.shopPanel}},           {"turtle", {g.powerUpBoxes[kTurtle], g.powerUpPanel}}, {"para", {g.powerUpBoxes[kParachute], g.powerUpPanel}},
         {"lock", {g.unlockCarPanel}},      {"Main", {}},                         {"", {}},
         {"garage", {}},
     };
@@ -116,11 +119,11 @@ TEST_F(GarageScreensTest, PowerUpTextsCarryTheTotals) {
     profile->totalTurtleCount = 3;
     profile->totalParachuteCount = 12;
     garage->ChangeScreen("turtle");
-    EXPECT_EQ(TextAt(garage->tObj, {0})->text(),
+    EXPECT_EQ(TextAt(garage->powerUpBoxes[kTurtle], {0})->text(),
               "Turtle Power Up can make your car speed 50 % less than normal for 5 sec.\n\nYour Total Turtle Power Ups : "
               "3\nBUY Turtle in 1000 Gems");
     garage->ChangeScreen("para");
-    EXPECT_EQ(TextAt(garage->pObj, {0})->text(),
+    EXPECT_EQ(TextAt(garage->powerUpBoxes[kParachute], {0})->text(),
               "Parachute Power Up can make your car speed 50 % less than normal for 10 sec.\n\nYour Total Parachute Power "
               "Ups : 12\nBUY Parachute in 2000 Gems");
 }
@@ -535,3 +538,27 @@ TEST_F(GarageScreensTest, SteadyButtonOpensAndClosesItsTwoButtons) {
 }
 
 }  // namespace
+
+// Every power-up of the table has its shop button, which opens its own info box with its own
+// figures, and its BUY takes its own price and adds to its own counter.
+TEST_F(GarageScreensTest, EveryPowerUpIsOfferedAndSoldFromItsRow) {
+    StartGarage();
+    for (int id = 0; id < kPowerUpCount; ++id) {
+        const PowerUp& row = kPowerUps[id];
+        SCOPED_TRACE(std::string(row.name));
+        garage->ChangeScreen("shop");
+        SceneObject* shopButton = world().Find(std::string(row.name) + "Button");
+        ASSERT_NE(shopButton, nullptr);
+        shopButton->GetComponent<Button>()->Click();
+        EXPECT_EQ(ShownPanels(), (std::set<SceneObject*>{garage->powerUpPanel, garage->powerUpBoxes[static_cast<std::size_t>(id)]}));
+        const std::string info = TextAt(garage->powerUpBoxes[static_cast<std::size_t>(id)], {0})->text();
+        EXPECT_NE(info.find(" for " + std::to_string(row.seconds) + " sec."), std::string::npos) << info;
+        EXPECT_NE(info.find(" in " + std::to_string(row.price) + " Gems"), std::string::npos) << info;
+
+        for (const PowerUp& r : kPowerUps) profile->*r.count = 0;
+        profile->totalGemCount = row.price + 1;
+        garage->Btn_BuyPowerUps(id);
+        EXPECT_EQ(profile->totalGemCount, 1);
+        for (const PowerUp& r : kPowerUps) EXPECT_EQ(profile->*r.count, &r == &row ? 1 : 0) << r.name;
+    }
+}

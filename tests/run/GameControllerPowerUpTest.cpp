@@ -13,6 +13,9 @@ using namespace eng;
 
 namespace {
 
+constexpr std::size_t kTurtle = PowerUpIndex("Turtle");
+constexpr std::size_t kParachute = PowerUpIndex("Parachute");
+
 class RunPowerUpTest : public testing_support::RunSceneTest {
 protected:
     void StartWith(int parachutes, int turtles) {
@@ -46,7 +49,7 @@ protected:
 
 TEST_F(RunPowerUpTest, ATurtleDuringAParachuteRestartsTheTimerAtHalfSpeed) {
     StartWith(1, 1);
-    gc->parachuteBtn->Click();
+    gc->powerUpBtns[kParachute]->Click();
     EXPECT_EQ(profile->totalParachuteCount, 0);
     GameData saved;
     std::string error;
@@ -56,15 +59,15 @@ TEST_F(RunPowerUpTest, ATurtleDuringAParachuteRestartsTheTimerAtHalfSpeed) {
     EXPECT_TRUE(gc->steadyBar->activeSelf());
     EXPECT_TRUE(gc->isSteadyBarActive);
     EXPECT_FLOAT_EQ(speed(), normal * 0.5f);
-    EXPECT_FALSE(gc->parachuteBtn->interactable);
-    EXPECT_TRUE(gc->turtleBtn->interactable);
+    EXPECT_FALSE(gc->powerUpBtns[kParachute]->interactable);
+    EXPECT_TRUE(gc->powerUpBtns[kTurtle]->interactable);
     EXPECT_TRUE(gc->isSBActive);  // the panel toggled
     EXPECT_EQ(TimerSounds(), 1);
 
     Seconds(2.0);
     EXPECT_NEAR(gc->steadyTimmer, 8.f, 0.05f);
     EXPECT_NEAR(gc->steadyBarFront->fillAmount, 0.8f, 0.01f);
-    gc->turtleBtn->Click();
+    gc->powerUpBtns[kTurtle]->Click();
     EXPECT_EQ(profile->totalTurtleCount, 0);
     EXPECT_EQ(gc->t, 5.f);
     EXPECT_EQ(gc->steadyTimmer, 5.f);
@@ -77,13 +80,13 @@ TEST_F(RunPowerUpTest, ATurtleDuringAParachuteRestartsTheTimerAtHalfSpeed) {
     Seconds(1.0);
     const float timerBefore = gc->steadyTimmer;
     ASSERT_NEAR(timerBefore, 4.f, 0.05f);
-    gc->turtleBtn->interactable = true;
-    gc->turtleBtn->Click();
+    gc->powerUpBtns[kTurtle]->interactable = true;
+    gc->powerUpBtns[kTurtle]->Click();
     EXPECT_EQ(profile->totalTurtleCount, 0);
     EXPECT_EQ(gc->steadyTimmer, timerBefore);
     EXPECT_FLOAT_EQ(speed(), normal * 0.5f);
     EXPECT_EQ(TimerSounds(), 2);
-    gc->turtleBtn->interactable = false;
+    gc->powerUpBtns[kTurtle]->interactable = false;
 
     Seconds(3.9);
     EXPECT_TRUE(gc->isSteadyBarActive);
@@ -91,14 +94,14 @@ TEST_F(RunPowerUpTest, ATurtleDuringAParachuteRestartsTheTimerAtHalfSpeed) {
     EXPECT_FALSE(gc->isSteadyBarActive);
     EXPECT_FALSE(gc->steadyBar->activeSelf());
     EXPECT_EQ(speed(), normal);
-    EXPECT_TRUE(gc->parachuteBtn->interactable);
-    EXPECT_TRUE(gc->turtleBtn->interactable);
+    EXPECT_TRUE(gc->powerUpBtns[kParachute]->interactable);
+    EXPECT_TRUE(gc->powerUpBtns[kTurtle]->interactable);
     EXPECT_FALSE(gc->steadyBtnPanel->activeSelf());  // none left
 }
 
 TEST_F(RunPowerUpTest, ThePanelStaysWhilePowerUpsRemain) {
     StartWith(2, 0);
-    gc->parachuteBtn->Click();
+    gc->powerUpBtns[kParachute]->Click();
     Seconds(10.2);
     EXPECT_FALSE(gc->isSteadyBarActive);
     EXPECT_TRUE(gc->steadyBtnPanel->activeSelf());
@@ -109,7 +112,7 @@ TEST_F(RunPowerUpTest, ASkidAcrossTheEndOfAPowerUpEndsAboveTheNormalSpeed) {
     StartWith(0, 1);
     const float skid = gc->skidLimit;
     ASSERT_GT(skid, 0.f);
-    gc->turtleBtn->Click();
+    gc->powerUpBtns[kTurtle]->Click();
     gc->StartSkiding(true);
     EXPECT_FLOAT_EQ(speed(), normal * 0.5f - skid);
     Seconds(5.2);
@@ -151,7 +154,7 @@ TEST_F(RunPowerUpTest, ThePowerUpTickStopsWithItsPowerUpAndPausesWithTheRun) {
     const Case cases[] = {{"pause"}, {"win"}, {"fail"}, {"turtle cuts the parachute short"}};
     for (const Case& c : cases) {
         StartWith(1, 1);
-        gc->parachuteBtn->Click();
+        gc->powerUpBtns[kParachute]->Click();
         Frames(2);
         ASSERT_EQ(Ticking(), 1) << c.then;
         const std::string then = c.then;
@@ -173,7 +176,7 @@ TEST_F(RunPowerUpTest, ThePowerUpTickStopsWithItsPowerUpAndPausesWithTheRun) {
             EXPECT_EQ(Ticks(false), 0) << c.then;
         } else {
             Seconds(1.0);
-            gc->turtleBtn->Click();
+            gc->powerUpBtns[kTurtle]->Click();
             Frames(2);
             EXPECT_EQ(Ticking(), 2) << c.then;
             Seconds(5.2);  // the turtle's five seconds end the power-up
@@ -181,6 +184,28 @@ TEST_F(RunPowerUpTest, ThePowerUpTickStopsWithItsPowerUpAndPausesWithTheRun) {
         }
         EXPECT_EQ(Ticking(), 0) << c.then;
         EXPECT_EQ(Ticks(false), 0) << c.then;
+    }
+}
+
+// Each row of the power-up table: its button sits in its slot of the panel under its own name,
+// shows its own count, spends only its own counter and holds the car back for its own time.
+TEST_F(RunPowerUpTest, EveryPowerUpButtonUsesItsOwnRow) {
+    for (int id = 0; id < kPowerUpCount; ++id) {
+        const PowerUp& row = kPowerUps[id];
+        SCOPED_TRACE(std::string(row.name));
+        comunication* p = Load(5);
+        for (const PowerUp& r : kPowerUps) p->*r.count = 4;
+        p->*row.count = 3;
+        Start();
+        const auto i = static_cast<std::size_t>(id);
+        ASSERT_NE(gc->powerUpBtns[i], nullptr);
+        EXPECT_EQ(gc->powerUpBtns[i]->object(), gc->steadyBtnPanel->child(row.runSlot));
+        EXPECT_EQ(gc->powerUpBtns[i]->object()->name, std::string(row.name) + "Button");
+        EXPECT_EQ(gc->powerUpCountTxts[i]->text(), "x3");
+        gc->powerUpBtns[i]->Click();
+        EXPECT_EQ(gc->t, static_cast<float>(row.seconds));
+        for (const PowerUp& r : kPowerUps) EXPECT_EQ(profile->*r.count, &r == &row ? 2 : 4) << r.name;
+        EXPECT_FALSE(gc->powerUpBtns[i]->interactable);
     }
 }
 

@@ -9,6 +9,9 @@ using namespace eng;
 
 namespace {
 
+constexpr std::size_t kTurtle = PowerUpIndex("Turtle");
+constexpr std::size_t kParachute = PowerUpIndex("Parachute");
+
 class RunStartTest : public testing_support::RunSceneTest {};
 
 TEST_F(RunStartTest, ASceneWithTheTargetPanelStartsFrozenThenRunsUnderThePanel) {
@@ -132,7 +135,7 @@ TEST_F(RunStartTest, WithoutPowerUpsThePanelStaysHiddenAndOneWarningIsLogged) {
     Start();
     EXPECT_FALSE(gc->steadyBtnPanel->activeSelf());
     EXPECT_EQ(log.CountLevel(LogLevel::Warning), 1);
-    EXPECT_EQ(gc->parachuteCountTxt, nullptr);
+    EXPECT_EQ(gc->powerUpCountTxts[kParachute], nullptr);
     Seconds(12.0);
     EXPECT_FALSE(gc->steadyBtnPanel->activeSelf());
 }
@@ -153,10 +156,10 @@ TEST_F(RunStartTest, WithPowerUpsThePanelShowsBothCounts) {
     Start();
     EXPECT_TRUE(gc->steadyBtnPanel->activeSelf());
     EXPECT_EQ(log.CountLevel(LogLevel::Warning), 0);
-    EXPECT_EQ(gc->parachuteCountTxt->text(), "x2");
-    EXPECT_EQ(gc->turtleCountTxt->text(), "x0");
-    EXPECT_EQ(gc->parachuteBtn->object(), gc->steadyBtnPanel->child(0));
-    EXPECT_EQ(gc->turtleBtn->object(), gc->steadyBtnPanel->child(1));
+    EXPECT_EQ(gc->powerUpCountTxts[kParachute]->text(), "x2");
+    EXPECT_EQ(gc->powerUpCountTxts[kTurtle]->text(), "x0");
+    EXPECT_EQ(gc->powerUpBtns[kParachute]->object(), gc->steadyBtnPanel->child(0));
+    EXPECT_EQ(gc->powerUpBtns[kTurtle]->object(), gc->steadyBtnPanel->child(1));
     ASSERT_NE(gc->sb_anim, nullptr);
     EXPECT_FALSE(gc->sb_anim->GetBool("active"));
 }
