@@ -77,7 +77,9 @@ eng::Text* Counter(eng::World& w, eng::SceneObject* parent, const char* name, Ve
                    const eng::Picture* icon, std::string_view start, eng::SceneObject** group) {
     const content::Pictures& art = content::Art();
     eng::SceneObject* g = ui::Picture(w, parent, name, Rect::At(kTopLeft, pos, {300.f, 96.f}), &art.panel, kShade)->object();
-    eng::Text* text = ui::Label(w, g, "Count", Rect::At({0.6f, 0.5f}, {0.f, -8.f}, {170.f, 60.f}), start, 46.f,
+    // Wide enough for a late level's three-digit target ("120/130", "10 / 10") on one line: a
+    // count that wraps splits its number.
+    eng::Text* text = ui::Label(w, g, "Count", Rect::At({0.62f, 0.5f}, {0.f, -8.f}, {210.f, 60.f}), start, 42.f,
                                 Color::White(), true);
     if (icon) ui::Picture(w, g, "Icon", Rect::At({0.f, 0.5f}, {56.f, 0.f}, {64.f, 64.f}), icon);
     ui::Label(w, g, "Caption", Rect::At({0.6f, 1.f}, {0.f, -17.f}, {170.f, 28.f}), caption, 24.f, kAccent);
@@ -150,7 +152,8 @@ eng::Text* ResultRow(eng::World& w, eng::SceneObject* content, const char* name,
     ui::Compact(row, Rect::At(kCentre, compactPos, {440.f, 54.f}));
     ui::Label(w, row, "Caption", Rect::At({0.f, 0.5f}, {160.f, 0.f}, {320.f, 54.f}), caption, 33.f, kCaption, false,
               eng::TextAnchor::MiddleLeft);
-    return ui::Label(w, row, "Value", Rect::At({1.f, 0.5f}, {-85.f, 0.f}, {170.f, 54.f}), "0", 42.f, Color::White(), true,
+    // Wide enough for "12.34 km" on one line.
+    return ui::Label(w, row, "Value", Rect::At({1.f, 0.5f}, {-105.f, 0.f}, {210.f, 54.f}), "0", 42.f, Color::White(), true,
                      eng::TextAnchor::MiddleRight);
 }
 
