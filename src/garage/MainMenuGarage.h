@@ -217,13 +217,15 @@ public:
 private:
     // What the back key does on a screen.
     enum class Back { ToMain, AskToQuit, AnswerNo };
-    // One row per garage screen: its name, the panel it shows, the power-up whose info box
-    // inside that panel it shows too (or -1), what back does there, and what entering it does
-    // before it shows (or nothing). Every panel of the table is hidden when another screen
-    // opens. The power-up screens are made from the power-up table.
+    // One row per garage screen: its name, the panel it shows (and that panel's field name, for
+    // the wiring check), the power-up whose info box inside that panel it shows too (or -1),
+    // what back does there, and what entering it does before it shows (or nothing). Every panel
+    // of the table is hidden when another screen opens, and the scene must give each one. The
+    // power-up screens are made from the power-up table.
     struct Screen {
         std::string_view name;
         eng::SceneObject* MainMenuGarage::*panel = nullptr;
+        const char* panelField = "";
         int powerUp = -1;
         Back back = Back::ToMain;
         void (MainMenuGarage::*enter)() = nullptr;

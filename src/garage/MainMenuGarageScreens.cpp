@@ -122,21 +122,21 @@ void MainMenuGarage::RefreshGemCounter() {
 // The fixed screens, then one power-up screen per row of the power-up table.
 std::span<const MainMenuGarage::Screen> MainMenuGarage::Screens() {
     static constexpr Screen kFixed[] = {
-        {"main", &MainMenuGarage::mainMenuPanel, -1, Back::AskToQuit, nullptr},
-        {"privacy", &MainMenuGarage::privacyPolicyPopup, -1, Back::AskToQuit, nullptr},
-        {"fuel", &MainMenuGarage::fuelPopup, -1, Back::ToMain, nullptr},
-        {"quit", &MainMenuGarage::quitPanel, -1, Back::AnswerNo, &MainMenuGarage::EnterQuit},
-        {"setting", &MainMenuGarage::settingPanel, -1, Back::ToMain, &MainMenuGarage::LoadSettingsSliders},
-        {"reward", &MainMenuGarage::dailyRewardPanel, -1, Back::ToMain, &MainMenuGarage::RefreshDayButtons},
-        {"shop", &MainMenuGarage::shopPanel, -1, Back::ToMain, nullptr},
-        {"lock", &MainMenuGarage::unlockCarPanel, -1, Back::ToMain, &MainMenuGarage::EnterLock},
+        {"main", &MainMenuGarage::mainMenuPanel, "mainMenuPanel", -1, Back::AskToQuit, nullptr},
+        {"privacy", &MainMenuGarage::privacyPolicyPopup, "privacyPolicyPopup", -1, Back::AskToQuit, nullptr},
+        {"fuel", &MainMenuGarage::fuelPopup, "fuelPopup", -1, Back::ToMain, nullptr},
+        {"quit", &MainMenuGarage::quitPanel, "quitPanel", -1, Back::AnswerNo, &MainMenuGarage::EnterQuit},
+        {"setting", &MainMenuGarage::settingPanel, "settingPanel", -1, Back::ToMain, &MainMenuGarage::LoadSettingsSliders},
+        {"reward", &MainMenuGarage::dailyRewardPanel, "dailyRewardPanel", -1, Back::ToMain, &MainMenuGarage::RefreshDayButtons},
+        {"shop", &MainMenuGarage::shopPanel, "shopPanel", -1, Back::ToMain, nullptr},
+        {"lock", &MainMenuGarage::unlockCarPanel, "unlockCarPanel", -1, Back::ToMain, &MainMenuGarage::EnterLock},
     };
     constexpr std::size_t kFixedCount = std::size(kFixed);
     static constexpr std::array<Screen, kFixedCount + kPowerUpCount> kAll = [] {
         std::array<Screen, kFixedCount + kPowerUpCount> out{};
         for (std::size_t i = 0; i < kFixedCount; ++i) out[i] = kFixed[i];
         for (int id = 0; id < kPowerUpCount; ++id)
-            out[kFixedCount + static_cast<std::size_t>(id)] = {kPowerUps[id].screen, &MainMenuGarage::powerUpPanel, id,
+            out[kFixedCount + static_cast<std::size_t>(id)] = {kPowerUps[id].screen, &MainMenuGarage::powerUpPanel, "powerUpPanel", id,
                                                                Back::ToMain, nullptr};
         return out;
     }();

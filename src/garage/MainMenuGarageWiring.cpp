@@ -6,23 +6,16 @@
 
 void MainMenuGarage::CheckWiring(eng::Wiring& w) const {
     // Screens and settings.
+    // Every screen's panel (the power-up screens share theirs), as the screen table lists them.
+    for (const Screen& s : Screens()) w.Need(this->*s.panel, s.panelField);
+    for (eng::SceneObject* box : powerUpBoxes) w.Need(box, "powerUpBoxes");
     w.Need(stageController, "stageController");
-    w.Need(privacyPolicyPopup, "privacyPolicyPopup");
-    w.Need(quitPanel, "quitPanel");
-    w.Need(mainMenuPanel, "mainMenuPanel");
     w.Need(steadyButtonPanel, "steadyButtonPanel");
-    w.Need(fuelPopup, "fuelPopup");
-    w.Need(unlockCarPanel, "unlockCarPanel");
     w.Need(txtGemCounter, "txtGemCounter");
-    w.Need(dailyRewardPanel, "dailyRewardPanel");
-    w.Need(shopPanel, "shopPanel");
-    w.Need(settingPanel, "settingPanel");
     w.Need(volumeSlider, "volumeSlider");
     w.Need(vibrationSlider, "vibrationSlider");
     w.Need(controlsSlider, "controlsSlider");
     w.Need(qualitySlider, "qualitySlider");
-    w.Need(powerUpPanel, "powerUpPanel");
-    for (eng::SceneObject* box : powerUpBoxes) w.Need(box, "powerUpBoxes");
 
     // Car catalogue.
     w.NeedAll(catBtns, "catBtns");

@@ -10,6 +10,7 @@
 #include "boot/LoadingScreenManager.h"
 #include "garage/GarageSceneFixture.h"
 #include "platform/app/Application.h"
+#include "platform/core/Wiring.h"
 #include "platform/anim/Animator.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
@@ -560,5 +561,26 @@ TEST_F(GarageScreensTest, EveryPowerUpIsOfferedAndSoldFromItsRow) {
         garage->Btn_BuyPowerUps(id);
         EXPECT_EQ(profile->totalGemCount, 1);
         for (const PowerUp& r : kPowerUps) EXPECT_EQ(profile->*r.count, &r == &row ? 1 : 0) << r.name;
+    }
+}
+
+// The scene must give every panel a screen shows: the wiring check asks for each one, so a
+// panel left out is named as the garage wakes rather than skipped in silence.
+TEST_F(GarageScreensTest, TheWiringCheckAsksForEveryScreensPanel) {
+    StartGarage();
+    eng::Wiring whole(*garage, false);
+    garage->CheckWiring(whole);
+    EXPECT_EQ(whole.mistakes(), 0);
+    MainMenuGarage& g = *garage;
+    std::vector<SceneObject**> slots = {&g.quitPanel,        &g.privacyPolicyPopup, &g.fuelPopup,    &g.mainMenuPanel,
+                                        &g.dailyRewardPanel, &g.shopPanel,          &g.settingPanel, &g.powerUpPanel,
+                                        &g.unlockCarPanel};
+    for (SceneObject*& box : g.powerUpBoxes) slots.push_back(&box);
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        SceneObject* kept = std::exchange(*slots[i], nullptr);
+        eng::Wiring w(*garage, false);
+        garage->CheckWiring(w);
+        EXPECT_GE(w.mistakes(), 1) << "panel " << i;
+        *slots[i] = kept;
     }
 }
