@@ -211,11 +211,11 @@ TEST_F(GarageRewardsTest, PowerUpsCostMoreThanTheirPrice) {
         EXPECT_EQ(LastSound(), c.sound);
         EXPECT_TRUE(Shown(garage->mainMenuPanel));
     }
-    // Another id does nothing at all, not even a screen change.
+    // An id past the power-up table does nothing at all, not even a screen change.
     profile->totalGemCount = 9999;
     garage->ChangeScreen("shop");
     ForgetSound();
-    garage->Btn_BuyPowerUps(2);
+    garage->Btn_BuyPowerUps(kPowerUpCount);
     EXPECT_EQ(profile->totalGemCount, 9999);
     EXPECT_TRUE(Shown(garage->shopPanel));
     EXPECT_EQ(LastSound(), "");

@@ -33,8 +33,11 @@ protected:
     }
     std::vector<SceneObject*> Panels() const {
         MainMenuGarage& g = *garage;
-        return {g.quitPanel, g.privacyPolicyPopup, g.fuelPopup, g.mainMenuPanel, g.dailyRewardPanel, g.shopPanel,
-                g.settingPanel, g.powerUpPanel, g.powerUpBoxes[kParachute], g.powerUpBoxes[kTurtle], g.unlockCarPanel};
+        std::vector<SceneObject*> panels = {g.quitPanel,        g.privacyPolicyPopup, g.fuelPopup,
+                                            g.mainMenuPanel,    g.dailyRewardPanel,   g.shopPanel,
+                                            g.settingPanel,     g.powerUpPanel,       g.unlockCarPanel};
+        panels.insert(panels.end(), g.powerUpBoxes.begin(), g.powerUpBoxes.end());
+        return panels;
     }
     // The panels shown, by pointer.
     std::set<SceneObject*> ShownPanels() const {
