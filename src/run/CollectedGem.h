@@ -5,10 +5,12 @@
 // conveyor deals it back to the far end.
 #include "platform/core/Behaviour.h"
 #include "platform/render/Render.h"
+#include "platform/core/Wiring.h"
 
 class CollectedGem : public eng::Behaviour {
 public:
     eng::MeshRenderer* look = nullptr;  // the gem's own renderer
+    void CheckWiring(eng::Wiring& w) const override { w.Need(look, "look"); }
     float showAgainBehindZ = 0.f;       // world z below which a collected gem shows again
 
     bool collected() const { return collected_; }

@@ -5,6 +5,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Template.h"
+#include "platform/core/Wiring.h"
 
 class Level_Runner;
 
@@ -13,6 +14,7 @@ public:
     bool isHurdle = false;
     eng::Handle<Level_Runner> lr;
     const eng::Template* floatingGem = nullptr;
+    void CheckWiring(eng::Wiring& w) const override { w.Need(floatingGem, "floatingGem"); }
 
     void Start() override;
     void OnTriggerEnter(eng::Collider& other) override;

@@ -9,6 +9,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/render/Render.h"
+#include "platform/core/Wiring.h"
 
 struct GlyphSet {
     std::array<const eng::Mesh*, 128> glyph{};  // by ASCII code; nullptr: not drawn
@@ -23,6 +24,7 @@ struct GlyphSet {
 class MeshLabel : public eng::Behaviour {
 public:
     const GlyphSet* font = nullptr;
+    void CheckWiring(eng::Wiring& w) const override { w.Need(font, "font"); }
 
     // Works before the label has woken, so a spawned tree can set it from any of its hooks.
     void SetText(std::string_view text);

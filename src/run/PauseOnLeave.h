@@ -6,12 +6,14 @@
 // sound, which the engine does by itself.
 #include "platform/app/Lifecycle.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Wiring.h"
 
 class GameController;
 
 class PauseOnLeave : public eng::Behaviour {
 public:
     GameController* gameController = nullptr;
+    void CheckWiring(eng::Wiring& w) const override { w.Need(gameController, "gameController"); }
 
     void OnEnable() override;
     void OnDisable() override;

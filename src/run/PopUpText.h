@@ -4,10 +4,12 @@
 // it on the screen.
 #include "platform/core/Behaviour.h"
 #include "platform/ui/UI.h"
+#include "platform/core/Wiring.h"
 
 class PopUpText : public eng::Behaviour {
 public:
     eng::Graphic* look = nullptr;  // on the same object
+    void CheckWiring(eng::Wiring& w) const override { w.Need(look, "look"); }
     float seconds = 0.f;           // on screen this long
     float popSeconds = 0.f;        // the spring in from popScale to full size
     float popScale = 1.f;

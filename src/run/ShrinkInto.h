@@ -5,10 +5,12 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 #include "platform/ui/UI.h"
+#include "platform/core/Wiring.h"
 
 class ShrinkInto : public eng::Behaviour {
 public:
     eng::RectTransform* rect = nullptr;  // on the same object
+    void CheckWiring(eng::Wiring& w) const override { w.Need(rect, "rect"); }
     float holdSeconds = 0.f;
     float shrinkSeconds = 0.f;
     eng::Vec2 toPosition{0.f};  // anchored position at the end, in the card's own anchors

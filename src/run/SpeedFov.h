@@ -6,12 +6,14 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/render/Render.h"
+#include "platform/core/Wiring.h"
 
 class GameController;
 
 class SpeedFov : public eng::Behaviour {
 public:
     GameController* run = nullptr;
+    void CheckWiring(eng::Wiring& w) const override { w.Need(run, "run"); }
     float widenDegrees = 0.f;   // added at the normal speed, in step with the speed's share
     float brakeDegrees = 0.f;   // taken away while the brake is held
     float maxShare = 1.f;       // the speed's share counted at most

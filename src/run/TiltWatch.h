@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Wiring.h"
 
 namespace eng {
 class SceneObject;
@@ -17,6 +18,7 @@ class GameController;
 class TiltWatch : public eng::Behaviour {
 public:
     GameController* gameController = nullptr;
+    void CheckWiring(eng::Wiring& w) const override { w.Need(gameController, "gameController"); }
     std::string_view noticeText;  // the one line that says why the buttons are back
     float silenceSeconds = 2.f;   // of real time from the run's start
 

@@ -3,6 +3,7 @@
 // after that, spawns the pick-up effect (a bonus text).
 #include "platform/core/Behaviour.h"
 #include "platform/core/Template.h"
+#include "platform/core/Wiring.h"
 
 class Traffic_PickUps : public eng::Behaviour {
 public:
@@ -10,6 +11,7 @@ public:
     static constexpr float kEffectHeight = 10.f;
 
     const eng::Template* Effect = nullptr;
+    void CheckWiring(eng::Wiring& w) const override { w.Need(Effect, "Effect"); }
     bool enterInTrigger = false;
 
     void OnTriggerEnter(eng::Collider& other) override;
