@@ -1,5 +1,5 @@
 // `make bench-web`: run scene 3 of the web build in headless Chromium at a desktop's 1280x720 and
-// a phone's 800x360 CSS pixels at pixel ratio 2, quality 0 and 2, frames as fast as they come;
+// a phone's 800x360 CSS pixels at pixel ratio 2 and 844x390 at 3, quality 0 and 2, frames as fast as they come;
 // then the window build's own render benchmark at 1280x720 (and at 1600x720, the phone's pixels)
 // on the same two cores, and the ratio.
 // Also the time from navigation to the first game frame (first visit and warm cache) and what
@@ -27,6 +27,8 @@ const GOALS = { ratio: 0.5, firstFrameWarmMs: 1500, firstVisitBytes: 3 * 1024 * 
 const SIZES = [
   { name: '1280x720', width: 1280, height: 720, dpr: 1, mobile: false, native: '1280x720' },
   { name: '800x360 x2', width: 800, height: 360, dpr: 2, mobile: true, native: '1600x720' },
+  // A tall-density phone: its canvas is held to two device pixels a CSS pixel (1688x780).
+  { name: '844x390 x3', width: 844, height: 390, dpr: 3, mobile: true, native: '1688x780' },
 ];
 const QUALITIES = [0, 2];
 
