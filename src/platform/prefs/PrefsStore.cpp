@@ -24,6 +24,19 @@ using prefs_sql::Exec;
 using prefs_sql::IsDamage;
 using prefs_sql::ProblemOf;
 
+// A database file's header holds the versions of the file format needed to write (byte 18) and
+// to read it (byte 19); SQLite opens a file whose write version is past 2 read-only.
+bool HeaderAllowsOnlyReading(const std::string& file) {
+    unsigned char header[20] = {};
+    int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    const ssize_t got = ::read(fd, header, sizeof header);
+    ::close(fd);
+    static constexpr char kMagic[] = "SQLite format 3";  // with its NUL: 16 bytes
+    return got == static_cast<ssize_t>(sizeof header) && std::memcmp(header, kMagic, sizeof kMagic) == 0 &&
+           header[18] > 2 && header[19] <= 2;
+}
+
 // integrity_check, not only quick_check: a store whose index and table disagree passes the
 // quick one and then answers "malformed" at its first write. A prefs file is a few pages, so
 // the full check costs well under a millisecond.
@@ -268,6 +281,13 @@ void PrefsStore::Open() {
         return;
     }
     SetAsideLinks(file);
+    // A header whose write version this SQLite does not know opens, but only for reading: every
+    // save would fail, launch after launch. That is the file's content, so it is set aside like
+    // any other damage (a read-only directory or file is another matter, and keeps its store).
+    if (HeaderAllowsOnlyReading(file)) {
+        ReplaceAtOpen(file, "its header lets this game only read it");
+        return;
+    }
     int code = 0;
     std::string error;
     if (TryOpen(file, code, error)) {

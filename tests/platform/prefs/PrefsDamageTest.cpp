@@ -39,30 +39,36 @@ protected:
     testing_support::TempDir dir;
 };
 
-// Found by fuzzing the store file: this store opens and passes quick_check, but its index and
-// table disagree, so its first write fails with "database disk image is malformed". It was
-// kept, and every launch lost its progress.
-TEST_F(PrefsDamageTest, AStoreThatPassesTheQuickCheckButRefusesWritesIsSetAside) {
-    const std::string found = std::string(OVERTAKE_SOURCE_DIR) + "/fuzz/corpus/PrefsFileFuzz/passes-quick-check-malformed-at-write";
-    const std::string original = ReadFile(found);
-    ASSERT_FALSE(original.empty());
-    fs::copy_file(found, file());
-    {
-        PrefsStore store(dir.path());
-        EXPECT_TRUE(store.SetString("QuarvelStudio.kvq", "{\"playerLevel_SR\":4}"));
-        EXPECT_TRUE(store.SetInt("gems", 7));
-        EXPECT_FALSE(store.inMemory());
+// Found by fuzzing the store file, each kept and giving up the progress of every launch: a store
+// that opens and passes quick_check, but whose index and table disagree, so its first write fails
+// with "database disk image is malformed"; and one whose header's write version (255) makes
+// SQLite open it for reading only. Each is set aside whole and play goes on in a fresh store.
+TEST_F(PrefsDamageTest, AStoreThatOpensButRefusesWritesIsSetAside) {
+    for (const char* name : {"passes-quick-check-malformed-at-write", "header-write-version-255"}) {
+        SCOPED_TRACE(name);
+        for (const auto& e : fs::directory_iterator(dir.path())) fs::remove_all(e.path());
+        const std::string found = std::string(OVERTAKE_SOURCE_DIR) + "/fuzz/corpus/PrefsFileFuzz/" + name;
+        const std::string original = ReadFile(found);
+        ASSERT_FALSE(original.empty());
+        fs::copy_file(found, file());
+        {
+            PrefsStore store(dir.path());
+            EXPECT_TRUE(store.SetString("QuarvelStudio.kvq", "{\"playerLevel_SR\":4}"));
+            EXPECT_TRUE(store.SetInt("gems", 7));
+            EXPECT_FALSE(store.inMemory());
+        }
+        PrefsStore reopened(dir.path());
+        auto gems = reopened.Get("gems");
+        ASSERT_TRUE(gems);
+        EXPECT_EQ(gems->i, 7) << "the progress of this launch outlives it";
+        // The damaged file is kept as it was, beside the fresh one.
+        bool kept = false;
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            kept = kept || (e.path().filename().string().starts_with("prefs.sqlite3.corrupt-") &&
+                            e.path().filename().string().find("-wal") == std::string::npos &&
+                            ReadFile(e.path()) == original);
+        EXPECT_TRUE(kept);
     }
-    PrefsStore reopened(dir.path());
-    auto gems = reopened.Get("gems");
-    ASSERT_TRUE(gems);
-    EXPECT_EQ(gems->i, 7) << "the progress of this launch outlives it";
-    // The damaged file is kept as it was, beside the fresh one.
-    bool kept = false;
-    for (const auto& e : fs::directory_iterator(dir.path()))
-        kept = kept || (e.path().filename().string().starts_with("prefs.sqlite3.corrupt-") &&
-                        e.path().filename().string().find("-wal") == std::string::npos && ReadFile(e.path()) == original);
-    EXPECT_TRUE(kept);
 }
 
 TEST_F(PrefsDamageTest, TheReplacementAtOpenIsInTheStatusUnderTheCopysName) {
