@@ -40,9 +40,7 @@ void SetLabel(eng::Text* t, std::string_view text) {
     if (t) t->SetText(text);
 }
 
-void Show(eng::SceneObject* o, bool on) {
-    if (o) o->SetActive(on);
-}
+using eng::Show;
 
 // The quality label of a level; nullptr for a level that has none.
 const char* QualityName(int level) {

@@ -29,13 +29,9 @@ constexpr float kSteerEase = 0.2f;  // share of the gap closed per physics step
 constexpr float kPowerUpSpeedShare = 0.5f;
 constexpr int kWindlessCamera = 2;  // the high camera looks down past the wind effect
 
-void Show(eng::SceneObject* obj, bool on) {
-    if (obj) obj->SetActive(on);
-}
+using eng::Show;
 
-comunication* Profile() { return comunication::InfoControl; }
-
-SoundManager* Sound() { return Profile() ? Profile()->audioMgr : nullptr; }
+SoundManager* Sound() { return comunication::InfoControl ? comunication::InfoControl->audioMgr : nullptr; }
 
 }  // namespace
 

@@ -204,6 +204,7 @@ public:
     }
 
 private:
+    static comunication* Profile() { return comunication::InfoControl; }
     void LoadMyCar(int carCatagory, int carIndex);
     void ActivateSteadyBar(float sTime);
     void UsePowerUp(int id);

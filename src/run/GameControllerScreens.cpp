@@ -25,9 +25,7 @@ constexpr float kTargetPanelSeconds = 2.8f;
 constexpr const char* kFailArmourGone = "Your armour is gone.";
 constexpr const char* kFailOffRoad = "Off the road for too long.";
 
-void Show(eng::SceneObject* obj, bool on) {
-    if (obj) obj->SetActive(on);
-}
+using eng::Show;
 
 // The label at a child path below a panel (child 1 -> child 2 -> child 0 is {1, 2, 0}).
 eng::Text* TextAt(eng::SceneObject* root, std::initializer_list<int> path) {
@@ -41,8 +39,6 @@ eng::Text* TextAt(eng::SceneObject* root, std::initializer_list<int> path) {
 void SetText(eng::Text* label, std::string_view text) {
     if (label) label->SetText(text);
 }
-
-comunication* Profile() { return comunication::InfoControl; }
 
 }  // namespace
 

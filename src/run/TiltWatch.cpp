@@ -13,9 +13,7 @@
 namespace {
 const eng::StaticReset resetInstance([] { TiltWatch::instance = nullptr; });
 
-void Show(eng::SceneObject* o, bool on) {
-    if (o && o->activeSelf() != on) o->SetActive(on);
-}
+using eng::Show;
 }  // namespace
 
 void TiltWatch::Start() {

@@ -77,6 +77,11 @@ private:
     const Template* origin_ = nullptr;
 };
 
+// Shows or hides an object that may not be there (one a scene was free to leave out).
+inline void Show(SceneObject* obj, bool on) {
+    if (obj) obj->SetActive(on);
+}
+
 }  // namespace eng
 
 #include "platform/core/Behaviour.h"

@@ -30,7 +30,6 @@ public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     bool allowSceneActivation = true;
-    int sceneIndex() const { return index_; }
 
 private:
     friend class SceneManager;

@@ -149,12 +149,10 @@ Touch InputSystem::GetTouch(int i) const {
 
 void InputSystem::Calibrate() {
     calibration_ = raw_ - kLevel;
-    calibrated_ = true;
 }
 
 void InputSystem::ResetCalibration() {
     calibration_ = Vec3(0.f);
-    calibrated_ = false;
 }
 
 float InputSystem::GetAxis(std::string_view name) const {

@@ -69,9 +69,7 @@ public:
     int touchCount() const { return static_cast<int>(touches_.size()); }
     Touch GetTouch(int i) const;
     Vec3 acceleration() const { return raw_ - calibration_; }
-    Vec3 rawAcceleration() const { return raw_; }
     long long accelerometerReadings() const { return readings_; }
-    bool calibrated() const { return calibrated_; }
     void Calibrate();
     void ResetCalibration();
     float GetAxis(std::string_view name) const;
@@ -90,7 +88,6 @@ private:
     Vec3 raw_{0.f, 0.f, -1.f};
     long long readings_ = 0;
     Vec3 calibration_{0.f};
-    bool calibrated_ = false;
     float injectedAxis_ = 0.f;
     float controllerAxis_ = 0.f;
 };

@@ -28,7 +28,6 @@ public:
     // Forgets the collider's overlaps without exit events and drops its undelivered events.
     void Unregister(Collider& c);
 
-    int colliderCount() const { return static_cast<int>(colliders_.size()); }
     // Whether the last step found this body inside this trigger.
     bool IsOverlapping(const Collider& trigger, const Collider& body) const;
     int overlapCount() const { return static_cast<int>(overlaps_.size()); }

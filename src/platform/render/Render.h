@@ -56,9 +56,19 @@ public:
     void Inspect(Inspector& out) const override;
 };
 
+// A behaviour that remembers when it was last enabled, so that among equals the one enabled
+// last can win (the live camera rig, the live bend). Its OnEnable stamps the order.
+class EnableOrdered : public Behaviour {
+public:
+    std::uint64_t enabledOrder() const { return enabledOrder_; }
+
+protected:
+    std::uint64_t enabledOrder_ = 0;
+};
+
 // A camera rig. The shown one (active and enabled) with the highest priority is live; ties go
 // to the one enabled last.
-class VirtualCamera : public Behaviour {
+class VirtualCamera : public EnableOrdered {
 public:
     int priority = 10;
     float fieldOfView = 60.f;  // vertical, degrees
@@ -68,10 +78,6 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Inspect(Inspector& out) const override;
-    std::uint64_t enabledOrder() const { return enabledOrder_; }
-
-private:
-    std::uint64_t enabledOrder_ = 0;
 };
 
 // A polyline of settable points. Indices outside 0..positionCount-1 are ignored (reads give zero).
@@ -134,7 +140,7 @@ struct CurvedWorld {
     }
 };
 
-class CurvedWorldController : public Behaviour {
+class CurvedWorldController : public EnableOrdered {
 public:
     float horizontalBendSize = 0.f;
     float verticalBendSize = 0.f;
@@ -147,10 +153,6 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Inspect(Inspector& out) const override;
-    std::uint64_t enabledOrder() const { return enabledOrder_; }
-
-private:
-    std::uint64_t enabledOrder_ = 0;
 };
 
 // Scene-wide render state: the sky, and lookups of the live rig, the bend and what to draw.
@@ -171,7 +173,6 @@ public:
     // Everything enabled, in the order it was enabled.
     const std::vector<MeshRenderer*>& meshRenderers() const { return meshes_; }
     const std::vector<LineRenderer*>& lineRenderers() const { return lines_; }
-    const std::vector<VirtualCamera*>& cameras() const { return cameras_; }
 
 private:
     friend class MeshRenderer;
