@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "garage/GarageSceneFixture.h"
+#include "garage/GarageViews.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"
@@ -46,19 +47,8 @@ protected:
 // every screen of the garage.
 TEST_F(GarageSceneLayoutTest, ControlsStayOnScreenAndApartFromFourThreeToWidePhones) {
     const Vec2 screens[] = {{1920.f, 1080.f}, {1440.f, 1080.f}, {1024.f, 768.f}, {2400.f, 1080.f}, {1280.f, 720.f}};
-    struct View {
-        const char* screen;
-        int category;
-        bool steadyOpen;
-    };
-    const View views[] = {{"main", 0, false}, {"main", 0, true}, {"main", 4, false}, {"setting", 0, false},
-                          {"shop", 0, false}, {"reward", 0, false}, {"turtle", 0, false}, {"para", 0, false},
-                          {"fuel", 0, false}, {"quit", 0, false}, {"privacy", 0, false}, {"lock", 0, false}};
-    for (const View& v : views) {
-        // The tabs' own bindings swap the car rows, so press the tab as a player would.
-        garage->catBtns[v.category]->Click();
-        garage->ChangeScreen(v.screen);
-        if (v.steadyOpen != garage->steadyActive()) garage->Btn_Steady();
+    for (const testing_support::GarageView& v : testing_support::kGarageViews) {
+        testing_support::ShowGarageView(*garage, v);
         Frames(30);  // animations settle
         for (Vec2 screen : screens) {
             const std::vector<Control> controls = Controls(screen);

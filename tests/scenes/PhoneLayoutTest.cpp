@@ -26,6 +26,7 @@
 #include "scenes/AgeConsentGate.h"
 #include "scenes/NoticeBand.h"
 #include "scenes/SceneList.h"
+#include "garage/GarageViews.h"
 #include "support/EngineFixture.h"
 
 using namespace eng;
@@ -235,18 +236,8 @@ TEST_F(PhoneLayoutTest, EveryGarageScreenFitsEverySize) {
     Frames(2);
     auto* garage = world().FindObjectOfType<MainMenuGarage>();
     ASSERT_NE(garage, nullptr);
-    struct View {
-        const char* screen;
-        int category;
-        bool steadyOpen;
-    };
-    const View views[] = {{"main", 0, false}, {"main", 0, true},     {"main", 4, false},    {"setting", 0, false},
-                          {"shop", 0, false}, {"reward", 0, false},  {"turtle", 0, false},  {"para", 0, false},
-                          {"fuel", 0, false}, {"quit", 0, false},    {"privacy", 0, false}, {"lock", 0, false}};
-    for (const View& v : views) {
-        garage->catBtns[v.category]->Click();
-        garage->ChangeScreen(v.screen);
-        if (v.steadyOpen != garage->steadyActive()) garage->Btn_Steady();
+    for (const testing_support::GarageView& v : testing_support::kGarageViews) {
+        testing_support::ShowGarageView(*garage, v);
         Frames(30);
         Measure(std::string("garage ") + v.screen + (v.category ? " test drive" : "") + (v.steadyOpen ? " bonus" : ""));
     }

@@ -3,9 +3,7 @@
 // again from what the CPU holds, and the run stands paused as when the window is left.
 // Runs in a private Xvfb; skipped when there is none.
 #include <SDL.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include <cstdlib>
 #include <memory>
@@ -18,22 +16,13 @@
 #include "run/GameController.h"
 #include "scenes/SceneList.h"
 #include "support/EngineFixture.h"
+#include "support/GlDriver.h"
 #include "support/TempDir.h"
 #include "support/Xvfb.h"
 
 namespace {
 
-// The GL driver keeps a few allocations to the end and is unloaded when the window goes, which
-// would leave the leak check unable to name (and so to excuse) it: keep it loaded.
-void PinGlDriver() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            std::string name = info->dlpi_name ? info->dlpi_name : "";
-            if (name.find("_dri.so") != std::string::npos) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD);
-            return 0;
-        },
-        nullptr);
-}
+using testing_support::PinGlDriver;
 
 class WindowContext : public testing_support::EngineTest {
 protected:

@@ -2,9 +2,7 @@
 // send them) reach the controls and the input state, and an advert on screen takes them all.
 // Runs in a private Xvfb; skipped when there is none.
 #include <SDL.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include <cstdlib>
 #include <string>
@@ -25,6 +23,7 @@
 #include "run/GameController.h"
 #include "scenes/SceneList.h"
 #include "support/EngineFixture.h"
+#include "support/GlDriver.h"
 #include "support/ScopedEnv.h"
 #include "support/Xvfb.h"
 
@@ -32,17 +31,7 @@ namespace {
 
 using eng::Vec2;
 
-// The GL driver keeps a few allocations to the end and is unloaded when the window goes, which
-// would leave the leak check unable to name (and so to excuse) it: keep it loaded.
-void PinGlDriver() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            std::string name = info->dlpi_name ? info->dlpi_name : "";
-            if (name.find("_dri.so") != std::string::npos) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD);
-            return 0;
-        },
-        nullptr);
-}
+using testing_support::PinGlDriver;
 using eng::Vec4;
 
 class WindowInput : public testing_support::EngineTest {
