@@ -17,11 +17,7 @@ constexpr float kMusicShare = 0.25f;  // music plays under the effects
 constexpr float kChainStepSemitones = 2.f;
 constexpr int kChainTopStep = 6;  // the seventh pass of a chain is an octave up; later ones stay there
 
-// The profile's settings; a scene without a live profile (a bare test fixture) plays at full
-// volume and gives no pulses.
-float MasterVolume() {
-    return comunication::InfoControl ? comunication::InfoControl->MasterVolume : 1.f;
-}
+// A scene without a live profile (a bare test fixture) gives no pulses.
 bool VibrationOn() { return comunication::InfoControl && comunication::InfoControl->isVibration; }
 
 void Pulse(HapticKind kind) {
@@ -64,7 +60,7 @@ void SoundManager::PlayMusic(bool isMainMenu) {
     if (tracks.empty() || !musicAudio) return;  // a scene set-up fault; nothing to play
     i = eng::Random::Range(0, static_cast<int>(tracks.size()));
     musicAudio->clip = tracks[i];
-    musicAudio->volume = MasterVolume() * kMusicShare;
+    musicAudio->volume = comunication::LiveMasterVolume() * kMusicShare;
     musicAudio->Play();
 }
 
@@ -75,7 +71,7 @@ void SoundManager::PlaySFX(std::string_view sName) {
     }
     // An unknown name replays whatever the channel last held.
     if (!sfxAudio) return;
-    sfxAudio->volume = MasterVolume();
+    sfxAudio->volume = comunication::LiveMasterVolume();
     sfxAudio->pitch = 1.f;  // a chain's whoosh may have left it raised
     sfxAudio->Play();
 }
@@ -88,7 +84,7 @@ float SoundManager::ChainPitch(int chain) {
 void SoundManager::PlayChainWhoosh(int chain) {
     if (!sfxAudio) return;
     sfxAudio->clip = closePass_sfx;
-    sfxAudio->volume = MasterVolume();
+    sfxAudio->volume = comunication::LiveMasterVolume();
     sfxAudio->pitch = ChainPitch(chain);
     sfxAudio->Play();
 }
@@ -106,7 +102,7 @@ eng::AudioSource* SoundManager::SpawnTemporarySource() {
 void SoundManager::CreateWinnerSFX() {
     eng::AudioSource* src = SpawnTemporarySource();
     if (!src) return;
-    src->volume = MasterVolume();
+    src->volume = comunication::LiveMasterVolume();
     src->clip = win_sfx;
     Pulse(HapticKind::Success);
     src->Play();
@@ -118,7 +114,7 @@ void SoundManager::CreateTimmerSFX(float timmer) {
     if (!src) return;
     src->playOnAwake = false;
     src->loop = true;
-    src->volume = MasterVolume();
+    src->volume = comunication::LiveMasterVolume();
     src->clip = timmer_sfx;
     // The tick counts game time down: it is silent while the run stands still.
     src->object()->AddComponent<GameTimeSound>()->source = src;

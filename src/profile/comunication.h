@@ -32,6 +32,9 @@ bool IsUnlocked(int category, int index);
 class comunication : public eng::Behaviour {
 public:
     static inline comunication* InfoControl = nullptr;
+    // The live profile's master volume; a scene without one (a bare test fixture) plays at full
+    // volume.
+    static float LiveMasterVolume() { return InfoControl ? InfoControl->MasterVolume : 1.f; }
 
 private:
     std::string fileName{profile_keys::kSaveRecord};

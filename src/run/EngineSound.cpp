@@ -8,10 +8,6 @@
 #include "run/CarController.h"
 #include "run/Level_Generator.h"
 
-namespace {
-float MasterVolume() { return comunication::InfoControl ? comunication::InfoControl->MasterVolume : 1.f; }
-}  // namespace
-
 float EngineTone::PitchFor(float speed) const {
     const float share = fullSpeed > 0.f ? std::max(speed, 0.f) / fullSpeed : 1.f;
     const float p = idlePitch + (1.f - idlePitch) * std::pow(share, curve);
@@ -65,7 +61,7 @@ void EngineSound::LateUpdate() {
         // The rasp sounds only while the engine does: the end of a run stops both.
         const bool engineOn = engine && engine->isPlaying();
         raspAud->pitch = pitch;
-        raspAud->volume = MasterVolume() * tone.raspLevel * rasp_;
+        raspAud->volume = comunication::LiveMasterVolume() * tone.raspLevel * rasp_;
         if (engineOn && rasp_ > 0.01f) {
             if (!raspAud->isPlaying()) raspAud->Play();
         } else if (raspAud->isPlaying()) {

@@ -204,6 +204,8 @@ public:
     }
 
 private:
+    // Sets a label the scene may have left out.
+    static void SetText(eng::Text* label, std::string_view text);
     static comunication* Profile() { return comunication::InfoControl; }
     void LoadMyCar(int carCatagory, int carIndex);
     void ActivateSteadyBar(float sTime);

@@ -21,10 +21,6 @@ constexpr float kKmhPerMetrePerSecond = 3.6f;
 constexpr int kMetresShownUpTo = 1000;
 constexpr const char* kTimes = "\xC3\x97";  // the multiplication sign, as the chain reads "×2"
 
-void SetText(eng::Text* label, std::string_view text) {
-    if (label) label->SetText(text);
-}
-
 // "850 m", "1.24 km".
 void WriteDistance(eng::TextLine& line, int metres) {
     if (metres < kMetresShownUpTo) {

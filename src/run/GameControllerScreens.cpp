@@ -36,11 +36,11 @@ eng::Text* TextAt(eng::SceneObject* root, std::initializer_list<int> path) {
     return root ? root->GetComponent<eng::Text>() : nullptr;
 }
 
-void SetText(eng::Text* label, std::string_view text) {
+}  // namespace
+
+void GameController::SetText(eng::Text* label, std::string_view text) {
     if (label) label->SetText(text);
 }
-
-}  // namespace
 
 const GameController::Screen GameController::kScreens[] = {
     {"target", &GameController::ScreenTarget}, {"game", &GameController::ScreenGame},
