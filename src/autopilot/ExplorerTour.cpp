@@ -323,6 +323,11 @@ const std::vector<LeftAlone>& TourLeftAlone() {
     static const std::vector<LeftAlone> alone = {
         {"MainMenuGarage.Btn_Quit(true)", "it ends the game"},
         {"MainMenuGarage.Btn_FreeTank", "it is offered only where there are no adverts, and they are on", AdvertsOn},
+        // A watch plays a recording on a copy of the player: the rules read the live profile,
+        // which a watch puts aside and brings back whole, outside every cause they know.
+        {"GameController.Btn_Watch", "a watch plays on a copy of the player, outside the rules' causes"},
+        {"GameController.Btn_LeaveWatch", "it shows only during a watch"},
+        {"GameController.Btn_Share", "it copies a link, only in a browser"},
     };
     return alone;
 }

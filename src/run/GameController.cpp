@@ -5,6 +5,7 @@
 #include "platform/core/Time.h"
 #include "platform/feedback/Feedback.h"
 #include "platform/haptics/Haptics.h"
+#include "platform/input/InputTape.h"
 #include "platform/log/Log.h"
 #include "platform/render/Render.h"
 #include "platform/core/StaticReset.h"
@@ -12,6 +13,7 @@
 #include "profile/comunication.h"
 #include "run/CarController.h"
 #include "run/Level_Generator.h"
+#include "run/RunWatch.h"
 
 namespace {
 const eng::StaticReset resetIns([] { GameController::ins = nullptr; });
@@ -44,9 +46,12 @@ void GameController::OnDisable() { eng::Log::Info("---------------------------gh
 
 void GameController::OnDestroy() {
     if (ins == this) ins = nullptr;
+    RunWatch::RunGone();
 }
 
 void GameController::Start() {
+    RunWatch::RunStarting();
+    Show(watchBar, RunWatch::watching());
     comunication* p = Profile();
     const int missionGems = p ? p->missionGems : 0;
 
@@ -194,6 +199,9 @@ void GameController::LoadMyCar(int carCatagory, int carIndex) {
 }
 
 void GameController::Update() {
+    // The back key leaves a watch at any time; the recording's own back presses pause it as
+    // they paused the run.
+    if (RunWatch::playing() && eng::Engine::Current().Get<eng::InputTape>().TakeLiveBack()) Btn_LeaveWatch();
     // The distance and the chain's clock run in game time, and only while the run goes on.
     if (runEnd_ == RunEnd::None && trackScr) score.Drive(trackScr->moveSpeed, eng::Time::deltaTime);
     UpdateSpeedReadout();

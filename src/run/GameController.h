@@ -132,6 +132,13 @@ public:
     ResultLines winResults, failResults;
     eng::Text* winGemsThisRun = nullptr;  // "Gems this run: N" under the win message
 
+    // Watching a run again: the bar over everything while a recording plays (with its way
+    // out), and the results panels' WATCH and SHARE buttons, shown where they can work.
+    eng::SceneObject* watchBar = nullptr;
+    eng::Text* watchStatus = nullptr;
+    std::vector<eng::SceneObject*> watchButtons;
+    std::vector<eng::SceneObject*> shareButtons;
+
     // The road's speed against the run's normal speed (1 cruising, lower under the brake and
     // the power-ups), and whether the brake is held: what the speed cues follow.
     float SpeedShare() const;
@@ -163,6 +170,12 @@ public:
     // from the garage costs; with too little fuel, "fuel" and the popup instead.
     void Btn_Retry();
     void CloseFuelPopup();
+    // This run again, from its start, on a copy of the player (nothing of it is saved).
+    void Btn_Watch();
+    // The browser's clipboard gets a link that plays this run in any browser.
+    void Btn_Share();
+    // Out of a watch, back to the garage.
+    void Btn_LeaveWatch();
 
     void OnEnable() override;
     void Start() override;
@@ -239,6 +252,7 @@ private:
     // Where the rising chain sound goes, once the sound table has one.
     void PlayChainSound(int chain);
     void ShowResults(const ResultLines& lines, int levelReached);
+    void ShowWatchButtons();
     int shownKmh_ = -1;
     int shownDistance_ = -1;
     int shownChain_ = 0;

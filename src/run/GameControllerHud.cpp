@@ -12,6 +12,7 @@
 #include "run/GameController.h"
 #include "run/Level_Generator.h"
 #include "run/PopUpText.h"
+#include "run/RunWatch.h"
 
 namespace {
 
@@ -92,4 +93,6 @@ void GameController::ShowResults(const ResultLines& lines, int levelReached) {
     SetText(lines.bonusGems, numtext::Num(quarvelShashka));
     SetText(lines.allGems, numtext::Num(gems));
     SetText(lines.level, numtext::Num(levelReached));
+    RunWatch::RunEnded(total, bests_.newBestScore);
+    ShowWatchButtons();
 }

@@ -18,6 +18,7 @@
 #include "run/GameController.h"
 #include "run/GameplayUIAnim.h"
 #include "run/Level_Generator.h"
+#include "run/RunWatch.h"
 
 namespace {
 
@@ -292,13 +293,14 @@ void GameController::StopCarSounds(bool engineToo) {
 }
 
 // A run opened without the boot scene (tests, --scene) has no ads manager: it shows no adverts,
-// as it does whenever no advert is ready.
+// as it does whenever no advert is ready. A watched run shows none either: the recording saw
+// its adverts' frames go by without it.
 void GameController::RequestInterstitialAd() {
-    if (AdsManager::instance) AdsManager::instance->showInterstitialAutoAd();
+    if (AdsManager::instance && !RunWatch::watching()) AdsManager::instance->showInterstitialAutoAd();
 }
 
 void GameController::RequestRewardedAd() {
-    if (AdsManager::instance) AdsManager::instance->showRewardedAutoAd();
+    if (AdsManager::instance && !RunWatch::watching()) AdsManager::instance->showRewardedAutoAd();
 }
 
 // Through the loading screen, which ends in scene levelNum + 1.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/Pictures.h"
+#include "platform/core/Engine.h"
 #include "platform/anim/Animator.h"
 #include "run/GameController.h"
 #include "run/CarController.h"
@@ -180,6 +181,34 @@ void ResultsBlock(eng::World& w, eng::SceneObject* content, GameController::Resu
     out.laneGems = ResultRow(w, content, "LaneGems", {right, rowY(0)}, {right, compactY(0)}, "Lane gems");
     out.bonusGems = ResultRow(w, content, "BonusGems", {right, rowY(1)}, {right, compactY(1)}, "Bonus pad gems");
     out.allGems = ResultRow(w, content, "AllGems", {right, rowY(2)}, {right, compactY(2)}, "All gems");
+}
+
+// A results panel's row of buttons: its own first and last, WATCH between them, and SHARE
+// beside WATCH where the host can hand the player a link. Answers where slot i goes.
+struct ResultButtonRow {
+    int slots = 3;
+    float width = 260.f;
+    float step = 290.f;
+    Rect At(int i) const {
+        const float x = (static_cast<float>(i) - static_cast<float>(slots - 1) * 0.5f) * step;
+        return Rect::At(kCentre, {x, 0.f}, {width, 110.f});
+    }
+};
+
+ResultButtonRow ButtonRow() {
+    if (eng::Engine::Current().host().CanShareLinks()) return {4, 205.f, 218.f};
+    return {};
+}
+
+void WatchButtons(eng::World& w, eng::SceneObject* buttons, const ResultButtonRow& row, GameController& gc) {
+    const content::Pictures& art = content::Art();
+    eng::Button* watch = ui::ButtonWithLabel(w, buttons, "Watch", row.At(1), &art.button, kAccent, "WATCH", 44.f);
+    ui::Bind(watch, "GameController.Btn_Watch", [&gc] { gc.Btn_Watch(); });
+    gc.watchButtons.push_back(watch->object());
+    if (row.slots < 4) return;
+    eng::Button* share = ui::ButtonWithLabel(w, buttons, "Share", row.At(2), &art.button, kAccent, "SHARE", 44.f);
+    ui::Bind(share, "GameController.Btn_Share", [&gc] { gc.Btn_Share(); });
+    gc.shareButtons.push_back(share->object());
 }
 
 // A stat line under a card's content: child 0 the value, child 1 its caption.
@@ -369,12 +398,11 @@ void BuildWinnerPanel(eng::World& w, eng::SceneObject* canvas, GameController& g
     ResultsBlock(w, content, gc.winResults);
     eng::SceneObject* buttons = ui::Group(w, panel, "Buttons", Rect::At(kCentre, {0.f, kResultsButtonsY}, {860.f, 120.f}));
     ui::Compact(buttons, Rect::At(kCentre, {0.f, kCompactButtonsY}, {860.f, 120.f}));
-    BindScreen(ui::ButtonWithLabel(w, buttons, "Next", Rect::At(kCentre, {-200.f, 0.f}, {340.f, 110.f}), &art.button, kGood,
-                                   "NEXT", 44.f),
-               gc, "replay");
-    BindScreen(ui::ButtonWithLabel(w, buttons, "Garage", Rect::At(kCentre, {200.f, 0.f}, {340.f, 110.f}), &art.button, kBlue,
-                                   "GARAGE", 44.f),
-               gc, "garage");
+    const ResultButtonRow row = ButtonRow();
+    BindScreen(ui::ButtonWithLabel(w, buttons, "Next", row.At(0), &art.button, kGood, "NEXT", 44.f), gc, "replay");
+    WatchButtons(w, buttons, row, gc);
+    BindScreen(ui::ButtonWithLabel(w, buttons, "Garage", row.At(row.slots - 1), &art.button, kBlue, "GARAGE", 44.f), gc,
+               "garage");
     panel->SetActive(false);
     gc.winner_Panel = panel;
 }
@@ -394,12 +422,12 @@ void BuildFailedPanel(eng::World& w, eng::SceneObject* canvas, GameController& g
     ResultsBlock(w, content, gc.failResults);
     eng::SceneObject* buttons = ui::Group(w, panel, "Buttons", Rect::At(kCentre, {0.f, kResultsButtonsY}, {860.f, 120.f}));
     ui::Compact(buttons, Rect::At(kCentre, {0.f, kCompactButtonsY}, {860.f, 120.f}));
-    ui::Bind(ui::ButtonWithLabel(w, buttons, "Retry", Rect::At(kCentre, {-200.f, 0.f}, {340.f, 110.f}), &art.button, kGood,
-                                 "RETRY", 44.f),
-             "GameController.Btn_Retry", [&gc] { gc.Btn_Retry(); });
-    BindScreen(ui::ButtonWithLabel(w, buttons, "Garage", Rect::At(kCentre, {200.f, 0.f}, {340.f, 110.f}), &art.button, kBlue,
-                                   "GARAGE", 44.f),
-               gc, "garage");
+    const ResultButtonRow row = ButtonRow();
+    ui::Bind(ui::ButtonWithLabel(w, buttons, "Retry", row.At(0), &art.button, kGood, "RETRY", 44.f), "GameController.Btn_Retry",
+             [&gc] { gc.Btn_Retry(); });
+    WatchButtons(w, buttons, row, gc);
+    BindScreen(ui::ButtonWithLabel(w, buttons, "Garage", row.At(row.slots - 1), &art.button, kBlue, "GARAGE", 44.f), gc,
+               "garage");
 
     // Over the card when RETRY finds too little fuel.
     eng::SceneObject* popup = FullPanel(w, panel, "FuelPopup");
@@ -446,6 +474,24 @@ void BuildTargetPanel(eng::World& w, eng::SceneObject* canvas, GameController& g
     gc.targetPanel = panel;
 }
 
+// Over every panel while a recording plays: what is on the screen, and the way out, which
+// answers the player's own finger while the recording drives everything else.
+void BuildWatchBar(eng::World& w, GameController& gc) {
+    const content::Pictures& art = content::Art();
+    eng::SceneObject* canvas = w.CreateObject("WatchCanvas");
+    canvas->AddComponent<eng::Canvas>()->sortingOrder = rs::kWatchBarSortingOrder;
+    canvas->AddComponent<eng::RectTransform>();
+    eng::Image* bar = ui::Picture(w, canvas, "WatchBar", Rect::At(kBottom, {0.f, 70.f}, {640.f, 110.f}), &art.panel, kPanel);
+    gc.watchStatus = ui::Label(w, bar->object(), "Status", Rect::At({0.f, 0.5f}, {200.f, 0.f}, {380.f, 70.f}), "WATCHING A RUN",
+                               32.f, kAccent, true);
+    eng::Button* leave = ui::ButtonWithLabel(w, bar->object(), "Leave", Rect::At({1.f, 0.5f}, {-120.f, 0.f}, {210.f, 90.f}),
+                                             &art.button, kBlue, "BACK", 40.f);
+    leave->liveDuringPlayback = true;
+    ui::Bind(leave, "GameController.Btn_LeaveWatch", [&gc] { gc.Btn_LeaveWatch(); });
+    bar->object()->SetActive(false);
+    gc.watchBar = bar->object();
+}
+
 }  // namespace
 
 void BuildRunPanels(eng::World& w, GameController& gc) {
@@ -469,6 +515,8 @@ void BuildRunPanels(eng::World& w, GameController& gc) {
     fader->object()->SetActive(false);
     gc.fader = fader;
     for (const eng::Picture& p : art.loading) gc.lbgs.push_back(&p);
+
+    BuildWatchBar(w, gc);
 }
 
 }  // namespace scenes

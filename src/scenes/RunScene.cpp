@@ -13,6 +13,7 @@
 #include "run/EngineSound.h"
 #include "run/GameController.h"
 #include "run/PauseOnLeave.h"
+#include "run/RunWatch.h"
 #include "run/TiltWatch.h"
 #include "run/RunTags.h"
 #include "run/SpeedFov.h"
@@ -167,6 +168,13 @@ WindStreaks* BuildWind(eng::World& w, eng::SceneObject* parent) {
 }  // namespace
 
 void BuildRunScene(eng::World& world, int sceneIndex) {
+    // The level in force is the live profile's, the one that came through the garage; a run
+    // opened straight from the command line has no live profile yet and drives as a first run.
+    // Before anything of the scene draws a random number: from here on the run is recorded, or
+    // a recorded one plays (with the road level it was built for).
+    const int level = RunWatch::SceneBuilding(
+        sceneIndex, comunication::InfoControl ? comunication::InfoControl->playerLevel : profile_settings::kPlayerLevel);
+
     // The profile first: it must be live before the run controller starts.
     BuildProfileObject(world);
 
@@ -213,9 +221,6 @@ void BuildRunScene(eng::World& world, int sceneIndex) {
 
     // Road, traffic, the car's steering limits and contact body, skid trails and the off-road
     // warning inside the game panel.
-    // The level in force is the live profile's, the one that came through the garage; a run
-    // opened straight from the command line has no live profile yet and drives as a first run.
-    const int level = comunication::InfoControl ? comunication::InfoControl->playerLevel : profile_settings::kPlayerLevel;
     Level_Generator* track = BuildTrack(world, TrackSlots{gcObj, car, gc->gamePlay_Panel, sceneIndex, level});
     BuildEngineSound(world, *car, track);
 

@@ -62,6 +62,8 @@ inline constexpr float kStartVerticalShift = -0.2f;
 inline constexpr float kBendStart = 10.f;
 
 // Run counters at the start of every run.
+// The bar of a watched run sits over the run's own canvas, fader and results cards included.
+inline constexpr int kWatchBarSortingOrder = 20;
 inline constexpr int kStartGems = 0;
 inline constexpr int kStartOvertakes = 0;
 inline constexpr int kStartBonusGems = 0;

@@ -1,6 +1,7 @@
 #include "platform/app/Lifecycle.h"
 
 #include "platform/audio/Audio.h"
+#include "platform/input/InputTape.h"
 #include "platform/log/Log.h"
 
 namespace eng {
@@ -73,12 +74,21 @@ void Lifecycle::BeginFrame() {
         if (state != on) Log::Info(std::string("Application ") + LifecycleEventName(e));
         state = on;
         ApplySound();
-        // By index: a listener may subscribe another, which hears only later events.
-        const std::size_t n = listeners_.size();
-        for (std::size_t i = 0; i < n; ++i)
-            if (listeners_[i].call) listeners_[i].call(e);
+        // A playback's game hears the recording's events, not the viewer's.
+        if (InputTape* tape = engine_.Find<InputTape>()) {
+            if (tape->holdsLive()) continue;
+            tape->Lifecycle(e);
+        }
+        Deliver(e);
     }
     delivering_.clear();
+}
+
+void Lifecycle::Deliver(LifecycleEvent e) {
+    // By index: a listener may subscribe another, which hears only later events.
+    const std::size_t n = listeners_.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (listeners_[i].call) listeners_[i].call(e);
 }
 
 }  // namespace eng

@@ -42,6 +42,8 @@ public:
     bool interrupted() const { return interrupted_; }
 
     void BeginFrame() override;
+    // To the listeners only, as a playback hands on what the recording heard.
+    void Deliver(LifecycleEvent e);
 
 private:
     void ApplySound();

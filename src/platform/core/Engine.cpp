@@ -87,6 +87,7 @@ void Engine::Frame(float unscaled) {
         return;
     }
 
+    if (tap_) unscaled = tap_->InputDone(unscaled);
     float scale = Time::timeScale;
     Time::unscaledDeltaTime = unscaled;
     Time::deltaTime = unscaled * scale;

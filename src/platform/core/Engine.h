@@ -3,7 +3,8 @@
 //
 // A frame, in this order (Engine::Frame):
 //   1. Input: the backend pumps its events, the host its own (Host::BeginFrame), then every
-//      service's BeginFrame (input state, touch phases, the input script, lifecycle events).
+//      service's BeginFrame (input state, touch phases, the input script, lifecycle events);
+//      then the frame tap, if any, records that input or replaces it and sets the frame's length.
 //   2. Fixed steps: game time accumulates unscaled × timeScale; while a whole fixed step is
 //      held, run one: pending Starts, every live behaviour's FixedUpdate, then every service's
 //      AfterFixedStep (trigger detection and its enter/exit callbacks). No step runs at time
@@ -56,6 +57,16 @@ public:
     virtual void Render(Engine&) {}
 };
 
+// Stands between the live devices and the game for a stretch of play (InputTape): a recording
+// hears each frame's length and input, a playback supplies them.
+class FrameTap {
+public:
+    virtual ~FrameTap() = default;
+    // Once the input phase of a frame that runs (not suspended) is over: the length the frame
+    // runs for, given the backend's.
+    virtual float InputDone(float realSeconds) = 0;
+};
+
 struct EngineConfig {
     ProductNames product;          // title, data-directory name, variable prefix (the app's)
     // The window icon, kIconSize × kIconSize RGBA pixels; empty: the system's default.
@@ -102,6 +113,13 @@ public:
     void SetSuspended(bool on) { suspended_ = on; }
     bool suspended() const { return suspended_; }
 
+    // One tap at a time; nullptr takes it away.
+    void SetFrameTap(FrameTap* tap) { tap_ = tap; }
+    FrameTap* frameTap() const { return tap_; }
+    // The game time held towards the next fixed step: part of where a stretch of play starts.
+    double fixedStepCarry() const { return accumulator_; }
+    void SetFixedStepCarry(double seconds) { accumulator_ = seconds; }
+
     void RequestQuit(int exitCode = 0);
     bool quitRequested() const { return quit_; }
     int exitCode() const { return exitCode_; }
@@ -124,6 +142,7 @@ private:
     std::vector<Service*> order_;  // creation order, for the frame hooks
     Backend* backend_ = nullptr;
     Host* host_ = nullptr;
+    FrameTap* tap_ = nullptr;
     std::unique_ptr<Host> ownHost_;
     double accumulator_ = 0.0;
     bool quit_ = false;

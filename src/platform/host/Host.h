@@ -87,6 +87,11 @@ public:
     virtual float DisplayDensity() { return 1.f; }
     // What the system covers at the screen's edges; the UI lays nothing out under it.
     virtual SafeAreaInsets SafeArea() { return {}; }
+
+    // A link to this very page with `query` as its address's query, for the player to send on:
+    // where the host is a page (a browser), it goes to the clipboard and the player is told.
+    virtual bool CanShareLinks() const { return false; }
+    virtual void CopyLink(const std::string& /*query*/) {}
 };
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "platform/input/Input.h"
 
+#include "platform/input/InputTape.h"
 #include "platform/text/Ascii.h"
 
 #include <algorithm>
@@ -50,7 +51,7 @@ bool Input::GetKeyUp(KeyCode k) { return Sys().GetKeyUp(k); }
 
 static_assert(static_cast<int>(KeyCode::F12) < 16, "key tables hold every key code");
 
-InputSystem::InputSystem(Engine&) {
+InputSystem::InputSystem(Engine& engine) : engine_(engine) {
     touches_.reserve(kMaxTouches);
     incoming_.reserve(kMaxTouches);
 }
@@ -78,6 +79,13 @@ void InputSystem::EndFrame() {
 void InputSystem::InjectKey(KeyCode k, bool down) {
     int i = static_cast<int>(k);
     if (i <= 0 || i >= kKeys) return;
+    if (InputTape* tape = engine_.Find<InputTape>()) {
+        if (tape->holdsLive()) {
+            if (k == KeyCode::Escape && down) tape->NoteLiveBack();
+            return;
+        }
+        tape->Key(k, down);
+    }
     if (down && !down_[i]) pressedThisFrame_[i] = true;
     if (!down && down_[i]) releasedThisFrame_[i] = true;
     down_[i] = down;
@@ -127,6 +135,10 @@ void InputSystem::Apply(const Touch& in) {
 }
 
 void InputSystem::InjectAccelerometer(Vec3 raw) {
+    if (InputTape* tape = engine_.Find<InputTape>()) {
+        if (tape->holdsLive()) return;
+        raw = tape->Tilt(raw);
+    }
     raw_ = raw;
     ++readings_;
 }
@@ -134,12 +146,41 @@ void InputSystem::InjectAccelerometer(Vec3 raw) {
 void InputSystem::SetAxis(std::string_view name, float value) {
     if (name != kHorizontal) return;
     if (!(value == value)) value = 0.f;
-    injectedAxis_ = std::clamp(value, -1.f, 1.f);
+    value = std::clamp(value, -1.f, 1.f);
+    if (InputTape* tape = engine_.Find<InputTape>()) {
+        if (tape->holdsLive()) return;
+        value = tape->Axis(value);
+    }
+    injectedAxis_ = value;
 }
 
 void InputSystem::SetControllerAxis(float horizontal) {
     if (!(horizontal == horizontal)) horizontal = 0.f;
-    controllerAxis_ = std::clamp(horizontal, -1.f, 1.f);
+    horizontal = std::clamp(horizontal, -1.f, 1.f);
+    if (InputTape* tape = engine_.Find<InputTape>()) {
+        if (tape->holdsLive()) return;
+        horizontal = tape->Stick(horizontal);
+    }
+    controllerAxis_ = horizontal;
+}
+
+InputSystem::Held InputSystem::held() const {
+    Held h;
+    for (int i = 1; i < kKeys; ++i)
+        if (down_[i]) h.keys |= 1u << i;
+    h.axis = injectedAxis_;
+    h.stick = controllerAxis_;
+    h.raw = raw_;
+    h.calibration = calibration_;
+    return h;
+}
+
+void InputSystem::SetHeld(const Held& h) {
+    for (int i = 1; i < kKeys; ++i) down_[i] = (h.keys >> i) & 1u;
+    injectedAxis_ = h.axis;
+    controllerAxis_ = h.stick;
+    raw_ = h.raw;
+    calibration_ = h.calibration;
 }
 
 Touch InputSystem::GetTouch(int i) const {

@@ -66,6 +66,18 @@ public:
     void SetAxis(std::string_view name, float value);
     void SetControllerAxis(float horizontal);
 
+    // What is held, for a stretch of play recorded or played back (InputTape): keys, axes, the
+    // raw motion reading and its calibration. Setting it raises no this-frame flag.
+    struct Held {
+        unsigned keys = 0;  // bit k: KeyCode k
+        float axis = 0.f;
+        float stick = 0.f;
+        Vec3 raw{0.f, 0.f, -1.f};
+        Vec3 calibration{0.f};
+    };
+    Held held() const;
+    void SetHeld(const Held& h);
+
     int touchCount() const { return static_cast<int>(touches_.size()); }
     Touch GetTouch(int i) const;
     Vec3 acceleration() const { return raw_ - calibration_; }
@@ -80,6 +92,7 @@ public:
 private:
     static constexpr int kKeys = 16;
     void Apply(const Touch& t);
+    Engine& engine_;
     bool down_[kKeys] = {};
     bool pressedThisFrame_[kKeys] = {};
     bool releasedThisFrame_[kKeys] = {};

@@ -70,6 +70,13 @@ bool HasKey(std::string_view key);
 WriteResult DeleteKey(std::string_view key);
 std::vector<PrefEntry> List();  // sorted by key
 
+// Until EndScratch, every set, delete and copy lands in memory over the store and every read
+// sees it there first; EndScratch drops all of it, so the store is exactly as it was. For play
+// that must leave nothing behind (a watched recording runs the game's own saves).
+void BeginScratch();
+void EndScratch();
+bool scratch();
+
 const StoreStatus& Status();
 // How many sets, deletes and copies were asked of the store since the program started: one who
 // watches it (a checker, a tool) compares it with the count it saw last to know when to look.
@@ -94,6 +101,7 @@ public:
 
 private:
     bool open_ = true;
+    bool onStore_ = true;
     WriteResult stored_;
 };
 }  // namespace Prefs

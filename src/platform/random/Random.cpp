@@ -77,6 +77,22 @@ std::uint64_t Random::EntropySeed() {
 
 std::uint64_t Random::seed() { return gen().seed; }
 
+Random::State Random::Save() {
+    State out;
+    for (int i = 0; i < 4; ++i) out.words[i] = gen().s[i];
+    out.seed = gen().seed;
+    return out;
+}
+
+void Random::Restore(const State& state) {
+    Generator& g = gen();
+    for (int i = 0; i < 4; ++i) g.s[i] = state.words[i];
+    // xoshiro never leaves the all-zero state, and never reaches it: such a state is no
+    // sequence at all, so it starts over from its seed instead.
+    if ((g.s[0] | g.s[1] | g.s[2] | g.s[3]) == 0) g.Seed(state.seed);
+    g.seed = state.seed;
+}
+
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);

@@ -17,6 +17,16 @@ struct Random {
     static float Range(float minInclusive, float maxInclusive);
     // Uniform in [0, 1].
     static float value();
+
+    // Where the sequence stands: put back, it goes on exactly as it went from here, so a
+    // recorded stretch of play can be played again draw for draw.
+    struct State {
+        std::uint64_t words[4] = {};
+        std::uint64_t seed = 0;
+        bool operator==(const State&) const = default;
+    };
+    static State Save();
+    static void Restore(const State& state);
 };
 
 }  // namespace eng

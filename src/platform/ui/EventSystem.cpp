@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/core/SceneObject.h"
+#include "platform/input/InputTape.h"
 #include "platform/ui/UI.h"
 
 namespace eng {
@@ -52,6 +53,19 @@ template <class F> bool VisitTopmostFirst(const SceneObject& o, F& f) {
     for (int i = t->childCount() - 1; i >= 0; --i)
         if (VisitTopmostFirst(*t->ChildObject(i), f)) return true;
     return f(o);
+}
+
+// Whether a press on this control may go ahead now: a playback holds every live press back but
+// the way out's.
+bool Passes(Engine& engine, const Behaviour* c) {
+    const InputTape* tape = engine.Find<InputTape>();
+    if (!tape || !tape->holdsLive()) return true;
+    const auto* b = dynamic_cast<const Button*>(c);
+    return b && b->liveDuringPlayback;
+}
+
+void Note(Engine& engine, InputRecording::Op op, const Button& b) {
+    if (InputTape* tape = engine.Find<InputTape>()) tape->Control(op, b);
 }
 
 }  // namespace
@@ -111,19 +125,25 @@ int EventSystem::Holders(const Behaviour* control) const {
 // runs for the first of them and its release once the last has let go, so a hold counts once.
 void EventSystem::Take(int id, Behaviour* control) {
     pointers_[id] = control;
-    if (auto* b = dynamic_cast<Button*>(control); b && Holders(b) == 1) b->PointerDown();
+    if (auto* b = dynamic_cast<Button*>(control); b && Holders(b) == 1) {
+        Note(engine_, InputRecording::Op::Down, *b);
+        b->PointerDown();
+    }
 }
 
 void EventSystem::LetGo(int id) {
     Behaviour* c = std::exchange(pointers_[id], nullptr);
-    if (auto* b = dynamic_cast<Button*>(c); b && Holders(b) == 0) b->PointerUp();
+    if (auto* b = dynamic_cast<Button*>(c); b && Holders(b) == 0) {
+        Note(engine_, InputRecording::Op::Up, *b);
+        b->PointerUp();
+    }
 }
 
 void EventSystem::PointerDown(Vec2 p, int id) {
     if (id < 0 || id >= kMaxPointers) return;
     if (pointers_[id]) PointerUp(p, id);  // a lost up: end the old press first
     Behaviour* c = HitTest(p);
-    if (!c) return;
+    if (!c || !Passes(engine_, c)) return;
     Take(id, c);
     if (dynamic_cast<Slider*>(c)) PointerMove(p, id);
 }
@@ -131,7 +151,7 @@ void EventSystem::PointerDown(Vec2 p, int id) {
 void EventSystem::PointerMove(Vec2 p, int id) {
     if (id < 0 || id >= kMaxPointers) return;
     auto* s = dynamic_cast<Slider*>(pointers_[id]);
-    if (!s || !s->usable()) return;
+    if (!s || !s->usable() || !Passes(engine_, s)) return;
     Vec4 r = ComputeUIRect(*s->object(), screenSize).rect;
     if (r.z <= 0.f) return;
     s->SetNormalizedValue((p.x - r.x) / r.z);
@@ -141,9 +161,16 @@ void EventSystem::PointerUp(Vec2 p, int id) {
     if (id < 0 || id >= kMaxPointers) return;
     Behaviour* c = pointers_[id];
     if (!c) return;
+    if (!Passes(engine_, c)) {
+        pointers_[id] = nullptr;  // held from before the playback: its release is not the game's now
+        return;
+    }
     if (auto* b = dynamic_cast<Button*>(c)) {
         LetGo(id);
-        if (HitTest(p) == b) b->Click();
+        if (HitTest(p) == b) {
+            Note(engine_, InputRecording::Op::Click, *b);
+            b->Click();
+        }
     } else {
         PointerMove(p, id);
         pointers_[id] = nullptr;
@@ -154,7 +181,7 @@ Behaviour* EventSystem::held(int id) const { return id >= 0 && id < kMaxPointers
 
 void EventSystem::ControlDown(Button& b, int id) {
     if (id < 0 || id >= kMaxPointers) return;
-    if (!b.usable() || pointers_[id] == &b) return;
+    if (!b.usable() || pointers_[id] == &b || !Passes(engine_, &b)) return;
     // A pointer holds one control: whatever it held before is let go, not lost.
     if (pointers_[id]) LetGo(id);
     Take(id, &b);
@@ -166,6 +193,7 @@ void EventSystem::ControlUp(Button& b, int id) {
     // hidden behind a pause, or there never was a down) has nothing left to release.
     if (pointers_[id] != &b) return;
     LetGo(id);
+    Note(engine_, InputRecording::Op::Click, b);
     b.Click();
 }
 

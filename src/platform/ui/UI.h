@@ -163,6 +163,8 @@ struct Binding {
 class Button : public Behaviour {
 public:
     bool interactable = true;
+    // Still answers the live pointer while a recording plays back (InputTape): the way out.
+    bool liveDuringPlayback = false;
     std::vector<Binding> onClick;
     std::vector<Binding> onPointerDown;
     std::vector<Binding> onPointerUp;
