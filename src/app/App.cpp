@@ -10,6 +10,7 @@
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/host/desktop/DesktopHost.h"
 #include "platform/core/Engine.h"
+#include "app/WatchLink.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/KeyBindings.h"
 #include "platform/log/Log.h"
@@ -114,6 +115,7 @@ int GameRun::Run() {
             if (!options_.now.empty()) replay += " --now " + options_.now;
             engine.Get<autopilot::RuleChecker>().Engage(cfg.seed, replay);
         }
+        if (options_.watchGiven) QueueWatch(engine, options_.watch);
         if (scripted) engine.scenes().LoadImmediately(options_.scene);
         std::int64_t frames = scripted ? engine.Run(options_.frames, options_.seconds) : 0;
         code = engine.exitCode();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "boot/SceneIndex.h"
 #include "platform/clock/DateTime.h"
 #include "platform/log/Log.h"
 #include "platform/text/ReadNumber.h"
@@ -18,12 +19,13 @@ const char* UsageText() {
     return "usage: overtake [--headless] [--frames N] [--seconds S] [--seed N] [--data-dir DIR] [--log FILE]\n"
            "                [--scene N] [--now TIME] [--script FILE] [--dump-scene FILE]\n"
            "                [--screenshot FILE --screenshot-at SECONDS] [--test-scene] [--bench-render] [--autopilot] [--explore]\n"
-           "                [--help]\n"
+           "                [--watch RECORDING] [--help]\n"
            "       overtake prefs list | get KEY | set KEY int|float|string VALUE | delete KEY\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     Options o;
+    bool sceneGiven = false;
     auto value = [&](int& i, const char* name) -> const char* {
         if (i + 1 >= argc) {
             error = std::string(name) + " needs a value";
@@ -71,6 +73,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 if (error.empty()) error = "--scene takes a scene index";
                 return std::nullopt;
             }
+            sceneGiven = true;
+        } else if (a == "--watch") {
+            // A link that lost its recording still starts the game, which says so.
+            o.watchGiven = true;
+            if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) o.watch = argv[++i];
         } else if (a == "--screenshot-at") {
             if (!(v = value(i, "--screenshot-at")) || !ParseNumber(v, o.screenshotAt) || !std::isfinite(o.screenshotAt) ||
                 o.screenshotAt < 0) {
@@ -106,6 +113,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.command.push_back(a);
         }
     }
+    if (o.watchGiven && !sceneGiven) o.scene = scene_index::kGarage;
     return o;
 }
 

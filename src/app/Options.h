@@ -23,6 +23,11 @@ struct Options {
     std::string script;
     std::string dumpScene;
     std::string screenshot;
+    // A run to watch, as a recording's text (a shared link's watch=); checked when the game
+    // starts, not here, so that a bad one is said on the screen. The game then opens on the
+    // garage unless --scene says otherwise.
+    bool watchGiven = false;
+    std::string watch;
     double screenshotAt = 0.0;
     bool help = false;
     std::vector<std::string> command;  // e.g. {"prefs", "get", "KEY"}

@@ -327,7 +327,6 @@ const std::vector<LeftAlone>& TourLeftAlone() {
         // which a watch puts aside and brings back whole, outside every cause they know.
         {"GameController.Btn_Watch", "a watch plays on a copy of the player, outside the rules' causes"},
         {"GameController.Btn_LeaveWatch", "it shows only during a watch"},
-        {"GameController.Btn_Share", "it copies a link, only in a browser"},
     };
     return alone;
 }

@@ -9,6 +9,7 @@
 #include "audio/SoundManager.h"
 #include "boot/LoadingScreenManager.h"
 #include "garage/MainMenuGarage.h"
+#include "run/RunWatch.h"
 #include "garage/Stage_Controller.h"
 #include "platform/app/Application.h"
 #include "platform/audio/Audio.h"
@@ -91,6 +92,8 @@ void MainMenuGarage::Start() {
     RefreshDayButtons();
     RefreshAdvertButtons();
     RefreshFuelButtons();
+    // A shared run waits for the first garage, where the profile is live, and plays at once.
+    RunWatch::BeginQueued();
 }
 
 void MainMenuGarage::Update() {

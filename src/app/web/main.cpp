@@ -14,6 +14,7 @@
 #include "platform/backend/WindowBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/host/web/WebHost.h"
+#include "app/WatchLink.h"
 #include "platform/input/InputScript.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
@@ -146,6 +147,7 @@ int main(int argc, char** argv) {
 
     bool scripted = options->script.empty() || game.engine->Get<eng::InputScript>().Load(options->script);
     game.engine->scenes().SetBuildList(std::move(sceneList));
+    if (options->watchGiven) app::QueueWatch(*game.engine, options->watch);
     if (scripted) game.engine->scenes().LoadImmediately(options->scene);
     return 0;
 }
