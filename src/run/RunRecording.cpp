@@ -1,12 +1,20 @@
 #include "run/RunRecording.h"
 
-#include <bit>
 #include <cmath>
 #include <climits>
+#include <cstring>
 
 #include "boot/SceneIndex.h"
 
 namespace {
+
+// The bits of one type as another (the web's standard library has no std::bit_cast yet).
+template <class To, class From> To BitsAs(const From& from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof(To));
+    return to;
+}
 
 constexpr int kTestDriveCategory = 4;
 constexpr int kCarsPerCategory = 4;
@@ -57,7 +65,7 @@ struct In {
         std::uint32_t v = 0;
         for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(b[pos + i]) << (8 * i);
         pos += 4;
-        f = std::bit_cast<float>(v);
+        f = BitsAs<float>(v);
         return true;
     }
 };
@@ -133,7 +141,7 @@ std::vector<std::uint8_t> RunRecording::Bytes() const {
     PutVarint(out, static_cast<std::uint64_t>(start.playerLevel));
     PutVarint(out, static_cast<std::uint64_t>(start.missionGems));
     PutVarint(out, static_cast<std::uint64_t>(start.missionOvertakes));
-    const std::uint32_t armour = std::bit_cast<std::uint32_t>(start.missionArmour);
+    const std::uint32_t armour = BitsAs<std::uint32_t>(start.missionArmour);
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(armour >> (8 * i)));
     PutVarint(out, static_cast<std::uint64_t>(start.catID));
     PutVarint(out, static_cast<std::uint64_t>(start.carID));

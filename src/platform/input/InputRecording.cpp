@@ -1,12 +1,19 @@
 #include "platform/input/InputRecording.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 
 namespace eng {
 namespace {
+
+// The bits of one type as another (the web's standard library has no std::bit_cast yet).
+template <class To, class From> To BitsAs(const From& from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof(To));
+    return to;
+}
 
 using Op = InputRecording::Op;
 
@@ -22,10 +29,10 @@ void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
-void PutFloat(std::vector<std::uint8_t>& out, float f) { PutU32(out, std::bit_cast<std::uint32_t>(f)); }
+void PutFloat(std::vector<std::uint8_t>& out, float f) { PutU32(out, BitsAs<std::uint32_t>(f)); }
 
 void PutDouble(std::vector<std::uint8_t>& out, double d) {
-    const std::uint64_t v = std::bit_cast<std::uint64_t>(d);
+    const std::uint64_t v = BitsAs<std::uint64_t>(d);
     PutU32(out, static_cast<std::uint32_t>(v));
     PutU32(out, static_cast<std::uint32_t>(v >> 32));
 }
@@ -72,13 +79,13 @@ struct Bytes {
     bool Float(float& f) {
         std::uint32_t v = 0;
         if (!U32(v)) return false;
-        f = std::bit_cast<float>(v);
+        f = BitsAs<float>(v);
         return true;
     }
     bool Double(double& d) {
         std::uint32_t lo = 0, hi = 0;
         if (!U32(lo) || !U32(hi)) return false;
-        d = std::bit_cast<double>(static_cast<std::uint64_t>(hi) << 32 | lo);
+        d = BitsAs<double>(static_cast<std::uint64_t>(hi) << 32 | lo);
         return true;
     }
 };

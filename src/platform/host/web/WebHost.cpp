@@ -29,6 +29,8 @@ int web_host_owns_data();
 void web_host_keep_nothing();
 void web_host_vibrate(int on1, int off1, int on2, int off2, int on3);
 void web_host_keep_awake(int on);
+void web_host_copy_link(const char* query);
+int web_host_take_link(char* out, int size);
 }
 
 namespace eng {
@@ -39,6 +41,11 @@ void* gRunFrameArg = nullptr;
 
 constexpr float kStandardGravity = 9.80665f;
 constexpr float kStorageRefusedSeconds = 10.f;
+constexpr float kLinkCopiedSeconds = 4.f;
+constexpr float kLinkShownSeconds = 30.f;
+// A recording's text is capped well below this; the page's address adds little.
+constexpr int kMaxLinkBytes = 300 * 1024;
+constexpr const char* kLinkCopiedText = "Link copied";
 constexpr const char* kStorageRefusedText =
     "This browser keeps no saved games for this page (private browsing, or no space): your progress lasts until "
     "the page closes.";
@@ -68,6 +75,7 @@ void WebHost::BeginFrame(Engine& engine) {
     }
     if (web_host_take_storage_refusal())
         engine.Get<Notices>().Post("storage-refused", kStorageRefusedText, kStorageRefusedSeconds);
+    TakeLink(engine);
     InputSystem& input = engine.Get<InputSystem>();
     // A back gesture is a press of Escape: down for one frame, up the next.
     if (backHeld_) {
@@ -89,6 +97,24 @@ void WebHost::BeginFrame(Engine& engine) {
         // reads g with the sign the player feels (lying flat: 0, 0, -1).
         input.InjectAccelerometer(Vec3(-xyz[0], -xyz[1], -xyz[2]) / kStandardGravity);
     }
+}
+
+void WebHost::CopyLink(const std::string& query) { web_host_copy_link(query.c_str()); }
+
+void WebHost::TakeLink(Engine& engine) {
+    if (linkBuffer_.empty()) linkBuffer_.resize(kMaxLinkBytes);
+    const int result = web_host_take_link(linkBuffer_.data(), kMaxLinkBytes);
+    if (result == 0) return;
+    const std::string link(linkBuffer_.data());
+    if (result == 1) {
+        Log::Info("Link copied (" + std::to_string(link.size()) + " characters)");
+        engine.Get<Notices>().Post("share", kLinkCopiedText, kLinkCopiedSeconds);
+        return;
+    }
+    // No clipboard for the page (refused, or not offered): the link itself, for the player to
+    // copy by hand.
+    Log::Info("The browser refused the clipboard; the link: " + link);
+    engine.Get<Notices>().Post("share", link, kLinkShownSeconds);
 }
 
 bool WebHost::OpenAddress(const std::string& url, std::string& why) {

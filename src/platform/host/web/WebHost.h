@@ -8,6 +8,7 @@
 //
 // The browser's side is WebHost.js, linked into the page's script.
 #include <string>
+#include <vector>
 
 #include "platform/host/Host.h"
 
@@ -41,8 +42,13 @@ public:
     // The canvas's pixels per CSS pixel. The page keeps the canvas clear of the notch and the
     // rounded corners itself (page.css), so the game's safe area is the whole canvas.
     float DisplayDensity() override;
+    // To the clipboard; "Link copied", or the link itself where the browser refuses.
+    bool CanShareLinks() const override { return true; }
+    void CopyLink(const std::string& query) override;
 
 private:
+    void TakeLink(Engine& engine);
+    std::vector<char> linkBuffer_;  // the browser's answer to a link copied, made on first use
     bool backHeld_ = false;  // the Escape key went down for a back gesture last frame
     bool motionSeen_ = false;
     bool keepNothing_ = false;

@@ -302,6 +302,33 @@ var LibraryWebHost = {
     return 1;
   },
 
+  // A link to this page with the given query, to the clipboard. The browser answers later; the
+  // game asks each frame (web_host_take_link) and tells the player.
+  web_host_copy_link__deps: ['$WebHost'],
+  web_host_copy_link: function(queryPointer) {
+    var link = location.origin + location.pathname + '?' + UTF8ToString(queryPointer);
+    var done = function(copied) { WebHost.link = { copied: copied, text: link }; };
+    try {
+      if (navigator.clipboard && navigator.clipboard.writeText) {
+        navigator.clipboard.writeText(link).then(function() { done(true); }, function() { done(false); });
+      } else {
+        done(false);
+      }
+    } catch (e) {
+      done(false);
+    }
+  },
+
+  // 0 nothing new, 1 copied, 2 refused; the link itself goes to `out` (a buffer of `size` bytes).
+  web_host_take_link__deps: ['$WebHost'],
+  web_host_take_link: function(out, size) {
+    var link = WebHost.link;
+    if (!link) return 0;
+    WebHost.link = null;
+    stringToUTF8(link.text, out, size);
+    return link.copied ? 1 : 2;
+  },
+
   web_host_data_root__deps: ['$WebHost'],
   web_host_data_root: function() {
     if (!WebHost.rootPointer) WebHost.rootPointer = allocateUTF8(WebHost.dataRoot);
