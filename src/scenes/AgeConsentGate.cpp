@@ -11,10 +11,9 @@ namespace scenes {
 namespace {
 
 namespace bs = boot_settings;
-using eng::Vec2;
 using ui::Rect;
+using ui::anchor::kCentre;
 
-const Vec2 kCentre{0.5f, 0.5f};
 constexpr eng::Color kYes = ui::palette::kGood;
 constexpr eng::Color kNo = ui::palette::kRed;
 
@@ -40,7 +39,7 @@ const eng::AnimatorController& QuitDialogAnimator() {
 }
 
 eng::SceneObject* Dialog(eng::World& w, eng::SceneObject* parent, const char* name, std::string_view heading,
-                         std::string_view body, Vec2 position) {
+                         std::string_view body, eng::Vec2 position) {
     eng::Image* img = ui::Picture(w, parent, name, Rect::At(kCentre, position, {1100.f, 520.f}), &content::Art().panel,
                                   bs::kPanelColour);
     img->raycastTarget = true;

@@ -23,9 +23,8 @@ namespace {
 namespace bs = boot_settings;
 using eng::Vec2;
 using ui::Rect;
-
-const Vec2 kCentre{0.5f, 0.5f};
-const Vec2 kTop{0.5f, 1.f};
+using ui::anchor::kCentre;
+using ui::anchor::kTop;
 
 eng::SceneObject* NewCanvas(eng::World& w, const char* name, int sortingOrder) {
     eng::SceneObject* obj = w.CreateObject(name);

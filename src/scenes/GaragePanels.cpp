@@ -31,8 +31,7 @@ using namespace ui::palette;
 constexpr Color kButton{0.18f, 0.22f, 0.34f, 1.f};
 constexpr Color kLock{0.f, 0.f, 0.f, 0.55f};
 
-const Vec2 kTopLeft{0.f, 1.f}, kTop{0.5f, 1.f}, kTopRight{1.f, 1.f}, kCentre{0.5f, 0.5f}, kLeft{0.f, 0.5f};
-const Vec2 kBottom{0.5f, 0.f}, kBottomRight{1.f, 0.f}, kRight{1.f, 0.5f};
+using namespace ui::anchor;
 
 constexpr int kFuelPips = 10;
 constexpr int kTestDriveCars = 12;

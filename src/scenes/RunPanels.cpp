@@ -35,8 +35,7 @@ using ui::palette::kRed;
 constexpr Color kPanel{0.1f, 0.13f, 0.22f, 0.92f};
 constexpr Color kControl{1.f, 1.f, 1.f, 0.55f};
 
-const Vec2 kTopLeft{0.f, 1.f}, kTop{0.5f, 1.f}, kTopRight{1.f, 1.f}, kCentre{0.5f, 0.5f};
-const Vec2 kBottomLeft{0.f, 0.f}, kBottom{0.5f, 0.f}, kBottomRight{1.f, 0.f}, kRight{1.f, 0.5f};
+using namespace ui::anchor;
 
 // The mission bar, top middle; the mission card shrinks into it.
 const Vec2 kMissionBarAt{0.f, -150.f}, kMissionBarSize{560.f, 26.f};

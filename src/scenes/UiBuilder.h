@@ -22,6 +22,13 @@ constexpr eng::Color kBlue{0.2f, 0.55f, 0.95f, 1.f};
 constexpr eng::Color kRed{0.9f, 0.25f, 0.25f, 1.f};
 }  // namespace palette
 
+// The points of a parent an element is anchored at (Rect::At).
+namespace anchor {
+inline const eng::Vec2 kTopLeft{0.f, 1.f}, kTop{0.5f, 1.f}, kTopRight{1.f, 1.f};
+inline const eng::Vec2 kLeft{0.f, 0.5f}, kCentre{0.5f, 0.5f}, kRight{1.f, 0.5f};
+inline const eng::Vec2 kBottomLeft{0.f, 0.f}, kBottom{0.5f, 0.f}, kBottomRight{1.f, 0.f};
+}  // namespace anchor
+
 struct Rect {
     eng::Vec2 anchorMin{0.5f, 0.5f};
     eng::Vec2 anchorMax{0.5f, 0.5f};
