@@ -1,6 +1,6 @@
 #pragma once
-// What the fuzz targets share: a private scratch directory per process, quiet logs, and the
-// input split into words.
+// What the fuzz targets share: a private scratch directory per process, quiet logs, engines on
+// the test host, and the input split into words.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,9 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Engine.h"
+#include "platform/host/TestHost.h"
 #include "platform/log/Log.h"
 
 namespace fuzz {
+
+// An engine a target makes runs on a test host: fuzzing starts no browser and probes nothing.
+inline const bool kTestHostChosen = (eng::Engine::SetStandInHost(&eng::TestHost::Make), true);
 
 // A directory of our own under the temporary directory, made once per process and emptied
 // when the process ends.

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzSupport.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputScript.h"
 #include "platform/log/Log.h"

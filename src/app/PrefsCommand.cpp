@@ -6,8 +6,9 @@
 #include <system_error>
 
 #include "app/App.h"
+#include "app/Boot.h"
 #include "app/Product.h"
-#include "platform/host/desktop/DesktopHost.h"
+#include "platform/host/Host.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/text/NumberText.h"
@@ -132,10 +133,12 @@ int RunPrefsCommand(const Options& options) {
     // aside (that is the game's to do, with its log), so looking changes nothing.
     const bool reading = verb == "list" || verb == "get";
     std::string dataDir;
-    eng::DesktopHost host;
+    std::unique_ptr<eng::Host> host = eng::MakeHost(Product());
+    std::string error;
     if (reading) {
-        if (!ReadableDataDir(host, options.dataDir, dataDir)) return kExitUnwritable;
-    } else if (!ResolveDataDir(host, options.dataDir, dataDir)) {
+        if (!ReadableDataDir(*host, options.dataDir, dataDir)) return kExitUnwritable;
+    } else if (!ResolveDataDir(*host, options.dataDir, dataDir, error)) {
+        std::fprintf(stderr, "overtake: %s\n", error.c_str());
         return kExitUnwritable;
     }
     eng::PrefsStore store(dataDir, reading ? eng::PrefsStore::Access::ReadOnly : eng::PrefsStore::Access::ReadWrite);

@@ -16,7 +16,7 @@
 #include "app/Product.h"
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
-#include "platform/host/desktop/DesktopHost.h"
+#include "platform/host/Host.h"
 #include "platform/log/Log.h"
 #include "platform/backend/WindowBackend.h"
 #include "scenes/SceneList.h"
@@ -149,9 +149,10 @@ int RunRenderBench(const Options& options) {
     cfg.dataDir = dataDir;
     cfg.seeded = true;
     cfg.seed = options.seed ? *options.seed : 1;
-    eng::DesktopHost host(eng::DesktopHostOptions{.startsBrowser = false});
+    std::unique_ptr<eng::Host> host = eng::MakeHost(Product());
+    host->SetStartsBrowser(false);
     eng::Engine engine(cfg);
-    engine.SetHost(&host);
+    engine.SetHost(host.get());
     eng::sdl::WindowOptions w;
     // A phone's wider screen is measured with OVERTAKE_BENCH_SIZE=1600x720.
     if (const char* size = std::getenv("OVERTAKE_BENCH_SIZE")) {

@@ -19,5 +19,5 @@ int main(int argc, char** argv) {
         return app::UsageError("unknown command " + opts->command[0]);
     }
     if (opts->benchRender) return app::RunRenderBench(*opts);
-    return app::GameRun(std::move(*opts)).Run();
+    return app::RunGame(std::move(*opts));
 }

@@ -6,7 +6,6 @@
 
 #include "autopilot/PlayerHabits.h"
 #include "platform/ads/AdSdk.h"
-#include "platform/app/Application.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -262,7 +261,7 @@ void Autopilot::SteerWithButtons(Steer s) {
 
 void Autopilot::SteerWithKeys(Steer s) {
     eng::InputSystem& input = engine_.Get<eng::InputSystem>();
-    if (!eng::Application::isDevelopmentBuild()) {
+    if (eng::Input::motionSensorFound()) {
         // A phone: tilt it the way to go, a little, and hold it level otherwise.
         const float x = s == Steer::Right ? 0.3f : s == Steer::Left ? -0.3f : 0.f;
         input.InjectAccelerometer({x, 0.f, -std::sqrt(1.f - x * x)});

@@ -3,7 +3,6 @@
 #include "run/PopUpText.h"
 #include "run/TiltWatch.h"
 
-#include "platform/app/Application.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -75,7 +74,7 @@ void CarController::Update() {
     float a;
     if (!s.isTiltControl || TiltWatch::ButtonsStandIn()) {
         a = xInput * kButtonSteerSpeed;
-    } else if (eng::Application::isDevelopmentBuild()) {
+    } else if (!eng::Input::motionSensorFound()) {
         xInput = eng::Input::GetAxis("Horizontal");
         a = xInput * kButtonSteerSpeed;
     } else {

@@ -85,7 +85,7 @@ TEST_F(Cli, HeadlessRunWritesTheLogFileAndRepeatsWithTheSameSeed) {
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);)
         EXPECT_TRUE(line.starts_with("INFO: ") || line.starts_with("WARN: ") || line.starts_with("ERROR: ")) << line;
-    EXPECT_NE(text.find("INFO: Overtake starting: headless backend, seed 1, data directory " + data() + "\n"),
+    EXPECT_NE(text.find("INFO: Overtake starting: headless backend, desktop host, seed 1, data directory " + data() + "\n"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("INFO: Overtake stopped after 600 frames\n"), std::string::npos) << text;

@@ -191,9 +191,7 @@ TEST_F(CarTest, FeedbackPlayersNeedQualityWhilePulsesNeedOnlyVibration) {
     car->CarFeedbackCall(true);  // empty players are skipped
 }
 
-TEST_F(CarTest, TiltInTheDevelopmentBuildReadsTheHorizontalAxis) {
-    const bool dev = Application::isDevelopmentBuild();
-    Application::SetDevelopmentBuild(true);
+TEST_F(CarTest, TiltWithNoMotionSensorReadsTheHorizontalAxis) {
     profile->isTiltControl = true;
     Frames(1);
     engine->Get<InputSystem>().SetAxis("Horizontal", -0.5f);
@@ -203,12 +201,10 @@ TEST_F(CarTest, TiltInTheDevelopmentBuildReadsTheHorizontalAxis) {
     EXPECT_TRUE(car->isLeft);
     EXPECT_NEAR(X(), -0.5f * 8.f * 30.f / 60.f, 1e-4f);
     EXPECT_FALSE(log.Contains("Not Editor"));
-    Application::SetDevelopmentBuild(dev);
 }
 
 TEST_F(CarTest, TiltOnTheDeviceReadsTheAccelerometerAndSaysSoEveryFrame) {
-    const bool dev = Application::isDevelopmentBuild();
-    Application::SetDevelopmentBuild(false);
+    engine->Get<InputSystem>().SetMotionSensorFound(true);
     profile->isTiltControl = true;
     Frames(1);
     engine->Get<InputSystem>().InjectAccelerometer(Vec3(0.25f, 0.f, -1.f));
@@ -220,7 +216,6 @@ TEST_F(CarTest, TiltOnTheDeviceReadsTheAccelerometerAndSaysSoEveryFrame) {
     EXPECT_FLOAT_EQ(car->xInput, 0.25f);
     EXPECT_NEAR(X(), 10.f * 0.25f * 30.f / 60.f, 1e-4f);
     EXPECT_EQ(log.Count("Not Editor"), 30);
-    Application::SetDevelopmentBuild(dev);
 }
 
 TEST_F(CarTest, NothingSlidesWhileTimeStandsStill) {

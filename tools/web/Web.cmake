@@ -20,7 +20,6 @@ if(NOT OVERTAKE_FONT_REGULAR OR NOT OVERTAKE_FONT_BOLD)
   message(FATAL_ERROR "DejaVu Sans is missing (Debian package fonts-dejavu-core; make deps installs it)")
 endif()
 
-set(WEB_HOST_JS "${CMAKE_SOURCE_DIR}/src/platform/host/web/WebHost.js")
 target_link_options(overtake PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
@@ -30,11 +29,8 @@ target_link_options(overtake PRIVATE
   # include by itself (a file, since their names start with "$").
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/tools/web/library-functions.json"
   "SHELL:-sEXPORTED_RUNTIME_METHODS=[\"addRunDependency\",\"removeRunDependency\"]"
-  -lidbfs.js
-  "SHELL:--js-library ${WEB_HOST_JS}"
   "SHELL:--preload-file ${OVERTAKE_FONT_REGULAR}@/assets/DejaVuSans.ttf"
   "SHELL:--preload-file ${OVERTAKE_FONT_BOLD}@/assets/DejaVuSans-Bold.ttf")
-set_property(TARGET overtake APPEND PROPERTY LINK_DEPENDS "${WEB_HOST_JS}")
 
 add_custom_target(web_page ALL
   COMMAND "${CMAKE_SOURCE_DIR}/tools/web/assemble-page.sh" "${CMAKE_SOURCE_DIR}" "${OVERTAKE_WEB_DIR}"

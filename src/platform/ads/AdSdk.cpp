@@ -41,20 +41,17 @@ AdSdk::AdSdk(Engine& engine)
       rewarded_(new RewardedAutoLoadService(*this)) {
     // Made first, so it outlives this service and an advert's interruption can be undone.
     engine.Get<Lifecycle>();
-    auto standIn = std::make_unique<StandInAdNetwork>(callbacks_, simulation, SeedOf(engine.config()));
-    standIn_ = standIn.get();
-    network_ = std::move(standIn);
+    network_ = engine.host().MakeAdNetwork(callbacks_);
+    if (!network_) {
+        auto standIn = std::make_unique<StandInAdNetwork>(callbacks_, simulation, SeedOf(engine.config()));
+        standIn_ = standIn.get();
+        network_ = std::move(standIn);
+    }
     delivering_.reserve(32);
 }
 
 AdSdk::~AdSdk() {
     if (interrupting_) engine_.SetSuspended(false);
-}
-
-void AdSdk::SetNetwork(std::unique_ptr<AdNetwork> network) {
-    if (!network) return;
-    network_ = std::move(network);
-    standIn_ = nullptr;
 }
 
 void AdSdk::Seed(std::uint64_t seed) {

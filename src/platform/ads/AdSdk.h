@@ -2,8 +2,8 @@
 // The advertising SDK as the game sees it: started with the app's identifier and key, it offers
 // one interstitial and one rewarded-video auto-load service. Each service keeps its placements
 // loaded (a failed load is tried again after retryDelay), answers whether a placement is ready,
-// and shows it full-screen. Behind it is an AdNetwork (AdNetwork.h): the desktop's stand-in
-// (StandInAdNetwork.h) unless the platform sets another.
+// and shows it full-screen. Behind it is an AdNetwork (AdNetwork.h): the one the host makes
+// (Host::MakeAdNetwork), or the engine's stand-in (StandInAdNetwork.h) where it makes none.
 //
 // Every event the network sends is queued and delivered on the game thread at the start of a
 // frame (the input phase), in the order it was sent; so are the failures the services report
@@ -172,11 +172,6 @@ public:
     // per engine; the first read that finds a problem turns adverts off and logs the one line.
     // The simulation settings found there replace `simulation`.
     const AdConfig& LoadSettings(EnvLookup env = nullptr);
-
-    // Another network than the stand-in, made with callbacks() as its queue. Before Init.
-    void SetNetwork(std::unique_ptr<AdNetwork> network);
-    AdCallbackQueue& callbacks() { return callbacks_; }
-    const AdNetwork& network() const { return *network_; }
 
     // Starts the SDK. Malformed identifiers turn adverts off (one line, the first time). Starting
     // again (a second start-up) keeps everything already loaded.

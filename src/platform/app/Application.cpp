@@ -14,13 +14,12 @@ namespace {
 // from the defaults.
 class AppState : public Service {
 public:
-    explicit AppState(Engine& engine) : developmentBuild(engine.config().developmentBuild) {}
+    explicit AppState(Engine&) {}
 
     int targetFrameRate = -1;
     bool screenNeverSleeps = false;
     int qualityLevel = QualitySettings::kLevels - 1;
     std::string culture = "en-US";
-    bool developmentBuild;
     std::optional<NetworkReachability> reachabilityOverride;
     NetworkReachability polled = NetworkReachability::NotReachable;
     double polledAt = -1.0;
@@ -109,8 +108,6 @@ void Application::SetReachabilityOverride(std::optional<NetworkReachability> r) 
     state().polledAt = -1.0;
 }
 
-bool Application::isDevelopmentBuild() { return state().developmentBuild; }
-void Application::SetDevelopmentBuild(bool on) { state().developmentBuild = on; }
 
 void QualitySettings::SetQualityLevel(int level, bool /*applyExpensiveChanges*/) { state().qualityLevel = level; }
 int QualitySettings::GetQualityLevel() { return state().qualityLevel; }

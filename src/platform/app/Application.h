@@ -24,9 +24,6 @@ struct Application {
     static NetworkReachability internetReachability();
     // Tests and scripted runs fix the answer; nullopt goes back to the real interfaces.
     static void SetReachabilityOverride(std::optional<NetworkReachability> r);
-    // Desktop without an accelerometer: the game runs as a development build.
-    static bool isDevelopmentBuild();
-    static void SetDevelopmentBuild(bool on);
     // What OpenURL last handed to the host and the host took (for tests); empty when nothing.
     static const std::string& lastOpenedURL();
 };

@@ -8,7 +8,6 @@
 #include "platform/clock/Clock.h"
 #include "platform/core/StaticReset.h"
 #include "platform/core/Time.h"
-#include "platform/host/TestHost.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 #include "platform/ui/Screen.h"
@@ -16,6 +15,7 @@
 namespace eng {
 namespace {
 Engine* gCurrent = nullptr;
+Engine::HostMaker gStandInHost = nullptr;
 }
 
 int Engine::NextSlot() {
@@ -59,9 +59,19 @@ Engine& Engine::Current() {
 
 bool Engine::HasCurrent() { return gCurrent != nullptr; }
 
+void Engine::SetStandInHost(HostMaker make) { gStandInHost = make; }
+
 Host& Engine::host() {
     if (host_) return *host_;
-    if (!ownHost_) ownHost_ = std::make_unique<TestHost>();
+    if (!ownHost_) {
+        if (!gStandInHost) {
+            std::fprintf(stderr,
+                         "ERROR: the engine was handed no host: the app hands it its build's (Engine::SetHost with "
+                         "MakeHost), and a program of tests picks a stand-in (Engine::SetStandInHost)\n");
+            std::abort();
+        }
+        ownHost_ = gStandInHost();
+    }
     return *ownHost_;
 }
 

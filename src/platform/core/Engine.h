@@ -51,6 +51,8 @@ class Backend {
 public:
     virtual ~Backend() = default;
     virtual const char* name() const = 0;
+    // True when frames reach a screen the player looks at (a window, a page's canvas).
+    virtual bool presents() const { return false; }
     // Length of the next frame in unscaled seconds.
     virtual float NextFrameSeconds() = 0;
     virtual void PumpEvents(Engine&) {}
@@ -76,7 +78,6 @@ struct EngineConfig {
     std::uint64_t seed = 0;
     bool seeded = false;
     std::string nowOverride;       // ISO 8601, fixes the UTC clock
-    bool developmentBuild = true;  // desktop: no accelerometer
 };
 
 class Engine {
@@ -99,10 +100,16 @@ public:
 
     void SetBackend(Backend* backend) { backend_ = backend; }
     Backend* backend() const { return backend_; }
-    // The host the app picked; until one is set (and after SetHost(nullptr)) a quiet test
-    // host of the engine's own answers.
+    // The host the app picked (MakeHost). It must outlive the engine, whose teardown still
+    // saves through it.
     void SetHost(Host* host) { host_ = host; }
     Host& host();
+    // A program that runs engines it hands no host (the tests, the benchmarks, the fuzz
+    // targets) chooses once what they run on instead: each such engine then makes its own from
+    // `make` when it first needs one. Anywhere else an engine with no host is a mistake, and the
+    // first call that needs the host stops the program with a message that says so.
+    using HostMaker = std::unique_ptr<Host> (*)();
+    static void SetStandInHost(HostMaker make);
 
     // One frame of `unscaledSeconds`.
     void Frame(float unscaledSeconds);

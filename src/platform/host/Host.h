@@ -1,17 +1,25 @@
 #pragma once
 // The host: everything the operating system (or the browser) gives the game, behind one
-// interface. The app picks a host beside the backend and hands both to the engine
-// (Engine::SetHost, Engine::SetBackend); nothing else in the engine reaches the system.
+// interface. The app makes the host of its build (MakeHost) beside the backend and hands both to
+// the engine (Engine::SetHost, Engine::SetBackend); nothing else in the engine reaches the system.
 //
-// Implementations: DesktopHost (Linux), TestHost (headless tests: records what it was asked,
-// answers what a test sets), the web host. A new platform is one new host; no other engine
-// file changes.
+// Implementations: one folder of platform/host/ per platform — desktop/ (Linux), web/ (the
+// browser), test/ (a program on the test double) — of which the build's host variable compiles
+// exactly one, and TestHost (headless tests: records what it was asked, answers what a test
+// sets), which every build has. A new platform is one new folder here that defines MakeHost,
+// with a Host.cmake beside it for the system libraries it links, and the line in CMakeLists.txt
+// that picks it by default for its toolchain; no other engine file changes. What differs between
+// platforms beyond the calls below (the advertising network, who reports the lifecycle, the GL
+// flavour) is asked of the host too.
 //
 // Every call comes from the game thread. A host whose system calls back from its own threads
 // (a browser, a phone's activity) hands those calls to the engine through Lifecycle::Post,
 // which may be called from any thread.
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/ads/AdNetwork.h"
 
 namespace eng {
 
@@ -92,6 +100,27 @@ public:
     // where the host is a page (a browser), it goes to the clipboard and the player is told.
     virtual bool CanShareLinks() const { return false; }
     virtual void CopyLink(const std::string& /*query*/) {}
+
+    // False in a run nobody watches (headless, a benchmark): OpenAddress then accepts and notes
+    // an address and starts no browser. The app says so once it knows whether a window opened.
+    virtual void SetStartsBrowser(bool /*on*/) {}
+
+    // True when the host posts focus and visibility itself (a browser, in time for a page
+    // being hidden); the window then posts none of its own, so none arrives twice.
+    virtual bool ReportsLifecycle() const { return false; }
+    // True where the system's GL is OpenGL ES 3.0 (WebGL 2, a phone) or the player asked to try
+    // it; the window then asks for no desktop OpenGL context.
+    virtual bool PrefersGles() const { return false; }
+
+    // The platform's advertising network, its callbacks pushed into `queue`; null where the
+    // platform has none, and the engine's stand-in (StandInAdNetwork.h) plays one. Asked once,
+    // when the advertising service starts.
+    virtual std::unique_ptr<AdNetwork> MakeAdNetwork(AdCallbackQueue& /*queue*/) { return nullptr; }
 };
+
+// The host of this build: defined once, in the folder of platform/host/ that the build's host
+// variable picks. `product` gives the names it files the player's things under and the prefix
+// of the environment settings it reads.
+std::unique_ptr<Host> MakeHost(const ProductNames& product);
 
 }  // namespace eng

@@ -38,11 +38,6 @@ bool TestHost::OpenAddress(const std::string& url, std::string& why) {
     return true;
 }
 
-NetworkReachability TestHost::Reachability() {
-    ++reachabilityQueries;
-    return reachability;
-}
-
 std::string TestHost::DefaultDataDirectory(std::string_view dirName, std::string& why) {
     if (dataRoot.empty()) {
         why = "the test host gives no data directory";

@@ -10,6 +10,7 @@
 //   host.reachability = eng::NetworkReachability::NotReachable;
 //   host.PostLifecycle(eng::LifecycleEvent::FocusLost);  // delivered in the next frame
 //   ... host.openedAddresses, host.pulses, host.durableCalls ...
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,16 @@ namespace eng {
 class TestHost : public Host {
 public:
     TestHost();
+    // A fresh one, for Engine::SetStandInHost.
+    static std::unique_ptr<Host> Make() { return std::make_unique<TestHost>(); }
 
     const char* name() const override { return "test"; }
-    void BeginFrame(Engine& engine) override;
+    void BeginFrame(Engine& engine) override;  // posts what PostLifecycle queued
     bool OpenAddress(const std::string& url, std::string& why) override;
-    NetworkReachability Reachability() override;
+    NetworkReachability Reachability() override {
+        ++reachabilityQueries;
+        return reachability;
+    }
     std::string DefaultDataDirectory(std::string_view dirName, std::string& why) override;
     bool PrepareDataDirectory(const std::string& dir, std::string& why) override;
     bool ClaimDataDirectory(const std::string& dir, std::string& why) override;
@@ -35,6 +41,12 @@ public:
     void KeepScreenAwake(bool on) override;
     float DisplayDensity() override { return density; }
     SafeAreaInsets SafeArea() override { return safeArea; }
+    void SetStartsBrowser(bool on) override { startsBrowser = on; }
+    bool ReportsLifecycle() const override { return reportsLifecycle; }
+    bool PrefersGles() const override { return prefersGles; }
+    std::unique_ptr<AdNetwork> MakeAdNetwork(AdCallbackQueue& queue) override {
+        return adNetwork ? adNetwork(queue) : nullptr;
+    }
 
     // Posted to the engine in the input phase of the next frame, in order.
     void PostLifecycle(LifecycleEvent e) { pendingLifecycle.push_back(e); }
@@ -51,6 +63,10 @@ public:
     std::string assetDirectory;
     float density = 1.f;
     SafeAreaInsets safeArea;
+    bool reportsLifecycle = false;
+    bool prefersGles = false;
+    // Makes the advertising network the engine uses; unset: the engine's stand-in.
+    std::function<std::unique_ptr<AdNetwork>(AdCallbackQueue&)> adNetwork;
 
     // Records.
     std::vector<std::string> openedAddresses;
@@ -60,6 +76,7 @@ public:
     static constexpr std::size_t kKeptPulses = 256;
     std::vector<HapticKind> pulses;  // the latest kKeptPulses at most, oldest first
     bool screenKeptAwake = false;
+    bool startsBrowser = true;  // as the app last set it
     std::vector<bool> keepAwakeCalls;
     std::vector<LifecycleEvent> pendingLifecycle;
 };

@@ -40,6 +40,7 @@ int Input::touchCount() { return Sys().touchCount(); }
 Touch Input::GetTouch(int index) { return Sys().GetTouch(index); }
 Vec3 Input::acceleration() { return Sys().acceleration(); }
 long long Input::accelerometerReadings() { return Sys().accelerometerReadings(); }
+bool Input::motionSensorFound() { return Sys().motionSensorFound(); }
 void Input::CalibrateAccelerometer() { Sys().Calibrate(); }
 void Input::ResetCalibration() { Sys().ResetCalibration(); }
 float Input::GetAxis(std::string_view name) { return Sys().GetAxis(name); }

@@ -35,6 +35,10 @@ struct Input {
     // How many readings the accelerometer has delivered so far: a count that stands still
     // means no sensor is talking (none there, or its permission refused).
     static long long accelerometerReadings();
+    // A motion sensor was found (a phone or tablet): tilt steers with the accelerometer.
+    // Without one (a desktop) the "Horizontal" axis stands in for the tilt, as it does inside
+    // a development editor.
+    static bool motionSensorFound();
     static void ResetCalibration();
     // "Horizontal": keys, game controller stick, or an injected value; -1..1. Unknown names: 0.
     static float GetAxis(std::string_view name);
@@ -82,6 +86,9 @@ public:
     Touch GetTouch(int i) const;
     Vec3 acceleration() const { return raw_ - calibration_; }
     long long accelerometerReadings() const { return readings_; }
+    // Backends and hosts say so when they open a motion sensor.
+    void SetMotionSensorFound(bool found) { motionSensor_ = found; }
+    bool motionSensorFound() const { return motionSensor_; }
     void Calibrate();
     void ResetCalibration();
     float GetAxis(std::string_view name) const;
@@ -100,6 +107,7 @@ private:
     std::vector<Touch> incoming_;  // phases that wait for the next frame
     Vec3 raw_{0.f, 0.f, -1.f};
     long long readings_ = 0;
+    bool motionSensor_ = false;
     Vec3 calibration_{0.f};
     float injectedAxis_ = 0.f;
     float controllerAxis_ = 0.f;

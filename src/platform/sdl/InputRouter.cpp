@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "platform/ads/AdSdk.h"
-#include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
@@ -73,7 +72,7 @@ InputRouter::~InputRouter() {
     if (accel_) SDL_SensorClose(accel_);
 }
 
-void InputRouter::OpenDevices(Engine&) {
+void InputRouter::OpenDevices(Engine& engine) {
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
         if (SDL_IsGameController(i))
             if (SDL_GameController* p = SDL_GameControllerOpen(i)) pads_.push_back(p);
@@ -82,7 +81,7 @@ void InputRouter::OpenDevices(Engine&) {
         accel_ = SDL_SensorOpen(i);
         if (accel_) {
             // A real accelerometer means a real device: the game steers by tilt, not the editor axis.
-            Application::SetDevelopmentBuild(false);
+            engine.Get<InputSystem>().SetMotionSensorFound(true);
             Log::Info(std::string("Accelerometer found: ") + SDL_SensorGetName(accel_));
             break;
         }

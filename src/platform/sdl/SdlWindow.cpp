@@ -70,10 +70,7 @@ public:
         SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
         SDL_InitSubSystem(SDL_INIT_SENSOR);
 
-        const std::string forceEsName = config.product.envPrefix + "GLES";
-        const char* forceEs = std::getenv(forceEsName.c_str());
-        bool wantEs = forceEs && *forceEs && *forceEs != '0';
-        if (!wantEs && CreateWindowAndContext(false)) {
+        if (!engine.host().PrefersGles() && CreateWindowAndContext(false)) {
             glsl_ = GlslTarget::Desktop330;
         } else if (CreateWindowAndContext(true)) {
             glsl_ = GlslTarget::Es300;
@@ -132,6 +129,7 @@ public:
     }
 
     const char* name() const override { return "window"; }
+    bool presents() const override { return true; }
 
     float NextFrameSeconds() override {
         // No target (-1) means the backend's own pace: 60 frames a second.
@@ -335,11 +333,7 @@ private:
     // Focus and visibility as the window system reports them become lifecycle events; the
     // engine hands them to the game in this frame's input phase.
     static void PostLifecycle(Engine& engine, Uint8 windowEvent) {
-#ifdef __EMSCRIPTEN__
-        // In a browser the web host reports the page's focus and visibility itself, in time
-        // for a page being hidden (which gets no more animation frames).
-        return;
-#endif
+        if (engine.host().ReportsLifecycle()) return;
         switch (windowEvent) {
             case SDL_WINDOWEVENT_FOCUS_LOST: engine.Get<Lifecycle>().Post(LifecycleEvent::FocusLost); break;
             case SDL_WINDOWEVENT_FOCUS_GAINED: engine.Get<Lifecycle>().Post(LifecycleEvent::FocusGained); break;

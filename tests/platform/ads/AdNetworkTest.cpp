@@ -10,6 +10,7 @@
 
 #include "platform/ads/AdSdk.h"
 #include "platform/app/Lifecycle.h"
+#include "platform/host/TestHost.h"
 #include "support/EngineFixture.h"
 
 using namespace eng;
@@ -72,9 +73,6 @@ private:
 class AdNetworkTest : public testing_support::EngineTest {
 protected:
     AdNetworkTest() {
-        auto n = std::make_unique<ThreadedNetwork>(sdk.callbacks());
-        network = n.get();
-        sdk.SetNetwork(std::move(n));
         sdk.rewarded().On(RewardedAutoLoadService::Event::Loaded, [this](auto&, const AdEventArgs&) { Note("Loaded"); });
         sdk.rewarded().On(RewardedAutoLoadService::Event::VideoStarted, [this](auto&, const AdEventArgs&) { Note("VideoStarted"); });
         sdk.rewarded().On(RewardedAutoLoadService::Event::Clicked,
@@ -83,6 +81,7 @@ protected:
         sdk.rewarded().On(RewardedAutoLoadService::Event::RewardEarned, [this](auto&, const AdEventArgs&) { Note("RewardEarned"); });
         sdk.rewarded().On(RewardedAutoLoadService::Event::Closed, [this](auto&, const AdEventArgs&) { Note("Closed"); });
     }
+    ~AdNetworkTest() override { engine.reset(); }  // before the host it runs on
     void Note(std::string e) {
         if (std::this_thread::get_id() != game) offThread = true;
         heard.push_back(std::move(e));
@@ -92,8 +91,20 @@ protected:
         Frames(1);
     }
 
-    AdSdk& sdk = engine->Get<AdSdk>();
+    TestHost host;
     ThreadedNetwork* network = nullptr;
+    AdSdk& sdk = StartOnTheHostsNetwork();
+
+    // The network is the host's: a platform's SDK comes with its host.
+    AdSdk& StartOnTheHostsNetwork() {
+        host.adNetwork = [this](AdCallbackQueue& queue) {
+            auto n = std::make_unique<ThreadedNetwork>(queue);
+            network = n.get();
+            return n;
+        };
+        engine->SetHost(&host);
+        return engine->Get<AdSdk>();
+    }
     std::thread::id game = std::this_thread::get_id();
     std::vector<std::string> heard;
     bool offThread = false;

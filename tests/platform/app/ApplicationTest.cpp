@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/app/Application.h"
+#include "platform/input/Input.h"
 #include "platform/host/TestHost.h"
 #include "support/EngineFixture.h"
 
@@ -27,7 +28,7 @@ TEST_F(ApplicationTest, SettingsStartAtTheirDefaultsInEveryEngine) {
     EXPECT_EQ(Application::targetFrameRate(), -1);
     EXPECT_FALSE(Application::screenNeverSleeps());
     EXPECT_EQ(QualitySettings::GetQualityLevel(), 2);
-    EXPECT_TRUE(Application::isDevelopmentBuild());
+    EXPECT_FALSE(Input::motionSensorFound()) << "a desktop steers with the axis until a sensor is found";
 }
 
 TEST_F(ApplicationTest, QualityKeepsTheNumberSetAndClampsWhatIsDrawn) {

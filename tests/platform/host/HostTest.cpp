@@ -78,7 +78,19 @@ TEST_F(HostTest, EveryServiceOfTheEngineReachesTheHostItWasHanded) {
     EXPECT_EQ(heard, std::vector<LifecycleEvent>{LifecycleEvent::Hidden});
     EXPECT_EQ(&engine->host(), &host);
     engine->SetHost(nullptr);
-    EXPECT_STREQ(engine->host().name(), "test") << "an engine without a host falls back to a quiet one of its own";
+    EXPECT_STREQ(engine->host().name(), "test") << "in a test program an engine without a host runs on the stand-in";
+}
+
+// Outside a program that chose a stand-in (the game itself), an engine nobody handed a host is a
+// mistake, said as such, never a run on the test double.
+TEST(HostDeathTest, AnEngineHandedNoHostStopsAProgramThatChoseNoStandIn) {
+    EXPECT_DEATH(
+        {
+            Engine::SetStandInHost(nullptr);
+            Engine engine;
+            engine.Frame(1.f / 60.f);
+        },
+        "the engine was handed no host");
 }
 
 TEST_F(HostTest, PrefsWithoutADataDirectoryNeverAskForDurability) {

@@ -12,6 +12,7 @@
 #include "platform/ads/AdSdk.h"
 #include "platform/app/Application.h"
 #include "platform/app/Lifecycle.h"
+#include "platform/host/TestHost.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Time.h"
 #include "platform/host/desktop/DesktopHost.h"
@@ -309,6 +310,35 @@ TEST_F(WindowInput, LeavingTheWindowOrTheBackKeyPausesARunAndComingBackKeepsItPa
             Key(SDLK_AC_BACK, false);
             Frames(1);
             EXPECT_TRUE(paused());
+        }
+    }
+}
+
+// The window reports focus and visibility unless the host does it itself (a browser, which
+// must be heard before a hidden page stops getting frames): never both, so no event comes twice.
+TEST_F(WindowInput, TheWindowPostsTheLifecycleOnlyForAHostThatDoesNot) {
+    for (const bool hostReports : {false, true}) {
+        SCOPED_TRACE(hostReports ? "the host reports it" : "the window reports it");
+        eng::TestHost host;
+        host.reportsLifecycle = hostReports;
+        engine->SetHost(&host);
+        std::vector<eng::LifecycleEvent> heard;
+        const int id = engine->Get<eng::Lifecycle>().Subscribe([&](eng::LifecycleEvent e) { heard.push_back(e); });
+        for (const Uint8 what : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}) {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = what;
+            e.window.windowID = 1;
+            SDL_PushEvent(&e);
+        }
+        Frames(2);
+        engine->Get<eng::Lifecycle>().Unsubscribe(id);
+        engine->SetHost(nullptr);
+        if (hostReports) {
+            EXPECT_TRUE(heard.empty());
+        } else {
+            EXPECT_EQ(heard, (std::vector<eng::LifecycleEvent>{eng::LifecycleEvent::FocusLost,
+                                                                eng::LifecycleEvent::FocusGained}));
         }
     }
 }

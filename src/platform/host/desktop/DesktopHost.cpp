@@ -100,4 +100,12 @@ std::string DesktopHost::AssetDirectory() {
 
 void DesktopHost::KeepScreenAwake(bool on) { wantAwake_ = on; }
 
+std::unique_ptr<Host> MakeHost(const ProductNames& product) {
+    DesktopHostOptions options;
+    const std::string glesName = product.envPrefix + "GLES";
+    const char* gles = std::getenv(glesName.c_str());
+    options.gles = gles && *gles && *gles != '0';
+    return std::make_unique<DesktopHost>(std::move(options));
+}
+
 }  // namespace eng

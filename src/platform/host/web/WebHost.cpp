@@ -6,7 +6,6 @@
 #include <fstream>
 #include <system_error>
 
-#include "platform/app/Application.h"
 #include "platform/app/Lifecycle.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
@@ -90,7 +89,7 @@ void WebHost::BeginFrame(Engine& engine) {
         if (!motionSeen_) {
             // A motion sensor means a phone or tablet: the game steers by tilt.
             motionSeen_ = true;
-            Application::SetDevelopmentBuild(false);
+            input.SetMotionSensorFound(true);
             Log::Info("Motion sensor found: the browser's device motion");
         }
         // The browser reports m/s² in the screen's frame with gravity pulling down; the game
@@ -189,5 +188,7 @@ std::string WebHost::AssetDirectory() { return web_host_asset_root(); }
 void WebHost::KeepScreenAwake(bool on) { web_host_keep_awake(on ? 1 : 0); }
 
 float WebHost::DisplayDensity() { return web_host_density(); }
+
+std::unique_ptr<Host> MakeHost(const ProductNames& /*product*/) { return std::make_unique<WebHost>(); }
 
 }  // namespace eng

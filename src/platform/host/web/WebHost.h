@@ -28,13 +28,16 @@ public:
     void KeepNothing();
 
     const char* name() const override { return "web"; }
+    // Hands on what the page reported since the last frame: lifecycle, back gestures, motion
+    // readings, a refused storage.
     void BeginFrame(Engine& engine) override;
-    bool OpenAddress(const std::string& url, std::string& why) override;
-    NetworkReachability Reachability() override;
+    bool OpenAddress(const std::string& url, std::string& why) override;  // a new tab, noopener
+    NetworkReachability Reachability() override;  // navigator.onLine and the connection type
+    // Under the browser's persistent storage; one tab at a time writes it.
     std::string DefaultDataDirectory(std::string_view dirName, std::string& why) override;
     bool PrepareDataDirectory(const std::string& dir, std::string& why) override;
     bool ClaimDataDirectory(const std::string& dir, std::string& why) override;
-    void MakeDurable() override;
+    void MakeDurable() override;  // copies the files back to IndexedDB
     void Vibrate(HapticKind kind) override;
     std::string FontFile(bool bold) override;
     std::string AssetDirectory() override;
@@ -45,6 +48,11 @@ public:
     // To the clipboard; "Link copied", or the link itself where the browser refuses.
     bool CanShareLinks() const override { return true; }
     void CopyLink(const std::string& query) override;
+    // The page's visibility and focus come from here, in time for a page being hidden (which
+    // gets no more animation frames).
+    bool ReportsLifecycle() const override { return true; }
+    // WebGL 2 is OpenGL ES 3.0.
+    bool PrefersGles() const override { return true; }
 
 private:
     void TakeLink(Engine& engine);
