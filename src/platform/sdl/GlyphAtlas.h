@@ -41,11 +41,9 @@ public:
     // once a frame from the second frame on, it fills the atlas within the first seconds, so a
     // word or a digit first shown mid-run (a popup, a counter) sends nothing to the GPU then.
     void MakeAhead(int count);
-    // Line metrics at a tier's size. A cell's top sits `ascent` above the baseline.
-    float ascent(int tier) const { return ascent_[tier]; }
+    // The line height at a tier's size.
     float lineHeight(int tier) const { return lineHeight_[tier]; }
     GLuint texture() const { return texture_; }
-    bool usingBuiltIn() const { return !fonts_[0][0]; }
     int uploads() const { return uploads_; }  // glyphs sent to the texture so far
 
 private:

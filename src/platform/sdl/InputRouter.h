@@ -35,7 +35,6 @@ public:
     // Per frame, before the engine's input phase: forgets a focus that went away.
     void BeginFrame(Engine& engine);
 
-    bool hasAccelerometer() const { return accel_ != nullptr; }
     // The control the game controller points at, shown with a highlight; nullptr when the
     // mouse or touch was used last.
     Behaviour* focused() const { return showFocus_ ? focused_.Get() : nullptr; }

@@ -22,10 +22,9 @@ public:
     void End();
 
     GLuint whiteTexture() const { return white_; }
-    // The draws laid out since Begin, in order: how many, each one's texture and vertex count.
+    // The draws laid out since Begin, in order: how many, and each one's texture.
     std::size_t pendingDraws() const { return used_; }
     GLuint pendingTexture(std::size_t i) const { return runs_[i].texture; }
-    std::size_t pendingVertices(std::size_t i) const { return runs_[i].verts.size(); }
     int drawCalls() const { return drawCalls_; }
 
 private:

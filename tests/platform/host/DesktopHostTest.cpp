@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/host/Host.h"
 #include "platform/host/desktop/AddressOpener.h"
 #include "platform/host/desktop/DataDirectory.h"
 #include "platform/host/desktop/InstanceLock.h"
@@ -33,6 +34,23 @@ const char* FakeEnv(const char* name) {
 unsigned ModeOf(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0u;
+}
+
+// The build's host is the desktop's; it asks the window for OpenGL ES only when the product's
+// GLES setting says so (a desktop trying the phone's shaders).
+TEST(DesktopHostFactory, TheProductsGlesSettingAloneAsksForOpenGlEs) {
+    const struct {
+        const char* value;
+        bool gles;
+    } cases[] = {{nullptr, false}, {"", false}, {"0", false}, {"1", true}, {"yes", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "unset");
+        testing_support::ScopedEnv env("HOSTTEST_GLES", c.value);
+        std::unique_ptr<Host> host = MakeHost({"Host test", "host-test", "HOSTTEST_"});
+        EXPECT_STREQ(host->name(), "desktop");
+        EXPECT_EQ(host->PrefersGles(), c.gles);
+        EXPECT_FALSE(host->ReportsLifecycle()) << "the desktop's window reports focus and visibility";
+    }
 }
 
 TEST(DesktopDataDirectory, OnlyAbsolutePathsFromTheEnvironmentAreUsed) {
