@@ -15,7 +15,7 @@
 #include "platform/host/TestHost.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Time.h"
-#include "platform/host/desktop/DesktopHost.h"
+#include "platform/host/Host.h"
 #include "platform/input/Input.h"
 #include "platform/sdl/AdOverlayView.h"
 #include "platform/backend/WindowBackend.h"
@@ -346,8 +346,10 @@ TEST_F(WindowInput, TheWindowPostsTheLifecycleOnlyForAHostThatDoesNot) {
 // The desktop host keeps the screen awake while the game's never-sleep setting is on, through
 // the screen saver of the window system the window opened on.
 TEST_F(WindowInput, TheDesktopHostKeepsTheScreenAwakeWhileTheGameAsks) {
-    eng::DesktopHost host(eng::DesktopHostOptions{.startsBrowser = false});
-    engine->SetHost(&host);
+    std::unique_ptr<eng::Host> host = eng::MakeHost({"Window test", "window-test", "WINDOWTEST_"});
+    if (std::string_view(host->name()) != "desktop") GTEST_SKIP() << "this build's host is " << host->name();
+    host->SetStartsBrowser(false);
+    engine->SetHost(host.get());
     EXPECT_TRUE(SDL_IsScreenSaverEnabled());
     eng::Application::SetScreenNeverSleeps(true);
     Frames(1);
