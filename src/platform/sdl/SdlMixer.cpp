@@ -171,8 +171,8 @@ public:
         Mix_Chunk* chunk = Mix_GetChunk(ch);
         const float at = v.length > 0.f ? std::fmod(v.elapsed, v.length) : 0.f;
         if (chunk && !v.loop) Mix_PlayChannel(ch, chunk, -1);  // restarting drops the channel's effects too
-        p.pcm = v.source->pcm.data();
-        p.frames = v.source->pcm.size() / static_cast<std::size_t>(outChannels_);
+        p.pcm = v.source->pcm;
+        p.frames = v.source->frames;
         p.channels = outChannels_;
         p.pos = static_cast<double>(at) * rate_;
         p.current = rate;
@@ -224,7 +224,9 @@ public:
 private:
     struct Converted {
         Mix_Chunk* chunk = nullptr;
-        std::vector<float> pcm;
+        const float* pcm = nullptr;  // the clip's own samples, or `owned`
+        std::size_t frames = 0;
+        std::vector<float> owned;    // only for a clip of another rate or channel count
         const void* source = nullptr;
         std::size_t sourceSize = 0;
     };
@@ -267,27 +269,46 @@ private:
             Mix_FreeChunk(c.chunk);
             c.chunk = nullptr;
         }
-        // Resample (linear) to the device rate and spread or fold channels to the device's. The
-        // bus is mixed in floats, so voices may add up past full scale: the limiter sees to it.
-        const std::size_t inFrames = clip.samples.size() / static_cast<std::size_t>(clip.channels);
-        const double step = static_cast<double>(clip.sampleRate) / rate_;
-        const std::size_t outFrames = std::max<std::size_t>(1, static_cast<std::size_t>(inFrames / step));
-        c.pcm.assign(outFrames * static_cast<std::size_t>(outChannels_), 0.f);
-        auto sample = [&](std::size_t frame, int ch) {
-            frame = std::min(frame, inFrames - 1);
-            return clip.samples[frame * clip.channels + std::min(ch, clip.channels - 1)];
-        };
-        for (std::size_t f = 0; f < outFrames; ++f) {
-            double pos = f * step;
-            std::size_t i0 = static_cast<std::size_t>(pos);
-            float t = static_cast<float>(pos - static_cast<double>(i0));
-            for (int ch = 0; ch < outChannels_; ++ch) {
-                float v = sample(i0, ch) * (1.f - t) + sample(i0 + 1, ch) * t;
-                c.pcm[f * outChannels_ + ch] = std::clamp(v, -1.f, 1.f);
+        c.owned.clear();
+        c.owned.shrink_to_fit();
+        if (clip.sampleRate == rate_ && clip.channels == outChannels_ &&
+            std::all_of(clip.samples.begin(), clip.samples.end(), [](float v) { return v >= -1.f && v <= 1.f; })) {
+            // Already in the bus's format: the channel reads the clip itself. A copy would double
+            // what the game's sound holds (the music alone is megabytes) for nothing.
+            c.pcm = clip.samples.data();
+            c.frames = clip.samples.size() / static_cast<std::size_t>(outChannels_);
+        } else {
+            // Resample (linear) to the device rate and spread or fold channels to the device's.
+            // The bus is mixed in floats, so voices may add up past full scale: the limiter sees
+            // to it.
+            const std::size_t inFrames = clip.samples.size() / static_cast<std::size_t>(clip.channels);
+            const double step = static_cast<double>(clip.sampleRate) / rate_;
+            const std::size_t outFrames = std::max<std::size_t>(1, static_cast<std::size_t>(inFrames / step));
+            c.owned.assign(outFrames * static_cast<std::size_t>(outChannels_), 0.f);
+            auto sample = [&](std::size_t frame, int ch) {
+                frame = std::min(frame, inFrames - 1);
+                const float* in = &clip.samples[frame * clip.channels];
+                if (outChannels_ > 1) return in[std::min(ch, clip.channels - 1)];
+                // Folded into one channel: both sides are heard, not only the left.
+                float sum = 0.f;
+                for (int i = 0; i < clip.channels; ++i) sum += in[i];
+                return sum / static_cast<float>(clip.channels);
+            };
+            for (std::size_t f = 0; f < outFrames; ++f) {
+                double pos = f * step;
+                std::size_t i0 = static_cast<std::size_t>(pos);
+                float t = static_cast<float>(pos - static_cast<double>(i0));
+                for (int ch = 0; ch < outChannels_; ++ch) {
+                    float v = sample(i0, ch) * (1.f - t) + sample(i0 + 1, ch) * t;
+                    c.owned[f * outChannels_ + ch] = std::clamp(v, -1.f, 1.f);
+                }
             }
+            c.pcm = c.owned.data();
+            c.frames = outFrames;
         }
-        c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()),
-                                    static_cast<Uint32>(c.pcm.size() * sizeof(float)));
+        // The mixer only reads the samples; it never writes into a chunk it did not allocate.
+        c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<float*>(c.pcm)),
+                                    static_cast<Uint32>(c.frames * static_cast<std::size_t>(outChannels_) * sizeof(float)));
         c.source = clip.samples.data();
         c.sourceSize = clip.samples.size();
         return c.chunk;
@@ -349,7 +370,10 @@ bool StartAudio(std::string& why) {
 std::unique_ptr<MixerBackend> OpenSdlMixer(std::string& why) {
     if (!StartAudio(why)) return nullptr;
     // Float samples on the bus: voices add up without clipping, and the limiter has the last word.
-    if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
+    // One channel: every sound is made mono and nothing is placed left or right, so a stereo bus
+    // would only carry each clip twice, in memory and through the mix. The device spreads it to
+    // its speakers; one that insists on stereo gets its clips converted once each, as before.
+    if (Mix_OpenAudio(44100, AUDIO_F32SYS, 1, 1024) != 0) {
         why = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -358,7 +382,7 @@ std::unique_ptr<MixerBackend> OpenSdlMixer(std::string& why) {
     Uint16 format = 0;
     if (!Mix_QuerySpec(&rate, &format, &channels) || format != AUDIO_F32SYS || channels < 1 ||
         channels > Limiter::kMaxChannels) {
-        why = "the mixer refused float stereo samples";
+        why = "the mixer refused float samples";
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;

@@ -2,8 +2,9 @@
 #include "platform/EngineInternal.h"
 // The game's sound through SDL2_mixer: every voice (music, effects, their temporary copies, the
 // car's engine and skid loops) on a mixer channel, volumes and playback rates applied live.
-// Clips are resampled to the device's rate once each; the bus is mixed in floats and ends in a
-// peak limiter, so no mix reaches full scale.
+// A clip already at the device's rate and channel count is played from its own samples; any
+// other is resampled once. The bus is mixed in floats and ends in a peak limiter, so no mix
+// reaches full scale.
 #include <memory>
 #include <string>
 

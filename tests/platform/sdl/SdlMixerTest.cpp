@@ -10,6 +10,14 @@
 #include <cstdlib>
 #include <thread>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace {
 
 eng::AudioClip Tone(float seconds, int rate = 22050, int channels = 1) {
@@ -110,3 +118,79 @@ TEST_F(SdlMixer, APitchedVoicePlaysItsClipAtItsRate) {
 }
 
 }  // namespace
+
+// What reaches the speaker, read back from SDL's disk device (it writes the device's samples to a
+// file as a sound card would play them): a clip in the bus's format plays as it is, one of
+// another rate is resampled to the device's, and a stereo one is folded to both sides' mean.
+class SdlMixerOutput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path_ = ::testing::TempDir() + "overtake-mixer-out-" + std::to_string(::getpid()) + ".raw";
+        out_.emplace("SDL_DISKAUDIOFILE", path_.c_str());
+        std::string why;
+        mixer_ = eng::sdl::OpenSdlMixer(why);
+        if (!mixer_) GTEST_SKIP() << "no disk audio device: " << why;
+    }
+    void TearDown() override {
+        mixer_.reset();
+        std::remove(path_.c_str());
+    }
+    // Plays the clip alone for `seconds`, closes the device and returns every sample it wrote.
+    std::vector<float> Play(const eng::AudioClip& clip, float seconds) {
+        EXPECT_GT(mixer_->Start(clip, 1.f, false), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(seconds * 1000)));
+        mixer_.reset();
+        std::vector<float> samples;
+        if (std::FILE* f = std::fopen(path_.c_str(), "rb")) {
+            float buf[1024];
+            for (std::size_t n; (n = std::fread(buf, sizeof(float), 1024, f)) > 0;) samples.insert(samples.end(), buf, buf + n);
+            std::fclose(f);
+        }
+        return samples;
+    }
+    testing_support::ScopedEnv driver_{"SDL_AUDIODRIVER", "disk"};
+    std::optional<testing_support::ScopedEnv> out_;
+    std::string path_;
+    std::unique_ptr<eng::MixerBackend> mixer_;
+};
+
+TEST_F(SdlMixerOutput, EachClipReachesTheDeviceAsItSounds) {
+    struct Case {
+        const char* what;
+        int rate, channels;
+        // The expected output sample at device frame i, from the clip's samples.
+        float (*expected)(const std::vector<float>& in, std::size_t i);
+        std::size_t frames;  // device frames the clip lasts
+    };
+    const Case cases[] = {
+        {"mono at the device's rate, sample for sample", 44100, 1,
+         [](const std::vector<float>& in, std::size_t i) { return in[i]; }, 4410},
+        {"mono at half the rate, every other sample its own", 22050, 1,
+         [](const std::vector<float>& in, std::size_t i) { return i % 2 ? (in[i / 2] + in[i / 2 + 1]) * 0.5f : in[i / 2]; },
+         4408},
+        {"stereo folded to the mean of its sides", 44100, 2,
+         [](const std::vector<float>& in, std::size_t i) { return (in[2 * i] + in[2 * i + 1]) * 0.5f; }, 4410},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        eng::AudioClip clip;
+        clip.sampleRate = c.rate;
+        clip.channels = c.channels;
+        clip.samples.resize(static_cast<std::size_t>(c.rate / 10) * c.channels);
+        // Sides unlike each other, so a fold that kept only one would show.
+        for (std::size_t i = 0; i < clip.samples.size(); ++i)
+            clip.samples[i] = (i % 2 && c.channels == 2 ? 0.1f : 0.4f) * std::sin(static_cast<float>(i / c.channels) * 0.03f);
+        const std::vector<float> out = Play(clip, 0.4f);
+        // The first sound heard is the clip's first non-zero sample; silence and the limiter's
+        // look-ahead come before it.
+        const auto first = std::find_if(out.begin(), out.end(), [](float v) { return v != 0.f; });
+        ASSERT_NE(first, out.end()) << "nothing was heard";
+        const std::size_t at = static_cast<std::size_t>(first - out.begin()) - 1;  // sample 0 is sin(0) = 0
+        ASSERT_GE(out.size(), at + c.frames);
+        for (std::size_t i = 0; i < c.frames; ++i)
+            ASSERT_NEAR(out[at + i], c.expected(clip.samples, i), 1e-5f) << "device frame " << i;
+        EXPECT_NEAR(out[at + c.frames + 4], 0.f, 1e-6f) << "the clip ends where it should";
+    }
+}
