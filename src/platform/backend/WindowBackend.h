@@ -1,6 +1,7 @@
 #pragma once
 // The windowed backend: an SDL2 window with an OpenGL 3.3 core context (GLES 3.0 shaders),
 // the renderer, input devices and sound. This header keeps SDL out of whoever opens it.
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,8 @@ public:
     virtual int lastSceneHeight() const = 0;
     // Textures (pictures, glyphs) sent to the GPU since the window opened.
     virtual int textureUploads() const = 0;
+    // Bytes of texture memory the UI's pictures hold now.
+    virtual std::size_t pictureTextureBytes() const = 0;
     // Seconds (steady clock) when the first frame was presented; 0 before that.
     virtual double firstPresentSeconds() const = 0;
     // Draw only a cleared frame (the benchmark's baseline).

@@ -28,6 +28,7 @@ GLuint PictureTextures::Get(const Picture& pic) {
     // Rows are stored bottom-up, as GL wants them: texture v = 0 is the picture's bottom.
     gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pic.width, pic.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pic.rgba.data());
     ++uploads_;
+    Sized(e, pic.width, pic.height);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -53,15 +54,20 @@ GLuint PictureTextures::GetSized(const Picture& pic, int width, int height) {
     auto near = [&](int have, int want) {
         return std::abs(have - want) <= static_cast<int>(static_cast<float>(want) * kRepaintChange);
     };
+    e.drawnAt = frame_;
     if (e.texture && e.paintedWidth > 0 && near(e.paintedWidth, width) && near(e.paintedHeight, height))
         return e.texture;
-    pic.paintAt(width, height, painted_);
-    if (painted_.size() < static_cast<std::size_t>(width) * height * 4) return Get(pic);
+    // Painted into a buffer of its own that goes once the texture has it: a full-screen picture
+    // is megabytes, and it is painted again only when the window's size or the screen changes.
+    std::vector<std::uint8_t> painted;
+    pic.paintAt(width, height, painted);
+    if (painted.size() < static_cast<std::size_t>(width) * height * 4) return Get(pic);
     if (!e.texture) gl::GenTextures(1, &e.texture);
     gl::BindTexture(GL_TEXTURE_2D, e.texture);
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, painted_.data());
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, painted.data());
     ++uploads_;
+    Sized(e, width, height);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -71,6 +77,30 @@ GLuint PictureTextures::GetSized(const Picture& pic, int width, int height) {
     // Get() would otherwise take this texture for the picture's own pixels and upload them over it.
     e.version = ~0ull;
     return e.texture;
+}
+
+void PictureTextures::Sized(Entry& e, int width, int height) {
+    bytes_ -= e.bytes;
+    e.bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    bytes_ += e.bytes;
+}
+
+void PictureTextures::Release(Entry& e) {
+    if (e.texture) gl::DeleteTextures(1, &e.texture);
+    e.texture = 0;
+    e.paintedWidth = e.paintedHeight = 0;
+    e.version = ~0ull;
+    bytes_ -= e.bytes;
+    e.bytes = 0;
+}
+
+void PictureTextures::EndFrame() {
+    // Three seconds at 60 frames a second: a screen passed through (a loading screen between
+    // two scenes) keeps its picture, one left behind gives it back. Looked at once a second.
+    constexpr std::uint64_t kIdleFrames = 180, kLookEvery = 60;
+    if (++frame_ % kLookEvery != 0) return;
+    for (auto& [pic, e] : textures_)
+        if (e.texture && e.paintedWidth > 0 && frame_ - e.drawnAt > kIdleFrames) Release(e);
 }
 
 bool PictureTextures::Opaque(const Picture& pic) {

@@ -32,6 +32,13 @@ public:
     // The bands of the picture that can show (PictureCoverage), found once per picture version.
     const std::vector<UvRect>& Coverage(const Picture& picture);
     int uploads() const { return uploads_; }  // pictures sent to the GPU so far
+    // Bytes of texture memory the pictures hold now.
+    std::size_t bytes() const { return bytes_; }
+    // Once a frame. A picture painted at the screen's size (a full-screen background, megabytes
+    // of texture) that has not been drawn for a few seconds is let go: it shows on one screen,
+    // and is painted again when that screen comes back. Small pictures stay, so showing a
+    // panel again never costs an upload.
+    void EndFrame();
 
 private:
     struct Entry {
@@ -44,10 +51,16 @@ private:
         std::uint64_t coverageVersion = ~0ull;
         std::vector<UvRect> coverage;
         int paintedWidth = 0, paintedHeight = 0;  // 0: the picture's own pixels are uploaded
+        std::uint64_t drawnAt = 0;               // the frame a painted texture was last asked for
+        std::size_t bytes = 0;
     };
-    std::vector<std::uint8_t> painted_;  // reused for each repaint
+    void Sized(Entry& e, int width, int height);
+    void Release(Entry& e);
+
     std::unordered_map<const Picture*, Entry> textures_;
     int uploads_ = 0;
+    std::size_t bytes_ = 0;
+    std::uint64_t frame_ = 0;
 };
 
 }  // namespace eng::sdl

@@ -160,7 +160,9 @@ bool SceneRenderer::Init(GlslTarget target) {
                                 reinterpret_cast<void*>(28));
     }
     gl::BindVertexArray(0);
-    world_.reserve(65536);
+    // One part at a time passes through it, so it needs what one part's buffer holds (a run's
+    // far part is some 16,000 vertices at the top level); a bigger world grows it once.
+    world_.reserve(32768);
     return true;
 }
 

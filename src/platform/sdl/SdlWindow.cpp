@@ -26,6 +26,7 @@
 #include "platform/sdl/DynamicResolution.h"
 #include "platform/sdl/FramePacer.h"
 #include "platform/sdl/GlFunctions.h"
+#include "platform/sdl/HeapTrim.h"
 #include "platform/input/KeyBindings.h"
 #include "platform/sdl/InputRouter.h"
 #include "platform/sdl/RenderQuality.h"
@@ -227,6 +228,11 @@ public:
         }
         MaybeScreenshot(engine);
         SDL_GL_SwapWindow(window_);
+        if (engine.scenes().activeSceneIndex() != trimmedScene_) {
+            trimmedScene_ = engine.scenes().activeSceneIndex();
+            heapTrim_.SceneLoaded();
+        }
+        heapTrim_.Frame();
         if (firstPresent_ == 0.0) {
             firstPresent_ = SteadySeconds();
             if (options_.startSeconds > 0.0)
@@ -239,6 +245,7 @@ public:
     int lastDrawCalls() const override { return scene_ && ui_ ? scene_->drawCalls() + ui_->batch().drawCalls() : 0; }
     int lastTriangles() const override { return scene_ ? scene_->triangles() : 0; }
     int textureUploads() const override { return ui_ ? ui_->textureUploads() : 0; }
+    std::size_t pictureTextureBytes() const override { return ui_ ? ui_->pictureBytes() : 0; }
     int lastSceneWidth() const override { return sceneSize_.width; }
     int lastSceneHeight() const override { return sceneSize_.height; }
     double firstPresentSeconds() const override { return firstPresent_; }
@@ -500,6 +507,8 @@ private:
     bool clearOnly_ = false;
     bool screenshotRequested_ = false;
     bool timedShotDone_ = false;
+    HeapTrim heapTrim_;
+    int trimmedScene_ = -1;         // the scene the allocator was last trimmed after
     bool contextLost_ = false;      // the browser took the WebGL context away
     bool contextRestored_ = false;  // and has given it back, not yet rebuilt on
     double firstPresent_ = 0.0;
@@ -508,6 +517,7 @@ private:
 }  // namespace
 
 std::unique_ptr<WindowBackend> OpenWindow(Engine& engine, const WindowOptions& options, std::string& why) {
+    HeapTrim::Configure();
     auto backend = std::make_unique<SdlWindowBackend>(options);
     if (!backend->Open(engine, why)) return nullptr;
     // Bindings given with the window are the engine's, for every key source.

@@ -344,6 +344,7 @@ void UiRenderer::Draw(const DrawList& list, int width, int height) {
     batch_.End();
     // Not on the first frame, which a player waits for.
     if (framesDrawn_++ > 0) atlas_.MakeAhead(kGlyphsAheadPerFrame);
+    pictures_.EndFrame();
 }
 
 }  // namespace eng::sdl

@@ -45,6 +45,7 @@ public:
     UiBatch& batch() { return batch_; }
     GlyphAtlas& atlas() { return atlas_; }
     int textureUploads() const { return atlas_.uploads() + pictures_.uploads(); }
+    std::size_t pictureBytes() const { return pictures_.bytes(); }
 
     // Radial fill as triangles inside `rect` (for tests of the geometry, and drawing).
     static int RadialFan(Vec4 rect, int origin, bool clockwise, float amount, Vec2* points, int maxPoints);

@@ -1,0 +1,109 @@
+// Texture memory of the UI's pictures in a real window (private Xvfb, Mesa's software GL): a
+// full-screen picture painted at the window's size is given back a few seconds after its screen
+// is gone and painted again when it shows; a small picture stays, so showing it again costs no
+// upload. Skipped when there is no Xvfb.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/backend/WindowBackend.h"
+#include "platform/render/Render.h"
+#include "platform/ui/UI.h"
+#include "support/EngineFixture.h"
+#include "support/GlDriver.h"
+#include "support/Xvfb.h"
+
+namespace {
+
+class WindowPictures : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        if (x_.missing()) GTEST_SKIP() << "No Xvfb here; the window cannot be tested";
+        ASSERT_TRUE(x_.ok()) << x_.error();
+        setenv("DISPLAY", x_.display().c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        eng::sdl::WindowOptions w;
+        w.paced = false;
+        w.vsync = false;
+        w.openAudio = false;
+        std::string why;
+        window_ = eng::sdl::OpenWindow(*engine, w, why);
+        ASSERT_TRUE(window_) << why;
+        testing_support::PinGlDriver();
+        engine->SetBackend(window_.get());
+
+        backdrop_.width = backdrop_.height = 8;
+        backdrop_.rgba.assign(8 * 8 * 4, 200);
+        backdrop_.paintAt = [](int w, int h, std::vector<std::uint8_t>& rgba) {
+            rgba.assign(static_cast<std::size_t>(w) * h * 4, 120);
+        };
+        icon_.width = icon_.height = 16;
+        icon_.rgba.assign(16 * 16 * 4, 255);
+        eng::SceneObject* canvas = world().CreateObject("canvas");
+        canvas->AddComponent<eng::Canvas>()->referenceResolution = eng::Vec2(1280, 720);
+        background_ = Add(canvas, "background", &backdrop_, true);
+        badge_ = Add(canvas, "badge", &icon_, false);
+    }
+
+    void TearDown() override {
+        if (engine) engine->SetBackend(nullptr);
+        window_.reset();
+        unsetenv("DISPLAY");
+    }
+
+    eng::SceneObject* Add(eng::SceneObject* canvas, const char* name, const eng::Picture* pic, bool fill) {
+        eng::SceneObject* o = world().CreateObject(name, canvas->transform());
+        auto* r = o->AddComponent<eng::RectTransform>();
+        if (fill) {
+            r->anchorMin = eng::Vec2(0.f);
+            r->anchorMax = eng::Vec2(1.f);
+            r->sizeDelta = eng::Vec2(0.f);
+        } else {
+            r->sizeDelta = eng::Vec2(64.f, 64.f);
+        }
+        o->AddComponent<eng::Image>()->sprite = pic;
+        return o;
+    }
+
+    testing_support::Xvfb x_;
+    std::unique_ptr<eng::sdl::WindowBackend> window_;
+    eng::Picture backdrop_, icon_;
+    eng::SceneObject* background_ = nullptr;
+    eng::SceneObject* badge_ = nullptr;
+};
+
+TEST_F(WindowPictures, AFullScreenPictureGoesWhenItsScreenHasGoneAndComesBackWhenShown) {
+    constexpr std::size_t kWindow = 1280u * 720u * 4u;
+    constexpr std::size_t kIcon = 16u * 16u * 4u;
+    Frames(3);
+    EXPECT_GE(window_->pictureTextureBytes(), kWindow + kIcon) << "painted at the window's size";
+
+    // Hidden for a moment (a screen passed through): kept.
+    background_->SetActive(false);
+    badge_->SetActive(false);
+    Frames(60);
+    EXPECT_GE(window_->pictureTextureBytes(), kWindow);
+    background_->SetActive(true);
+    Frames(2);
+
+    // Left behind: the big one is given back, the small one stays.
+    background_->SetActive(false);
+    Frames(300);
+    EXPECT_EQ(window_->pictureTextureBytes(), kIcon);
+    // (By now the glyphs made ahead are all made, so uploads count pictures only.)
+    const int uploads = window_->textureUploads();
+    badge_->SetActive(true);
+    Frames(2);
+    const int afterBadge = window_->textureUploads();
+    EXPECT_EQ(afterBadge, uploads) << "the small picture was kept and showed again without an upload";
+
+    // Shown again: painted and sent once more, at the window's size.
+    background_->SetActive(true);
+    Frames(2);
+    EXPECT_GE(window_->pictureTextureBytes(), kWindow + kIcon);
+    EXPECT_EQ(window_->textureUploads(), afterBadge + 1);
+}
+
+}  // namespace
