@@ -13,6 +13,7 @@
 #include "platform/ui/UI.h"
 #include "support/EngineFixture.h"
 #include "support/GlDriver.h"
+#include "support/ScopedEnv.h"
 #include "support/Xvfb.h"
 
 namespace {
@@ -28,6 +29,8 @@ protected:
         w.paced = false;
         w.vsync = false;
         w.openAudio = false;
+        w.width = 640;  // small, so the test's few hundred frames are quick
+        w.height = 360;
         std::string why;
         window_ = eng::sdl::OpenWindow(*engine, w, why);
         ASSERT_TRUE(window_) << why;
@@ -67,6 +70,9 @@ protected:
         return o;
     }
 
+    // The driver's shader cache writes from a thread of its own, which the leak check at exit
+    // then trips over now and then; this test is about textures, so its shaders go uncached.
+    testing_support::ScopedEnv noShaderCache_{"MESA_SHADER_CACHE_DISABLE", "true"};
     testing_support::Xvfb x_;
     std::unique_ptr<eng::sdl::WindowBackend> window_;
     eng::Picture backdrop_, icon_;
@@ -75,7 +81,7 @@ protected:
 };
 
 TEST_F(WindowPictures, AFullScreenPictureGoesWhenItsScreenHasGoneAndComesBackWhenShown) {
-    constexpr std::size_t kWindow = 1280u * 720u * 4u;
+    constexpr std::size_t kWindow = 640u * 360u * 4u;
     constexpr std::size_t kIcon = 16u * 16u * 4u;
     Frames(3);
     EXPECT_GE(window_->pictureTextureBytes(), kWindow + kIcon) << "painted at the window's size";
