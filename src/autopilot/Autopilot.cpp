@@ -37,7 +37,7 @@ constexpr double kAdvertPatience = 1.0;
 }  // namespace
 
 Autopilot::Autopilot(eng::Engine& engine) : engine_(engine) {
-    weights_.reserve(std::size(kHabits) + 1);
+    weights_.reserve(Habits().size() + 1);
     controls_.reserve(64);
 }
 
@@ -190,17 +190,18 @@ void Autopilot::Think(double now) {
     weights_.clear();
     float total = kWaitWeight;
     eng::Vec2 at;
-    for (const Habit& h : kHabits) {
+    const std::vector<Habit>& habits = Habits();
+    for (const Habit& h : habits) {
         float w = Reachable(h.label, at) ? h.weight : 0.f;
         if (w > 0.f && impatient && std::find(kWayHome.begin(), kWayHome.end(), h.label) != kWayHome.end()) w *= 50.f;
         weights_.push_back(w);
         total += w;
     }
     double pick = Uniform(0.0, total);
-    for (std::size_t i = 0; i < std::size(kHabits); ++i) {
+    for (std::size_t i = 0; i < habits.size(); ++i) {
         if (pick < weights_[i]) {
-            if (Tap(kHabits[i].label)) nextThought_ = now + Uniform(kAfterTapMin, kAfterTapMax);
-            if (impatient && kHabits[i].label == kWayHome.back()) lastRunStart_ = now;  // given another minute
+            if (Tap(habits[i].label)) nextThought_ = now + Uniform(kAfterTapMin, kAfterTapMax);
+            if (impatient && habits[i].label == kWayHome.back()) lastRunStart_ = now;  // given another minute
             return;
         }
         pick -= weights_[i];

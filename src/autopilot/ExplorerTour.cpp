@@ -1,12 +1,15 @@
 // The explorer's tour: what a thorough player does on a first start and the week after, in
 // order, and the screens that tour must have shown.
+#include <array>
 #include <string>
+#include <utility>
 
 #include "autopilot/Explorer.h"
 #include "ads/AdsManager.h"
 #include "garage/MainMenuGarage.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "profile/PowerUps.h"
 #include "run/GameController.h"
 
 namespace autopilot {
@@ -27,6 +30,25 @@ void Add(std::vector<TourStep>& t, Op op, std::string_view label = {}, float val
 void Tap(std::vector<TourStep>& t, std::string_view label, float timeout = 20.f) { Add(t, Op::Tap, label, 0.f, timeout); }
 
 constexpr std::string_view kBrake = "GameController.StartSkiding(true)";
+
+// Each power-up's controls, by the labels the garage and the run give them, in the table's order.
+struct PowerUpControls {
+    std::string screen, buy, use;
+    std::string seen;  // the screen's name in the tour's list
+};
+const std::array<PowerUpControls, kPowerUpCount>& PowerUpLabels() {
+    static const std::array<PowerUpControls, kPowerUpCount> labels = [] {
+        std::array<PowerUpControls, kPowerUpCount> out;
+        for (std::size_t id = 0; id < out.size(); ++id) {
+            const PowerUp& row = kPowerUps[id];
+            out[id] = {"MainMenuGarage.ChangeScreen(" + std::string(row.screen) + ")",
+                       "MainMenuGarage.Btn_BuyPowerUps(" + std::to_string(id) + ")", "GameController.Btn_" + std::string(row.name),
+                       "garage " + std::string(row.screen)};
+        }
+        return out;
+    }();
+    return labels;
+}
 
 // From the garage into a run, past the mission target where the track shows one.
 void IntoRun(std::vector<TourStep>& t) {
@@ -169,13 +191,13 @@ std::vector<TourStep> BuildTour() {
     // The shop, every item in it, and its videos.
     Tap(t, "MainMenuGarage.ChangeScreen(shop)");
     Tap(t, "MainMenuGarage.Btn_BuyFuel(true)");
-    Tap(t, "MainMenuGarage.ChangeScreen(turtle)");
-    Tap(t, "MainMenuGarage.Btn_BuyPowerUps(0)");
-    Tap(t, "MainMenuGarage.ChangeScreen(shop)");
-    Tap(t, "MainMenuGarage.ChangeScreen(para)");
-    Tap(t, "MainMenuGarage.Btn_BuyPowerUps(1)");
-    Tap(t, "MainMenuGarage.ChangeScreen(shop)");
-    Tap(t, "MainMenuGarage.ChangeScreen(turtle)");
+    for (const PowerUpControls& c : PowerUpLabels()) {
+        Tap(t, c.screen);
+        Tap(t, c.buy);
+        Tap(t, "MainMenuGarage.ChangeScreen(shop)");
+    }
+    // The first again, to read the count just bought.
+    Tap(t, PowerUpLabels()[0].screen);
     Tap(t, "MainMenuGarage.ChangeScreen(shop)");
     Tap(t, "MainMenuGarage.Btn_ShowRewardAd(gem100)");
     Add(t, Op::Wait, {}, 2.f);
@@ -234,12 +256,12 @@ std::vector<TourStep> BuildTour() {
     Add(t, Op::Tilt, {}, -0.3f);
     Add(t, Op::Wait, {}, 1.f);
     Add(t, Op::Tilt, {}, 0.f);
-    Tap(t, "GameController.Btn_Steady");
-    Tap(t, "GameController.Btn_Parachute");
-    Add(t, Op::Wait, {}, 2.f);
-    // A power-up taken folds the panel away again.
-    Tap(t, "GameController.Btn_Steady");
-    Tap(t, "GameController.Btn_Turtle");
+    // Each power-up in the panel's order; a power-up taken folds the panel away again.
+    for (int slot = 0; slot < kPowerUpCount; ++slot) {
+        if (slot > 0) Add(t, Op::Wait, {}, 2.f);
+        Tap(t, "GameController.Btn_Steady");
+        Tap(t, PowerUpLabels()[static_cast<std::size_t>(PowerUpInRunSlot(slot))].use);
+    }
     // A run won already (the first one often is) showed the win and the next track; if none
     // was, this one is driven for the win.
     const std::size_t ifNoWin = t.size();
@@ -268,8 +290,13 @@ template <eng::SceneObject* MainMenuGarage::*panel> bool GarageShows(const Scree
     return on.garage && Shows(on.garage->*panel);
 }
 
-template <int powerUp> bool GaragePowerUpShows(const ScreenContext& on) {
+template <std::size_t powerUp> bool GaragePowerUpShows(const ScreenContext& on) {
     return on.garage && Shows(on.garage->powerUpBoxes[powerUp]);
+}
+
+template <std::size_t... row>
+void AddPowerUpScreens(std::vector<TourScreen>& screens, std::index_sequence<row...>) {
+    (screens.push_back({PowerUpLabels()[row].seen, GaragePowerUpShows<row>}), ...);
 }
 
 template <eng::SceneObject* GameController::*panel> bool RunShows(const ScreenContext& on) {
@@ -288,34 +315,42 @@ const std::vector<TourStep>& Tour() {
 }
 
 const std::vector<TourScreen>& TourScreens() {
-    static const std::vector<TourScreen> screens = {
-        {"boot", [](const ScreenContext& on) { return on.engine.scenes().activeSceneIndex() == 0; }},
-        {"loading", [](const ScreenContext& on) { return on.engine.scenes().activeSceneIndex() == 2; }},
-        {"garage main", GarageShows<&MainMenuGarage::mainMenuPanel>},
-        {"garage privacy", GarageShows<&MainMenuGarage::privacyPolicyPopup>},
-        {"garage fuel", GarageShows<&MainMenuGarage::fuelPopup>},
-        {"garage quit", GarageShows<&MainMenuGarage::quitPanel>},
-        {"garage setting", GarageShows<&MainMenuGarage::settingPanel>},
-        {"garage reward", GarageShows<&MainMenuGarage::dailyRewardPanel>},
-        {"garage shop", GarageShows<&MainMenuGarage::shopPanel>},
-        {"garage turtle", GaragePowerUpShows<PowerUpIndex("Turtle")>},
-        {"garage para", GaragePowerUpShows<PowerUpIndex("Parachute")>},
-        {"garage lock", GarageShows<&MainMenuGarage::unlockCarPanel>},
-        {"run target", RunShows<&GameController::targetPanel>},
-        {"run game", RunShows<&GameController::gamePlay_Panel>},
-        {"run pause", RunShows<&GameController::pause_Panel>},
-        {"run win", RunShows<&GameController::winner_Panel>},
-        {"run fail: armour gone", RunFailed<GameController::RunEnd::ArmourGone>},
-        {"run fail: off the road", RunFailed<GameController::RunEnd::OffRoad>},
-        {"run retry without fuel", RunShows<&GameController::retryFuelPopup>},
-        {"advert", [](const ScreenContext& on) { return on.engine.suspended(); }, AdvertsOn},
-    };
+    static const std::vector<TourScreen> screens = [] {
+        std::vector<TourScreen> s = {
+            {"boot", [](const ScreenContext& on) { return on.engine.scenes().activeSceneIndex() == 0; }},
+            {"loading", [](const ScreenContext& on) { return on.engine.scenes().activeSceneIndex() == 2; }},
+            {"garage main", GarageShows<&MainMenuGarage::mainMenuPanel>},
+            {"garage privacy", GarageShows<&MainMenuGarage::privacyPolicyPopup>},
+            {"garage fuel", GarageShows<&MainMenuGarage::fuelPopup>},
+            {"garage quit", GarageShows<&MainMenuGarage::quitPanel>},
+            {"garage setting", GarageShows<&MainMenuGarage::settingPanel>},
+            {"garage reward", GarageShows<&MainMenuGarage::dailyRewardPanel>},
+            {"garage shop", GarageShows<&MainMenuGarage::shopPanel>},
+        };
+        AddPowerUpScreens(s, std::make_index_sequence<kPowerUpCount>());
+        s.insert(s.end(), {
+            {"garage lock", GarageShows<&MainMenuGarage::unlockCarPanel>},
+            {"run target", RunShows<&GameController::targetPanel>},
+            {"run game", RunShows<&GameController::gamePlay_Panel>},
+            {"run pause", RunShows<&GameController::pause_Panel>},
+            {"run win", RunShows<&GameController::winner_Panel>},
+            {"run fail: armour gone", RunFailed<GameController::RunEnd::ArmourGone>},
+            {"run fail: off the road", RunFailed<GameController::RunEnd::OffRoad>},
+            {"run retry without fuel", RunShows<&GameController::retryFuelPopup>},
+            {"advert", [](const ScreenContext& on) { return on.engine.suspended(); }, AdvertsOn},
+        });
+        return s;
+    }();
     return screens;
 }
 
 const std::vector<std::string_view>& TourOwnControls() {
-    static const std::vector<std::string_view> own = {"GameController.Btn_Parachute", "GameController.Btn_Turtle",
-                                                      "MainMenuGarage.BtnUnlockCar"};
+    static const std::vector<std::string_view> own = [] {
+        std::vector<std::string_view> labels;
+        for (const PowerUpControls& c : PowerUpLabels()) labels.push_back(c.use);
+        labels.push_back("MainMenuGarage.BtnUnlockCar");
+        return labels;
+    }();
     return own;
 }
 

@@ -4,6 +4,7 @@
 // leaving the game) are simply not here.
 #include <array>
 #include <string_view>
+#include <vector>
 
 namespace autopilot {
 
@@ -15,7 +16,7 @@ struct Habit {
 // Doing nothing this time: a player looks before tapping.
 inline constexpr float kWaitWeight = 8.f;
 
-inline constexpr Habit kHabits[] = {
+inline constexpr Habit kHabitsBeforePowerUps[] = {
     // The gates of the first start.
     {"PrivacyPolicy.PrivacyAccepted", 100.f},
     {"AgeConsentPolicy.AgeConsentAccepted", 100.f},
@@ -42,10 +43,14 @@ inline constexpr Habit kHabits[] = {
     {"MainMenuGarage.ChangeScreen(shop)", 1.5f},
     {"MainMenuGarage.ChangeScreen(reward)", 1.f},
     {"MainMenuGarage.ChangeScreen(quit)", 0.5f},
-    {"MainMenuGarage.ChangeScreen(turtle)", 1.f},
-    {"MainMenuGarage.ChangeScreen(para)", 1.f},
-    {"MainMenuGarage.Btn_BuyPowerUps(0)", 1.f},
-    {"MainMenuGarage.Btn_BuyPowerUps(1)", 1.f},
+};
+
+// Then every power-up's info screen and every power-up's purchase, made from the power-up
+// table (Habits()).
+inline constexpr float kPowerUpScreenWeight = 1.f;
+inline constexpr float kPowerUpBuyWeight = 1.f;
+
+inline constexpr Habit kHabitsAfterPowerUps[] = {
     {"MainMenuGarage.Btn_CarCatagorySelection(0)", 1.f},
     {"MainMenuGarage.Btn_CarCatagorySelection(1)", 0.5f},
     {"MainMenuGarage.Btn_CarIDSelection(0)", 1.f},
@@ -60,6 +65,9 @@ inline constexpr Habit kHabits[] = {
     {"GameController.Btn_CameraSwith", 0.1f},
     {"GameController.Btn_Steady", 0.05f},
 };
+
+// Every habit: those before the power-ups, the power-ups', those after.
+const std::vector<Habit>& Habits();
 
 // Held while the car should slide that way.
 inline constexpr std::string_view kSteerLeft = "GameController.Btn_Turn_Down(-1)";

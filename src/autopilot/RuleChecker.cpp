@@ -25,8 +25,6 @@ constexpr int kFullTank = 11;
 constexpr int kDailyGems = 100;
 constexpr int kAdvertGems = 100;
 constexpr int kRefillPrice = 100;
-constexpr int kTurtlePrice = 1000;
-constexpr int kParachutePrice = 2000;
 struct DayGift {
     int gems;
     int fuel;  // the tank is filled to this
@@ -44,6 +42,22 @@ constexpr const char* kRuleNames[] = {
 };
 
 constexpr std::string_view kTapped = "Autopilot tapped ";
+
+// A power-up's purchase and its use in a run, by the labels the garage and the run give them.
+// The price is the row's: it is what the shop shows the player.
+struct PowerUpLabels {
+    std::string buy, use;
+};
+const std::array<PowerUpLabels, kPowerUpCount>& PowerUpControls() {
+    static const std::array<PowerUpLabels, kPowerUpCount> labels = [] {
+        std::array<PowerUpLabels, kPowerUpCount> out;
+        for (std::size_t id = 0; id < out.size(); ++id)
+            out[id] = {"MainMenuGarage.Btn_BuyPowerUps(" + std::to_string(id) + ")",
+                       "GameController.Btn_" + std::string(kPowerUps[id].name)};
+        return out;
+    }();
+    return labels;
+}
 
 // What one logged cause does to the gems and the tank. A player's tap may be refused by the
 // game, so its effect is optional; a line the game writes about itself is not.
@@ -67,6 +81,20 @@ void Apply(const Cause& c, Outcome& o) {
     if (c.fillTo >= 0) o.fuel = std::max<std::int64_t>(o.fuel, c.fillTo);
 }
 
+// The row whose purchase the label names, or -1.
+int PowerUpBought(std::string_view label) {
+    const auto& controls = PowerUpControls();
+    for (std::size_t id = 0; id < controls.size(); ++id)
+        if (label == controls[id].buy) return static_cast<int>(id);
+    return -1;
+}
+
+bool PowerUpUsed(std::string_view label) {
+    for (const PowerUpLabels& c : PowerUpControls())
+        if (label == c.use) return true;
+    return false;
+}
+
 // The value after the prefix, up to the first character that is not a digit.
 std::int64_t NumberAfter(std::string_view text, std::string_view prefix) {
     const std::string_view rest = text.substr(prefix.size());
@@ -77,7 +105,9 @@ long long L(std::int64_t v) { return static_cast<long long>(v); }
 
 }  // namespace
 
-RuleChecker::RuleChecker(eng::Engine& engine) : engine_(engine) {}
+RuleChecker::RuleChecker(eng::Engine& engine) : engine_(engine) {
+    PowerUpControls();  // made now, not in the first frame that reads the log
+}
 
 void RuleChecker::Engage(std::uint64_t seed, std::string replay) {
     engaged_ = true;
@@ -96,7 +126,9 @@ void RuleChecker::Break(Rule rule, const std::string& detail) {
 
 RuleChecker::Counters RuleChecker::Read() const {
     const comunication* p = comunication::InfoControl;
-    return {p->totalGemCount, p->totalFuelCount, p->totalTurtleCount, p->totalParachuteCount, p->playerLevel};
+    Counters c{p->totalGemCount, p->totalFuelCount, p->playerLevel};
+    for (std::size_t id = 0; id < c.powerUps.size(); ++id) c.powerUps[id] = p->powerUpCounts[id];
+    return c;
 }
 
 void RuleChecker::EndFrame() {
@@ -131,12 +163,11 @@ void RuleChecker::CheckCounters(const Counters& now) {
             const std::string_view label = t.substr(kTapped.size());
             if (label == "MainMenuGarage.Btn_Start") add({label, 0, -1, -1, true, "start"});
             else if (label == "MainMenuGarage.Btn_BuyFuel(true)") add({label, -kRefillPrice, 0, kFullTank, true, "refill"});
-            else if (label == "MainMenuGarage.Btn_BuyPowerUps(0)") add({label, -kTurtlePrice, 0, -1, true, "purchase"});
-            else if (label == "MainMenuGarage.Btn_BuyPowerUps(1)") add({label, -kParachutePrice, 0, -1, true, "purchase"});
             else if (label == "MainMenuGarage.Btn_SaveSettings") add({label, 0, 0, -1, false, "settings"});
             else if (label == "GameController.ChangeScreens(replay)") add({label, 0, 0, -1, false, "next level"});
-            else if (label == "GameController.Btn_Parachute" || label == "GameController.Btn_Turtle")
-                add({label, 0, 0, -1, false, "power-up"});
+            else if (const int id = PowerUpBought(label); id >= 0)
+                add({label, -kPowerUps[id].price, 0, -1, true, "purchase"});
+            else if (PowerUpUsed(label)) add({label, 0, 0, -1, false, "power-up"});
             else if (label.starts_with("MainMenuGarage.Btn_ShowRewardAd(") && label.size() > 33 && videoAsked_)
                 advertPlace_ = std::string(label.substr(32, label.size() - 33));
             videoAsked_ = false;
@@ -204,10 +235,11 @@ void RuleChecker::CheckCounters(const Counters& now) {
         Break(lowers ? kRewardLowers : kCause, change);
     }
 
-    const std::pair<const char*, std::int64_t> counters[] = {
-        {"gems", now.gems}, {"fuel", now.fuel}, {"turtles", now.turtles}, {"parachutes", now.parachutes}};
+    const std::pair<const char*, std::int64_t> counters[] = {{"gems", now.gems}, {"fuel", now.fuel}};
     for (const auto& [name, v] : counters)
         if (v < 0) Break(kCounter, (eng::TextLine() << name << " is " << L(v)).str());
+    for (std::size_t id = 0; id < now.powerUps.size(); ++id)
+        if (now.powerUps[id] < 0) Break(kCounter, (eng::TextLine() << kPowerUps[id].counter << " is " << L(now.powerUps[id])).str());
     if (now.level < was.level) Break(kCounter, (eng::TextLine() << "the level went from " << L(was.level) << " to " << L(now.level)).str());
 }
 
@@ -282,8 +314,8 @@ void RuleChecker::CheckStored() {
     same("qualityLevel", r.qualityLevel_SR, p->qualityLevel);
     same("totalGemCount", r.totalGemCount_SR, p->totalGemCount);
     same("totalFuelCount", r.totalFuelCount_SR, p->totalFuelCount);
-    same("totalTurtleCount", r.totalTurtleCount_SR, p->totalTurtleCount);
-    same("totalParachuteCount", r.totalParachuteCount_SR, p->totalParachuteCount);
+    for (std::size_t id = 0; id < r.powerUpCounts_SR.size(); ++id)
+        same(kPowerUps[id].counter, r.powerUpCounts_SR[id], p->powerUpCounts[id]);
     same("carIndex", r.carIndex_SR, p->carID);
     same("catagoryID", r.catagoryID_SR, p->catID);
     same("masterVolume", r.masterVolume_SR, p->MasterVolume);

@@ -13,6 +13,7 @@
 // A broken rule is logged as an error naming the rule, the frame and the seed, with the command
 // line that plays the same game up to that frame:
 //   "Rule broken at frame F (seed S): RULE: DETAIL; replay: ..."
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
+#include "profile/PowerUps.h"
 
 class GameController;
 
@@ -48,7 +50,8 @@ public:
 
 private:
     struct Counters {
-        std::int64_t gems = 0, fuel = 0, turtles = 0, parachutes = 0, level = 0;
+        std::int64_t gems = 0, fuel = 0, level = 0;
+        std::array<std::int64_t, kPowerUpCount> powerUps{};  // by the row of kPowerUps
     };
     enum Rule { kCause, kRewardLowers, kCounter, kLockedCar, kSpeed, kHiddenHeld, kStored, kRules };
 

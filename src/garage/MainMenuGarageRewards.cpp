@@ -233,7 +233,7 @@ void MainMenuGarage::Btn_BuyPowerUps(int id) {
     const int price = row.price;
     const bool bought = p->totalGemCount > price;
     if (bought) {
-        int& count = p->*row.count;
+        int& count = p->powerUpCounts[static_cast<std::size_t>(id)];
         const int gemsBefore = p->totalGemCount, countBefore = count;
         p->totalGemCount -= price;
         count = eng::AddSaturated(count, 1);

@@ -176,14 +176,15 @@ void MainMenuGarage::EnterQuit() {
 }
 
 void MainMenuGarage::EnterPowerUp(int id) {
-    const PowerUp& row = kPowerUps[id];
-    eng::SceneObject* box = powerUpBoxes[static_cast<std::size_t>(id)];
+    const auto i = static_cast<std::size_t>(id);
+    const PowerUp& row = kPowerUps[i];
+    eng::SceneObject* box = powerUpBoxes[i];
     comunication* p = comunication::InfoControl;
     eng::Text* label = box && box->child(0) ? box->child(0)->GetComponent<eng::Text>() : nullptr;
     const std::string name(row.name);
     if (label && p)
         label->SetText(name + " Power Up can make your car speed 50 % less than normal for " + numtext::Num(row.seconds) +
-                       " sec.\n\nYour Total " + name + " Power Ups : " + numtext::Num(p->*row.count) + "\nBUY " + name +
+                       " sec.\n\nYour Total " + name + " Power Ups : " + numtext::Num(p->powerUpCounts[i]) + "\nBUY " + name +
                        " in " + numtext::Num(row.price) + " Gems");
     Show(box, true);
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The save record: what of the profile outlives the process, as one JSON object.
+#include <array>
 #include <map>
 #include <string>
 
 #include "platform/json/JsonRecord.h"
+#include "profile/PowerUps.h"
 
 class GameData : public eng::JsonRecord {
 public:
@@ -12,8 +14,8 @@ public:
     int playerLevel_SR = 0;
     int qualityLevel_SR = 0;
     float totalArmour_SR = 0.f;
-    int totalParachuteCount_SR = 0;
-    int totalTurtleCount_SR = 0;
+    // By the row of kPowerUps, each stored under its row's savedAs.
+    std::array<int, kPowerUpCount> powerUpCounts_SR{};
     int totalGemCount_SR = 0;
     int totalFuelCount_SR = 0;
     int carIndex_SR = 0;

@@ -1,6 +1,7 @@
 #include "profile/SaveMembers.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <map>
 #include <string>
@@ -21,6 +22,17 @@ template <class T>
 struct Binding {
     T GameData::*record;
     T comunication::*live;
+    T& In(GameData& d) const { return d.*record; }
+    T& In(comunication& p) const { return p.*live; }
+    const T& In(const comunication& p) const { return p.*live; }
+};
+
+// A power-up's count: the element of its row in both arrays.
+struct PowerUpCount {
+    std::size_t row;
+    int& In(GameData& d) const { return d.powerUpCounts_SR[row]; }
+    int& In(comunication& p) const { return p.powerUpCounts[row]; }
+    const int& In(const comunication& p) const { return p.powerUpCounts[row]; }
 };
 
 // What a loaded value may be; the record holds what a hostile or older file put there. Counts
@@ -29,15 +41,17 @@ enum class Rule { Any, Range, Date };
 
 struct Member {
     const char* name;
-    std::variant<Binding<int>, Binding<float>, Binding<bool>, Binding<std::string>, Binding<std::map<int, int>>> field;
+    std::variant<Binding<int>, Binding<float>, Binding<bool>, Binding<std::string>, Binding<std::map<int, int>>,
+                 PowerUpCount>
+        field;
     Rule rule = Rule::Any;
     double min = 0.0, max = 0.0;
 };
 
 constexpr double kMaxInt = std::numeric_limits<int>::max();
 
-// In the record's declaration order.
-const Member kMembers[] = {
+// In the record's declaration order: these, one count per power-up, then kAfterPowerUps.
+const Member kBeforePowerUps[] = {
     {"rewardAdTimeDate_SR", Binding<std::string>{&GameData::rewardAdTimeDate_SR, &comunication::rewardAdTimeDate},
      Rule::Date},
     {"lastPlayTimeDate_SR", Binding<std::string>{&GameData::lastPlayTimeDate_SR, &comunication::lastPlayTimeDate},
@@ -46,10 +60,16 @@ const Member kMembers[] = {
     {"qualityLevel_SR", Binding<int>{&GameData::qualityLevel_SR, &comunication::qualityLevel}, Rule::Range, 0,
      eng::QualitySettings::kLevels - 1},
     {"totalArmour_SR", Binding<float>{&GameData::totalArmour_SR, &comunication::totalArmour}},
-    {"totalParachuteCount_SR", Binding<int>{&GameData::totalParachuteCount_SR, &comunication::totalParachuteCount},
-     Rule::Range, 0, kMaxInt},
-    {"totalTurtleCount_SR", Binding<int>{&GameData::totalTurtleCount_SR, &comunication::totalTurtleCount}, Rule::Range,
-     0, kMaxInt},
+};
+
+const std::array<Member, kPowerUpCount> kPowerUpMembers = [] {
+    std::array<Member, kPowerUpCount> out{};
+    for (std::size_t id = 0; id < out.size(); ++id)
+        out[id] = {kPowerUps[id].savedAs, PowerUpCount{id}, Rule::Range, 0, kMaxInt};
+    return out;
+}();
+
+const Member kAfterPowerUps[] = {
     {"totalGemCount_SR", Binding<int>{&GameData::totalGemCount_SR, &comunication::totalGemCount}, Rule::Range, 0,
      kMaxInt},
     {"totalFuelCount_SR", Binding<int>{&GameData::totalFuelCount_SR, &comunication::totalFuelCount}, Rule::Range, 0,
@@ -61,6 +81,13 @@ const Member kMembers[] = {
     {"isTiltControl_SR", Binding<bool>{&GameData::isTiltControl_SR, &comunication::isTiltControl}},
     {"unlockChecks_SR", Binding<std::map<int, int>>{&GameData::unlockChecks_SR, &comunication::unlockChecks}},
 };
+
+template <class F>
+void ForEachMember(F&& f) {
+    for (const Member& m : kBeforePowerUps) f(m);
+    for (const Member& m : kPowerUpMembers) f(m);
+    for (const Member& m : kAfterPowerUps) f(m);
+}
 
 // A date text is some twenty characters ("12/31/9999 11:59:59 PM"); a far longer one is no date,
 // and whoever fails to read it later would quote it whole in the log.
@@ -87,30 +114,29 @@ void BringIntoRange(const Member& m, T& v) {
 }  // namespace
 
 void Describe(GameData& data, eng::RecordFields& fields) {
-    for (const Member& m : kMembers)
-        std::visit([&](const auto& b) { fields.Field(m.name, data.*b.record); }, m.field);
+    ForEachMember([&](const Member& m) { std::visit([&](const auto& b) { fields.Field(m.name, b.In(data)); }, m.field); });
 }
 
 void CopyFromProfile(const comunication& profile, GameData& data) {
-    for (const Member& m : kMembers) std::visit([&](const auto& b) { data.*b.record = profile.*b.live; }, m.field);
+    ForEachMember([&](const Member& m) { std::visit([&](const auto& b) { b.In(data) = b.In(profile); }, m.field); });
 }
 
 bool CopyIntoProfile(GameData& data, comunication& profile) {
     bool refused = false;
-    for (const Member& m : kMembers) {
+    ForEachMember([&](const Member& m) {
         std::visit(
             [&](const auto& b) {
-                auto& v = data.*b.record;
+                auto& v = b.In(data);
                 using T = std::decay_t<decltype(v)>;
                 if constexpr (std::is_same_v<T, std::string>) {
-                    if (m.rule == Rule::Date) refused |= RefuseOverlongDate(m, v, profile.*b.live);
+                    if (m.rule == Rule::Date) refused |= RefuseOverlongDate(m, v, b.In(profile));
                 } else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, float>) {
                     if (m.rule == Rule::Range) BringIntoRange(m, v);
                 }
-                profile.*b.live = std::move(v);
+                b.In(profile) = std::move(v);
             },
             m.field);
-    }
+    });
     return refused;
 }
 

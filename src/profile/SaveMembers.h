@@ -2,7 +2,8 @@
 // The save record's members, one row each (SaveMembers.cpp): the name a member is stored
 // under, where the record and the live profile hold it, and what a loaded value must be. The
 // record's fields, Save's copy, Load's copy, the ranges and their warnings all come from that
-// one table, so a new member is a row there and a field in GameData and in the profile.
+// one table, so a new member is a row there and a field in GameData and in the profile. The
+// power-ups' counts are rows made from the power-up table (PowerUps.h), one per power-up.
 //
 // A member's value for a new player is the profile's own (its scene sets it, ProfileSettings.h):
 // a member the record lacks, or holds in a form that does not read, keeps it.

@@ -160,8 +160,7 @@ void comunication::Inspect(eng::Inspector& out) const {
     out.Field("missionArmour", missionArmour);
     out.Field("totalGemCount", totalGemCount);
     out.Field("totalFuelCount", totalFuelCount);
-    out.Field("totalParachuteCount", totalParachuteCount);
-    out.Field("totalTurtleCount", totalTurtleCount);
+    for (int id = 0; id < kPowerUpCount; ++id) out.Field(kPowerUps[id].counter, powerUpCounts[static_cast<std::size_t>(id)]);
     out.Field("catID", catID);
     out.Field("carID", carID);
     out.Field("MasterVolume", MasterVolume);

@@ -3,6 +3,7 @@
 // writes. The first copy that starts becomes live for the whole process and survives scene
 // changes; later copies remove themselves. Its saved part is one JSON record in the
 // preferences store.
+#include <array>
 #include <map>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "platform/core/Scenes.h"
 #include "platform/prefs/Prefs.h"
 #include "profile/GameData.h"
+#include "profile/PowerUps.h"
 
 class SoundManager;
 
@@ -51,8 +53,9 @@ public:
     float MasterVolume = 0.f;
     bool isVibration = false;
     bool isTiltControl = false;
-    int totalParachuteCount = 0;
-    int totalTurtleCount = 0;
+    // How many of each power-up the player owns, by its row of kPowerUps (the turtle's is the
+    // row's counter, totalTurtleCount).
+    std::array<int, kPowerUpCount> powerUpCounts{};
     int totalGemCount = 0;
     int totalFuelCount = 0;
     int catID = 0;

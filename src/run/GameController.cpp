@@ -1,5 +1,7 @@
 #include "run/GameController.h"
 
+#include <algorithm>
+
 #include "audio/SoundManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -92,8 +94,7 @@ void GameController::Start() {
 
     // The power-up panel shows only when the player owns something to use; its counts are
     // written once, here.
-    bool ownsAny = false;
-    for (const PowerUp& row : kPowerUps) ownsAny = ownsAny || (p && p->*row.count != 0);
+    const bool ownsAny = p && std::ranges::any_of(p->powerUpCounts, [](int count) { return count != 0; });
     if (steadyBtnPanel && ownsAny) {
         steadyBtnPanel->SetActive(true);
         sb_anim = steadyBtnPanel->GetComponent<eng::Animator>();
@@ -113,8 +114,8 @@ void GameController::Start() {
     bool labelsFound = true;
     for (eng::Text* label : powerUpCountTxts) labelsFound = labelsFound && label;
     if (labelsFound) {
-        for (int id = 0; id < kPowerUpCount; ++id)
-            powerUpCountTxts[static_cast<std::size_t>(id)]->SetText("x" + numtext::Num(p ? p->*kPowerUps[id].count : 0));
+        for (std::size_t id = 0; id < powerUpCountTxts.size(); ++id)
+            powerUpCountTxts[id]->SetText("x" + numtext::Num(p ? p->powerUpCounts[id] : 0));
     } else if (!powerUpLabelsReported) {
         powerUpLabelsReported = true;
         eng::Log::Warning("Power-up count labels not found (no power-up panel in this run); counts not shown");
@@ -214,9 +215,7 @@ void GameController::Update() {
     Show(steadyBar, false);
     StopPowerUpTick();
     comunication* p = Profile();
-    bool ownsAny = false;
-    for (const PowerUp& row : kPowerUps) ownsAny = ownsAny || (p && p->*row.count > 0);
-    if (!ownsAny) Show(steadyBtnPanel, false);
+    if (!p || std::ranges::none_of(p->powerUpCounts, [](int count) { return count > 0; })) Show(steadyBtnPanel, false);
     if (trackScr) trackScr->moveSpeed = trackSpeed;
     for (eng::Button* b : powerUpBtns)
         if (b) b->interactable = true;
@@ -279,8 +278,9 @@ void GameController::Btn_Steady() {
 void GameController::UsePowerUp(int id) {
     const PowerUp& row = kPowerUps[id];
     comunication* p = Profile();
-    if (!p || p->*row.count <= 0) return;
-    --(p->*row.count);
+    int* count = p ? &p->powerUpCounts[static_cast<std::size_t>(id)] : nullptr;
+    if (!count || *count <= 0) return;
+    --*count;
     p->Save();
     ActivateSteadyBar(static_cast<float>(row.seconds));
     if (eng::Button* b = powerUpBtns[static_cast<std::size_t>(id)]) b->interactable = false;

@@ -16,6 +16,7 @@
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"
 #include "profile/PowerUps.h"
+#include "profile/comunication.h"
 #include "run/RunScore.h"
 
 class CarController;

@@ -1,6 +1,7 @@
 #include "run/RunWatch.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 
 #include "boot/LoadingScreenManager.h"
@@ -23,17 +24,18 @@ struct ProfileCopy {
     int playerLevel = 0, qualityLevel = 0;
     float MasterVolume = 0.f;
     bool isVibration = false, isTiltControl = false;
-    int totalParachuteCount = 0, totalTurtleCount = 0, totalGemCount = 0, totalFuelCount = 0;
+    std::array<int, kPowerUpCount> powerUpCounts{};
+    int totalGemCount = 0, totalFuelCount = 0;
     int catID = 0, carID = 0;
     float totalArmour = 0.f;
     std::string lastPlayTimeDate, rewardAdTimeDate;
     std::map<int, int> unlockChecks;
 
     static ProfileCopy Of(const comunication& p) {
-        return {p.loadingID,        p.missionOvertakes, p.missionGems,      p.missionArmour,       p.playerLevel,
-                p.qualityLevel,     p.MasterVolume,     p.isVibration,      p.isTiltControl,       p.totalParachuteCount,
-                p.totalTurtleCount, p.totalGemCount,    p.totalFuelCount,   p.catID,               p.carID,
-                p.totalArmour,      p.lastPlayTimeDate, p.rewardAdTimeDate, p.unlockChecks};
+        return {p.loadingID,     p.missionOvertakes, p.missionGems,    p.missionArmour,    p.playerLevel,
+                p.qualityLevel,  p.MasterVolume,     p.isVibration,    p.isTiltControl,    p.powerUpCounts,
+                p.totalGemCount, p.totalFuelCount,   p.catID,          p.carID,            p.totalArmour,
+                p.lastPlayTimeDate, p.rewardAdTimeDate, p.unlockChecks};
     }
     void Into(comunication& p) const {
         p.loadingID = loadingID;
@@ -45,8 +47,7 @@ struct ProfileCopy {
         p.MasterVolume = MasterVolume;
         p.isVibration = isVibration;
         p.isTiltControl = isTiltControl;
-        p.totalParachuteCount = totalParachuteCount;
-        p.totalTurtleCount = totalTurtleCount;
+        p.powerUpCounts = powerUpCounts;
         p.totalGemCount = totalGemCount;
         p.totalFuelCount = totalFuelCount;
         p.catID = catID;
@@ -71,7 +72,7 @@ RunStart StartOf(const comunication* p, int sceneIndex, int trackLevel) {
     s.carID = p->carID;
     s.isTiltControl = p->isTiltControl;
     for (int i = 0; i < kPowerUpCount; ++i)
-        s.powerUps[static_cast<std::size_t>(i)] = std::clamp(p->*kPowerUps[i].count, 0, RunRecording::kMaxCount);
+        s.powerUps[static_cast<std::size_t>(i)] = std::clamp(p->powerUpCounts[static_cast<std::size_t>(i)], 0, RunRecording::kMaxCount);
     s.loadingID = std::clamp(p->loadingID, 0, RunRecording::kLoadingPictures - 1);
     return s;
 }
@@ -84,7 +85,7 @@ void PutStart(const RunStart& s, comunication& p) {
     p.catID = s.catID;
     p.carID = s.carID;
     p.isTiltControl = s.isTiltControl;
-    for (int i = 0; i < kPowerUpCount; ++i) p.*kPowerUps[i].count = s.powerUps[static_cast<std::size_t>(i)];
+    p.powerUpCounts = s.powerUps;
     p.loadingID = s.loadingID;
 }
 

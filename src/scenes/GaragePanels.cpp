@@ -4,6 +4,7 @@
 // offer. Layout in canvas units (1920 x 1080): everything is anchored to the screen edge it sits
 // by, and the middle of the screen is left to the turntable, so the layout holds from 4:3 to
 // wide phones.
+#include <algorithm>
 #include <cassert>
 #include <cctype>
 #include <functional>
@@ -34,6 +35,10 @@ constexpr Color kLock{0.f, 0.f, 0.f, 0.55f};
 using namespace ui::anchor;
 
 constexpr int kFuelPips = 10;
+// The shop's top row: the refill and the power-ups, at most this far apart, inside its card.
+constexpr float kShopRowWidth = 1200.f;
+constexpr float kShopColumnPitch = 400.f;
+constexpr float kShopColumnGap = 40.f;
 constexpr int kTestDriveCars = 12;
 
 std::string Arg(int v) { return "(" + std::to_string(v) + ")"; }
@@ -197,7 +202,7 @@ void BuildStatBars(eng::World& w, eng::SceneObject* menu, MainMenuGarage& g) {
 void BuildSteadyButton(eng::World& w, eng::SceneObject* menu, MainMenuGarage& g) {
     eng::SceneObject* steady = ui::Group(w, menu, "SteadyButtonPanel", Rect::At(kBottomRight, {-120.f, 200.f}, {200.f, 336.f}));
     ui::Compact(steady, Rect::At(kTopRight, {-126.f, -430.f}, {220.f, 320.f}));
-    steady->AddComponent<eng::Animator>()->controller = &ui::PowerUpToggleAnimator();
+    steady->AddComponent<eng::Animator>()->controller = &ui::PowerUpToggleAnimator(2);
     eng::Button* fuel = TextButton(w, steady, "FreeFuelButton", Rect::At(kCentre, {0.f, 112.f}, {190.f, 96.f}), "FREE FUEL", kBlue, 28.f);
     ui::Compact(fuel, Rect::At(kCentre, {0.f, 112.f}, {220.f, 96.f}));
     ui::Bind(fuel, "MainMenuGarage.Btn_ShowRewardAd(" + std::string(gs::kAdvertFuel) + ")",
@@ -391,18 +396,23 @@ void BuildDailyRewardPanel(eng::World& w, eng::SceneObject* canvas, MainMenuGara
 void BuildShopPanel(eng::World& w, eng::SceneObject* canvas, MainMenuGarage& g) {
     eng::SceneObject* panel = FullPanel(w, canvas, "ShopPanel");
     Card(w, panel, "SHOP", {1300.f, 720.f}, {1260.f, 700.f});
-    eng::Button* fuel = TextButton(w, panel, "RefillButton", Rect::At(kCentre, {-400.f, 60.f}, {360.f, 220.f}), "FULL TANK\n100 GEMS",
-                                   kButton, 36.f);
+    // The refill and then the power-ups, one column each across the card, each power-up
+    // opening its own screen. The columns narrow as power-ups are added, never past the card.
+    const int columns = 1 + kPowerUpCount;
+    const float pitch = std::min(kShopColumnPitch, kShopRowWidth / static_cast<float>(columns));
+    auto column = [&](int k) {
+        const float x = pitch * (static_cast<float>(k) - static_cast<float>(columns - 1) * 0.5f);
+        return Rect::At(kCentre, {x, 60.f}, {pitch - kShopColumnGap, 220.f});
+    };
+    eng::Button* fuel = TextButton(w, panel, "RefillButton", column(0), "FULL TANK\n100 GEMS", kButton, 36.f);
     ui::Bind(fuel, "MainMenuGarage.Btn_BuyFuel(true)", [&g] { g.Btn_BuyFuel(true); });
     g.refillButtons.push_back(fuel);
-    // The power-ups sit to the right of the refill, one a column, each opening its own screen.
     for (int id = 0; id < kPowerUpCount; ++id) {
         const PowerUp& row = kPowerUps[id];
         std::string caption(row.name);
         for (char& c : caption) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         caption += "\n" + numtext::Grouped(row.price) + " GEMS";
-        eng::Button* b = TextButton(w, panel, (std::string(row.name) + "Button").c_str(), Rect::At(kCentre, {400.f * static_cast<float>(id), 60.f},
-                                    {360.f, 220.f}), caption, kButton, 36.f);
+        eng::Button* b = TextButton(w, panel, (std::string(row.name) + "Button").c_str(), column(1 + id), caption, kButton, 36.f);
         BindScreen(b, g, row.screen);
     }
     eng::Button* gems = TextButton(w, panel, "FreeGemsButton", Rect::At(kCentre, {-200.f, -160.f}, {360.f, 96.f}), "FREE GEMS: VIDEO",

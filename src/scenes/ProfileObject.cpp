@@ -60,8 +60,7 @@ comunication* BuildProfileObject(eng::World& world) {
     p->MasterVolume = ps::kMasterVolume;
     p->isVibration = ps::kVibration;
     p->isTiltControl = ps::kTiltControl;
-    p->totalParachuteCount = ps::kParachutes;
-    p->totalTurtleCount = ps::kTurtles;
+    p->powerUpCounts.fill(ps::kEachPowerUp);
     p->totalGemCount = ps::kGems;
     p->totalFuelCount = ps::kFuel;
     p->catID = ps::kCategory;

@@ -1,6 +1,7 @@
 // The panels of a run scene and their bindings: the game panel (counters, bars, steering and
 // camera controls, the power-up panel and its timer bar), the pause,
 // winner, failed and target panels, and the fader. Layout in canvas units (1920 x 1080).
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 
@@ -36,6 +37,17 @@ constexpr Color kPanel{0.1f, 0.13f, 0.22f, 0.92f};
 constexpr Color kControl{1.f, 1.f, 1.f, 0.55f};
 
 using namespace ui::anchor;
+
+// The run's power-up panel: a column whose top stays where two buttons put it, however many
+// there are; on a small phone a row of 100-unit buttons, as close as a thumb allows.
+constexpr float kPowerUpColumnTop = 310.f;
+constexpr float kPowerUpColumn = 360.f;  // the buttons' share of the column
+constexpr float kPowerUpPitch = 180.f;   // at most, from one button to the next
+constexpr float kPowerUpSpacing = 20.f;
+constexpr float kPowerUpToggleHeight = 100.f;
+constexpr float kPowerUpRowPitch = 116.f;   // a 100-unit button and a thumb's gap (8 dp at the least scale)
+constexpr float kPowerUpRowEdge = 6.f;      // inside the row, at either end
+constexpr float kPowerUpRowToggle = 124.f;
 
 // The mission bar, top middle; the mission card shrinks into it.
 const Vec2 kMissionBarAt{0.f, -150.f}, kMissionBarSize{560.f, 26.f};
@@ -293,24 +305,35 @@ void BuildGamePanel(eng::World& w, eng::SceneObject* canvas, GameController& gc)
     tiltWatch->noticeText = rs::kTiltStandInNotice;
 
     // Power-ups: one button a run slot (the parachute first, then the turtle), each with its
-    // count as child 0; after them the toggle that opens them.
-    eng::SceneObject* power = ui::Group(w, game, "PowerUpPanel", Rect::At(kRight, {-130.f, 80.f}, {200.f, 460.f}));
-    ui::Compact(power, Rect::At(kRight, {-190.f, 45.f}, {360.f, 120.f}));
-    power->AddComponent<eng::Animator>()->controller = &ui::PowerUpToggleAnimator();
-    for (int slot = 0; slot < kPowerUpCount; ++slot) {
-        const PowerUp* row = nullptr;
-        for (const PowerUp& r : kPowerUps)
-            if (r.runSlot == slot) row = &r;
+    // count as child 0; after them the toggle that opens them. A column above the brake, or on a
+    // small phone a row beside it; the buttons share the column's height, and the row grows
+    // towards the middle of the screen, one button's width for each.
+    const int n = kPowerUpCount;
+    const float pitch = std::min(kPowerUpPitch, kPowerUpColumn / static_cast<float>(n));
+    const float columnHeight = pitch * static_cast<float>(n) + kPowerUpToggleHeight;
+    const float rowWidth = kPowerUpRowEdge * 2.f + kPowerUpRowPitch * static_cast<float>(n) + kPowerUpRowToggle;
+    const float rowLeft = -rowWidth * 0.5f + kPowerUpRowEdge;
+    eng::SceneObject* power = ui::Group(w, game, "PowerUpPanel",
+                                        Rect::At(kRight, {-130.f, kPowerUpColumnTop - columnHeight * 0.5f}, {200.f, columnHeight}));
+    ui::Compact(power, Rect::At(kRight, {-(rowWidth * 0.5f + 10.f), 45.f}, {rowWidth, 120.f}));
+    power->AddComponent<eng::Animator>()->controller = &ui::PowerUpToggleAnimator(n);
+    for (int slot = 0; slot < n; ++slot) {
+        const PowerUp& row = kPowerUps[PowerUpInRunSlot(slot)];
         const auto i = static_cast<float>(slot);
-        eng::Button* b = ui::ButtonWithLabel(w, power, (std::string(row->name) + "Button").c_str(),
-                                             Rect::At(kCentre, {0.f, 150.f - 180.f * i}, {160.f, 160.f}), &(art.*row->icon),
-                                             Color::White(), "", 0.f);
-        ui::Compact(b, Rect::At(kCentre, {-125.f + 116.f * i, 0.f}, {100.f, 100.f}));
-        ui::Label(w, b->object(), "Count", Rect::At({1.f, 0.f}, {-20.f, 20.f}, {90.f, 50.f}), "x0", 36.f, Color::White(), true);
+        const float side = pitch - kPowerUpSpacing;
+        eng::Button* b = ui::ButtonWithLabel(w, power, (std::string(row.name) + "Button").c_str(),
+                                             Rect::At(kCentre, {0.f, (columnHeight - side) * 0.5f - pitch * i}, {side, side}),
+                                             &(art.*row.icon), Color::White(), "", 0.f);
+        ui::Compact(b, Rect::At(kCentre, {rowLeft + 50.f + kPowerUpRowPitch * i, 0.f}, {100.f, 100.f}));
+        // The count sits on the button's corner; in a row it keeps inside, clear of the next.
+        eng::Text* count = ui::Label(w, b->object(), "Count", Rect::At({1.f, 0.f}, {-20.f, 20.f}, {90.f, 50.f}), "x0", 36.f,
+                                     Color::White(), true);
+        ui::Compact(count, Rect::At({1.f, 0.f}, {-30.f, 20.f}, {60.f, 40.f}));
     }
-    eng::Button* toggle = ui::ButtonWithLabel(w, power, "SteadyButton", Rect::At(kCentre, {0.f, -190.f}, {180.f, 100.f}),
+    eng::Button* toggle = ui::ButtonWithLabel(w, power, "SteadyButton", Rect::At(kCentre, {0.f, -columnHeight * 0.5f + 40.f}, {180.f, 100.f}),
                                               &art.button, kBlue, "POWER", 30.f);
-    ui::Compact(toggle, Rect::At(kCentre, {115.f, 0.f}, {124.f, 100.f}));
+    ui::Compact(toggle, Rect::At(kCentre, {rowLeft + kPowerUpRowPitch * static_cast<float>(n) + kPowerUpRowToggle * 0.5f, 0.f},
+                                 {kPowerUpRowToggle, 100.f}));
     ui::Bind(toggle, "GameController.Btn_Steady", [&gc] { gc.Btn_Steady(); });
     gc.steadyBtnPanel = power;
 

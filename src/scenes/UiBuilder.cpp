@@ -1,5 +1,8 @@
 #include "scenes/UiBuilder.h"
 
+#include <map>
+#include <string>
+
 #include "scenes/NoticeBand.h"
 
 namespace scenes::ui {
@@ -78,27 +81,30 @@ void Bind(eng::Button* b, std::string label, std::function<void()> call) {
     b->AddListener(std::move(label), std::move(call));
 }
 
-const eng::AnimatorController& PowerUpToggleAnimator() {
-    static const eng::AnimatorController c = [] {
-        eng::AnimatorController a;
-        a.name = "PowerUpToggle";
-        a.layerCount = 2;
-        eng::AnimClip closed{"closed", {}, false};
-        eng::AnimClip open{"open", {}, false};
-        for (const char* path : {"0", "1"}) {
-            closed.tweens.push_back({path, eng::TweenProperty::Scale, {1.f, 1.f, 1.f, 0.f}, {0.f, 0.f, 1.f, 0.f}, 0.2f});
-            open.tweens.push_back({path, eng::TweenProperty::Scale, {0.f, 0.f, 1.f, 0.f}, {1.f, 1.f, 1.f, 0.f}, 0.2f});
-        }
-        a.states.push_back({"closed", closed, 0});
-        a.states.push_back({"open", open, 0});
-        eng::AnimClip glow{"glow", {}, true};
-        glow.tweens.push_back({"2", eng::TweenProperty::Blink, {1.f, 0.f, 0.f, 0.f}, {0.55f, 0.f, 0.f, 0.f}, 0.5f});
-        a.states.push_back({"glow", glow, 1});
-        a.transitions.push_back({"active", true, "open"});
-        a.transitions.push_back({"active", false, "closed"});
-        return a;
-    }();
-    return c;
+const eng::AnimatorController& PowerUpToggleAnimator(int items) {
+    // One controller per count of items, made once and shared by every panel that has it; a
+    // map's elements stay where they are as others are added.
+    static std::map<int, eng::AnimatorController> made;
+    auto [at, isNew] = made.try_emplace(items);
+    if (!isNew) return at->second;
+    eng::AnimatorController& a = at->second;
+    a.name = "PowerUpToggle";
+    a.layerCount = 2;
+    eng::AnimClip closed{"closed", {}, false};
+    eng::AnimClip open{"open", {}, false};
+    for (int i = 0; i < items; ++i) {
+        const std::string path = std::to_string(i);
+        closed.tweens.push_back({path, eng::TweenProperty::Scale, {1.f, 1.f, 1.f, 0.f}, {0.f, 0.f, 1.f, 0.f}, 0.2f});
+        open.tweens.push_back({path, eng::TweenProperty::Scale, {0.f, 0.f, 1.f, 0.f}, {1.f, 1.f, 1.f, 0.f}, 0.2f});
+    }
+    a.states.push_back({"closed", closed, 0});
+    a.states.push_back({"open", open, 0});
+    eng::AnimClip glow{"glow", {}, true};
+    glow.tweens.push_back({std::to_string(items), eng::TweenProperty::Blink, {1.f, 0.f, 0.f, 0.f}, {0.55f, 0.f, 0.f, 0.f}, 0.5f});
+    a.states.push_back({"glow", glow, 1});
+    a.transitions.push_back({"active", true, "open"});
+    a.transitions.push_back({"active", false, "closed"});
+    return a;
 }
 
 }  // namespace scenes::ui

@@ -69,8 +69,9 @@ void Compact(eng::SceneObject* element, const Rect& r);
 
 // Binds a click handler under the label that tools and scripts press it by.
 void Bind(eng::Button* b, std::string label, std::function<void()> call);
-// The power-up toggle of the garage and of a run: the flag "active" opens its children 0 and 1;
-// layer 1 makes child 2 glow while they are closed (weight 1 closed, 0 open).
-const eng::AnimatorController& PowerUpToggleAnimator();
+// The power-up toggle of the garage and of a run: the flag "active" opens its first `items`
+// children; layer 1 makes the child after them (the toggle) glow while they are closed (weight 1
+// closed, 0 open).
+const eng::AnimatorController& PowerUpToggleAnimator(int items);
 
 }  // namespace scenes::ui

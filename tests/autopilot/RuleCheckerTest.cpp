@@ -10,6 +10,9 @@
 #include "platform/ui/EventSystem.h"
 #include "profile/ProfileFixture.h"
 #include "run/RunSceneFixture.h"
+#include "support/PowerUpRows.h"
+
+using testing_support::kTurtle;
 
 using autopilot::RuleChecker;
 
@@ -113,9 +116,9 @@ TEST_F(RuleCheckerTest, ABreakNamesTheFrameTheSeedAndHowToReplayIt) {
 }
 
 TEST_F(RuleCheckerTest, NoCounterGoesNegativeAndTheLevelNeverGoesDown) {
-    profile->totalTurtleCount = -1;
+    profile->powerUpCounts[kTurtle] = -1;
     Frames(1);
-    profile->totalTurtleCount = 0;
+    profile->powerUpCounts[kTurtle] = 0;
     profile->playerLevel -= 1;
     Frames(1);
     EXPECT_EQ(Broken(), (std::vector<std::string>{kCounter, kCounter}));

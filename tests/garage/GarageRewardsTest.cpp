@@ -8,6 +8,10 @@
 #include "platform/clock/Clock.h"
 #include "platform/clock/DateTime.h"
 #include "platform/prefs/Prefs.h"
+#include "support/PowerUpRows.h"
+
+using testing_support::kParachute;
+using testing_support::kTurtle;
 
 using namespace eng;
 
@@ -200,14 +204,14 @@ TEST_F(GarageRewardsTest, PowerUpsCostMoreThanTheirPrice) {
     StartAt();
     for (const Case& c : cases) {
         profile->totalGemCount = c.gems;
-        profile->totalTurtleCount = 0;
-        profile->totalParachuteCount = 0;
+        profile->powerUpCounts[kTurtle] = 0;
+        profile->powerUpCounts[kParachute] = 0;
         garage->ChangeScreen("turtle");
         ForgetSound();
         garage->Btn_BuyPowerUps(c.id);
         EXPECT_EQ(profile->totalGemCount, c.gemsAfter) << c.id << "/" << c.gems;
-        EXPECT_EQ(profile->totalTurtleCount, c.turtles);
-        EXPECT_EQ(profile->totalParachuteCount, c.parachutes);
+        EXPECT_EQ(profile->powerUpCounts[kTurtle], c.turtles);
+        EXPECT_EQ(profile->powerUpCounts[kParachute], c.parachutes);
         EXPECT_EQ(LastSound(), c.sound);
         EXPECT_TRUE(Shown(garage->mainMenuPanel));
     }

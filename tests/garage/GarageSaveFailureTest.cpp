@@ -7,6 +7,10 @@
 #include "platform/host/TestHost.h"
 #include "platform/prefs/Prefs.h"
 #include "support/TempDir.h"
+#include "support/PowerUpRows.h"
+
+using testing_support::kParachute;
+using testing_support::kTurtle;
 
 using namespace eng;
 
@@ -56,7 +60,7 @@ TEST_F(GarageSaveFailureTest, AFailedSaveIsNeverCheeredAndTakesNothing) {
         EXPECT_EQ(LastSound(), "fail");
         EXPECT_EQ(profile->totalGemCount, 500);
         EXPECT_EQ(profile->totalFuelCount, 1);
-        EXPECT_EQ(profile->totalTurtleCount + profile->totalParachuteCount, 0);
+        EXPECT_EQ(profile->powerUpCounts[kTurtle] + profile->powerUpCounts[kParachute], 0);
     }
     EXPECT_FALSE(profile->Save());
     EXPECT_EQ(profile->Save().problem, WriteProblem::InUse);

@@ -15,13 +15,15 @@
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
 #include "profile/comunication.h"
+#include "support/PowerUpRows.h"
+
+using testing_support::kParachute;
+using testing_support::kTurtle;
 
 using namespace eng;
 
 namespace {
 
-constexpr std::size_t kTurtle = PowerUpIndex("Turtle");
-constexpr std::size_t kParachute = PowerUpIndex("Parachute");
 
 class GarageScreensTest : public testing_support::GarageSceneTest {
 protected:
@@ -120,8 +122,8 @@ TEST_F(GarageScreensTest, EveryScreenShowsItsPanelsAlone) {
 
 TEST_F(GarageScreensTest, PowerUpTextsCarryTheTotals) {
     StartGarage();
-    profile->totalTurtleCount = 3;
-    profile->totalParachuteCount = 12;
+    profile->powerUpCounts[kTurtle] = 3;
+    profile->powerUpCounts[kParachute] = 12;
     garage->ChangeScreen("turtle");
     EXPECT_EQ(TextAt(garage->powerUpBoxes[kTurtle], {0})->text(),
               "Turtle Power Up can make your car speed 50 % less than normal for 5 sec.\n\nYour Total Turtle Power Ups : "
@@ -559,11 +561,11 @@ TEST_F(GarageScreensTest, EveryPowerUpIsOfferedAndSoldFromItsRow) {
         EXPECT_NE(info.find(" for " + std::to_string(row.seconds) + " sec."), std::string::npos) << info;
         EXPECT_NE(info.find(" in " + std::to_string(row.price) + " Gems"), std::string::npos) << info;
 
-        for (const PowerUp& r : kPowerUps) profile->*r.count = 0;
+        profile->powerUpCounts.fill(0);
         profile->totalGemCount = row.price + 1;
         garage->Btn_BuyPowerUps(id);
         EXPECT_EQ(profile->totalGemCount, 1);
-        for (const PowerUp& r : kPowerUps) EXPECT_EQ(profile->*r.count, &r == &row ? 1 : 0) << r.name;
+        for (int r = 0; r < kPowerUpCount; ++r) EXPECT_EQ(profile->powerUpCounts[static_cast<std::size_t>(r)], r == id ? 1 : 0) << kPowerUps[r].name;
     }
 }
 

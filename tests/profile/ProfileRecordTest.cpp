@@ -13,6 +13,10 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsStore.h"
 #include "profile/ProfileFixture.h"
+#include "support/PowerUpRows.h"
+
+using testing_support::kParachute;
+using testing_support::kTurtle;
 
 using namespace eng;
 
@@ -191,7 +195,7 @@ TEST_F(ProfileRecordTest, AMemberOfTheWrongKindKeepsItsValueAndTheRestLoads) {
         // Everything else is the player's.
         if (std::string(c.member) != "playerLevel_SR") EXPECT_EQ(p->playerLevel, 50);
         if (std::string(c.member) != "totalGemCount_SR") EXPECT_EQ(p->totalGemCount, 12345);
-        EXPECT_EQ(p->totalTurtleCount, 4);
+        EXPECT_EQ(p->powerUpCounts[kTurtle], 4);
         EXPECT_TRUE(p->isTiltControl);
         if (std::string(c.member) != "rewardAdTimeDate_SR") EXPECT_EQ(p->rewardAdTimeDate, "3/7/2025 9:05:00 PM");
 
@@ -261,8 +265,8 @@ TEST_F(ProfileRecordTest, ValuesOutOfRangeAreClampedWithOneWarningEach) {
     } cases[] = {
         {"totalGemCount_SR", "-5", [](const comunication& p) { return p.totalGemCount == 0; }},
         {"totalFuelCount_SR", "-1", [](const comunication& p) { return p.totalFuelCount == 0; }},
-        {"totalParachuteCount_SR", "-2147483648", [](const comunication& p) { return p.totalParachuteCount == 0; }},
-        {"totalTurtleCount_SR", "-3", [](const comunication& p) { return p.totalTurtleCount == 0; }},
+        {"totalParachuteCount_SR", "-2147483648", [](const comunication& p) { return p.powerUpCounts[kParachute] == 0; }},
+        {"totalTurtleCount_SR", "-3", [](const comunication& p) { return p.powerUpCounts[kTurtle] == 0; }},
         {"playerLevel_SR", "-3", [](const comunication& p) { return p.playerLevel == 1; }},
         {"playerLevel_SR", "0", [](const comunication& p) { return p.playerLevel == 1; }},
         {"qualityLevel_SR", "99", [](const comunication& p) { return p.qualityLevel == 2; }},
@@ -296,6 +300,45 @@ TEST_F(ProfileRecordTest, ValuesOutOfRangeAreClampedWithOneWarningEach) {
     EXPECT_EQ(p->MasterVolume, 0.25f);
 }
 
+// Every power-up of the table keeps its count under its own row's member: saved there, loaded
+// back into that row and no other, and a count below zero loads as none, saying so.
+TEST_F(ProfileRecordTest, EachPowerUpsCountIsKeptUnderItsOwnRowsMember) {
+    for (std::size_t id = 0; id < kPowerUpCount; ++id) {
+        const PowerUp& row = kPowerUps[id];
+        SCOPED_TRACE(row.savedAs);
+        Fresh();
+        comunication* p = MakeProfile();
+        Frames(1);
+        for (std::size_t r = 0; r < kPowerUpCount; ++r) p->powerUpCounts[r] = static_cast<int>(10 + r);
+        p->powerUpCounts[id] = 7;
+        ASSERT_TRUE(p->Save().ok());
+        const std::string text = Prefs::GetString("QuarvelStudio.kvq");
+        for (std::size_t r = 0; r < kPowerUpCount; ++r)
+            EXPECT_NE(text.find("\"" + std::string(kPowerUps[r].savedAs) + "\":" + std::to_string(p->powerUpCounts[r])),
+                      std::string::npos)
+                << text;
+        const auto saved = p->powerUpCounts;
+
+        Restart();
+        comunication* q = MakeProfile();
+        Frames(1);
+        EXPECT_EQ(q->powerUpCounts, saved);
+
+        std::string below = text;
+        const std::string member = "\"" + std::string(row.savedAs) + "\":7";
+        below.replace(below.find(member), member.size(), "\"" + std::string(row.savedAs) + "\":-4");
+        Fresh();
+        Prefs::SetString("QuarvelStudio.kvq", below);
+        comunication* r = MakeProfile();
+        Frames(1);
+        EXPECT_EQ(r->powerUpCounts[id], 0);
+        for (std::size_t other = 0; other < kPowerUpCount; ++other)
+            if (other != id) EXPECT_EQ(r->powerUpCounts[other], saved[other]);
+        EXPECT_EQ(Warnings(), 1);
+        EXPECT_EQ(WarningsNaming(row.savedAs), 1);
+    }
+}
+
 TEST_F(ProfileRecordTest, AHugeUnreadableRecordIsQuotedInPartInTheLog) {
     Prefs::SetString("QuarvelStudio.kvq", "{\"playerLevel_SR\":\"" + std::string(10'000'000, 'A'));
     MakeProfile();
@@ -323,8 +366,8 @@ TEST_F(ProfileRecordTest, SaveWritesTheRecordInItsOwnOrderAndForm) {
              p.playerLevel = 50;
              p.qualityLevel = 2;
              p.totalArmour = 0.5f;
-             p.totalParachuteCount = 3;
-             p.totalTurtleCount = 4;
+             p.powerUpCounts[kParachute] = 3;
+             p.powerUpCounts[kTurtle] = 4;
              p.totalGemCount = 12345;
              p.totalFuelCount = 7;
              p.carID = 2;

@@ -6,6 +6,10 @@
 #include "platform/prefs/Prefs.h"
 #include "profile/GameData.h"
 #include "profile/ProfileFixture.h"
+#include "support/PowerUpRows.h"
+
+using testing_support::kParachute;
+using testing_support::kTurtle;
 
 using namespace eng;
 using testing_support::ProfileValues;
@@ -46,8 +50,8 @@ TEST_F(ProfileStartTest, SaveThenRestartGivesBackEverySavedField) {
     p->MasterVolume = 0.35f;
     p->isVibration = false;
     p->isTiltControl = true;
-    p->totalParachuteCount = 3;
-    p->totalTurtleCount = 4;
+    p->powerUpCounts[kParachute] = 3;
+    p->powerUpCounts[kTurtle] = 4;
     p->totalGemCount = 1234;
     p->totalFuelCount = 5;
     p->catID = 4;
@@ -80,8 +84,8 @@ TEST_F(ProfileStartTest, SaveThenRestartGivesBackEverySavedField) {
     EXPECT_EQ(q->MasterVolume, 0.35f);
     EXPECT_FALSE(q->isVibration);
     EXPECT_TRUE(q->isTiltControl);
-    EXPECT_EQ(q->totalParachuteCount, 3);
-    EXPECT_EQ(q->totalTurtleCount, 4);
+    EXPECT_EQ(q->powerUpCounts[kParachute], 3);
+    EXPECT_EQ(q->powerUpCounts[kTurtle], 4);
     EXPECT_EQ(q->totalGemCount, 1234);
     EXPECT_EQ(q->totalFuelCount, 5);
     EXPECT_EQ(q->catID, 4);

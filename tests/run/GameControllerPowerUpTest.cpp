@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/audio/Audio.h"
@@ -8,20 +9,21 @@
 #include "platform/prefs/Prefs.h"
 #include "profile/GameData.h"
 #include "run/RunSceneFixture.h"
+#include "support/PowerUpRows.h"
+
+using testing_support::kParachute;
+using testing_support::kTurtle;
 
 using namespace eng;
 
 namespace {
 
-constexpr std::size_t kTurtle = PowerUpIndex("Turtle");
-constexpr std::size_t kParachute = PowerUpIndex("Parachute");
-
 class RunPowerUpTest : public testing_support::RunSceneTest {
 protected:
     void StartWith(int parachutes, int turtles) {
         comunication* p = Load(5);
-        p->totalParachuteCount = parachutes;
-        p->totalTurtleCount = turtles;
+        p->powerUpCounts[kParachute] = parachutes;
+        p->powerUpCounts[kTurtle] = turtles;
         Start();
         normal = gc->trackSpeed;
         ASSERT_GT(normal, 0.f);
@@ -50,11 +52,11 @@ protected:
 TEST_F(RunPowerUpTest, ATurtleDuringAParachuteRestartsTheTimerAtHalfSpeed) {
     StartWith(1, 1);
     gc->powerUpBtns[kParachute]->Click();
-    EXPECT_EQ(profile->totalParachuteCount, 0);
+    EXPECT_EQ(profile->powerUpCounts[kParachute], 0);
     GameData saved;
     std::string error;
     ASSERT_TRUE(Json::FromJson(Prefs::GetString("QuarvelStudio.kvq"), saved, error)) << error;
-    EXPECT_EQ(saved.totalParachuteCount_SR, 0);
+    EXPECT_EQ(saved.powerUpCounts_SR[kParachute], 0);
     EXPECT_EQ(gc->t, 10.f);
     EXPECT_TRUE(gc->steadyBar->activeSelf());
     EXPECT_TRUE(gc->isSteadyBarActive);
@@ -68,7 +70,7 @@ TEST_F(RunPowerUpTest, ATurtleDuringAParachuteRestartsTheTimerAtHalfSpeed) {
     EXPECT_NEAR(gc->steadyTimmer, 8.f, 0.05f);
     EXPECT_NEAR(gc->steadyBarFront->fillAmount, 0.8f, 0.01f);
     gc->powerUpBtns[kTurtle]->Click();
-    EXPECT_EQ(profile->totalTurtleCount, 0);
+    EXPECT_EQ(profile->powerUpCounts[kTurtle], 0);
     EXPECT_EQ(gc->t, 5.f);
     EXPECT_EQ(gc->steadyTimmer, 5.f);
     EXPECT_FLOAT_EQ(speed(), normal * 0.5f);  // half of the normal speed, not a quarter
@@ -82,7 +84,7 @@ TEST_F(RunPowerUpTest, ATurtleDuringAParachuteRestartsTheTimerAtHalfSpeed) {
     ASSERT_NEAR(timerBefore, 4.f, 0.05f);
     gc->powerUpBtns[kTurtle]->interactable = true;
     gc->powerUpBtns[kTurtle]->Click();
-    EXPECT_EQ(profile->totalTurtleCount, 0);
+    EXPECT_EQ(profile->powerUpCounts[kTurtle], 0);
     EXPECT_EQ(gc->steadyTimmer, timerBefore);
     EXPECT_FLOAT_EQ(speed(), normal * 0.5f);
     EXPECT_EQ(TimerSounds(), 2);
@@ -99,13 +101,46 @@ TEST_F(RunPowerUpTest, ATurtleDuringAParachuteRestartsTheTimerAtHalfSpeed) {
     EXPECT_FALSE(gc->steadyBtnPanel->activeSelf());  // none left
 }
 
+// The toggle opens every power-up button the table has, and while they are folded away it is
+// the toggle, the child after them, that glows, never a power-up.
+TEST_F(RunPowerUpTest, TheToggleOpensEveryPowerUpButtonAndGlowsWhileTheyAreClosed) {
+    Load(5)->powerUpCounts.fill(1);
+    Start();
+    SceneObject* panel = gc->steadyBtnPanel;
+    ASSERT_EQ(panel->transform()->childCount(), kPowerUpCount + 1);
+    SceneObject* toggle = panel->child(kPowerUpCount);
+    ASSERT_NE(toggle->GetComponent<Button>(), nullptr);
+    auto scales = [&](float expected) {
+        for (int slot = 0; slot < kPowerUpCount; ++slot)
+            EXPECT_EQ(panel->child(slot)->transform()->localScale.x, expected) << panel->child(slot)->name;
+        EXPECT_EQ(toggle->transform()->localScale.x, 1.f);
+    };
+    Frames(30);
+    scales(0.f);
+    gc->Btn_Steady();
+    Frames(30);
+    scales(1.f);
+
+    gc->Btn_Steady();
+    float toggleLowest = 1.f, powerUpLowest = 1.f;
+    for (int f = 0; f < 90; ++f) {
+        Frames(1);
+        toggleLowest = std::min(toggleLowest, toggle->GetComponent<Image>()->color.a);
+        for (int slot = 0; slot < kPowerUpCount; ++slot)
+            powerUpLowest = std::min(powerUpLowest, panel->child(slot)->GetComponent<Image>()->color.a);
+    }
+    EXPECT_LT(toggleLowest, 0.6f);
+    EXPECT_EQ(powerUpLowest, 1.f);
+    scales(0.f);
+}
+
 TEST_F(RunPowerUpTest, ThePanelStaysWhilePowerUpsRemain) {
     StartWith(2, 0);
     gc->powerUpBtns[kParachute]->Click();
     Seconds(10.2);
     EXPECT_FALSE(gc->isSteadyBarActive);
     EXPECT_TRUE(gc->steadyBtnPanel->activeSelf());
-    EXPECT_EQ(profile->totalParachuteCount, 1);
+    EXPECT_EQ(profile->powerUpCounts[kParachute], 1);
 }
 
 TEST_F(RunPowerUpTest, ASkidAcrossTheEndOfAPowerUpEndsAboveTheNormalSpeed) {
@@ -194,17 +229,17 @@ TEST_F(RunPowerUpTest, EveryPowerUpButtonUsesItsOwnRow) {
         const PowerUp& row = kPowerUps[id];
         SCOPED_TRACE(std::string(row.name));
         comunication* p = Load(5);
-        for (const PowerUp& r : kPowerUps) p->*r.count = 4;
-        p->*row.count = 3;
-        Start();
         const auto i = static_cast<std::size_t>(id);
+        p->powerUpCounts.fill(4);
+        p->powerUpCounts[i] = 3;
+        Start();
         ASSERT_NE(gc->powerUpBtns[i], nullptr);
         EXPECT_EQ(gc->powerUpBtns[i]->object(), gc->steadyBtnPanel->child(row.runSlot));
         EXPECT_EQ(gc->powerUpBtns[i]->object()->name, std::string(row.name) + "Button");
         EXPECT_EQ(gc->powerUpCountTxts[i]->text(), "x3");
         gc->powerUpBtns[i]->Click();
         EXPECT_EQ(gc->t, static_cast<float>(row.seconds));
-        for (const PowerUp& r : kPowerUps) EXPECT_EQ(profile->*r.count, &r == &row ? 2 : 4) << r.name;
+        for (std::size_t r = 0; r < profile->powerUpCounts.size(); ++r) EXPECT_EQ(profile->powerUpCounts[r], r == i ? 2 : 4) << kPowerUps[r].name;
         EXPECT_FALSE(gc->powerUpBtns[i]->interactable);
     }
 }

@@ -4,13 +4,15 @@
 #include "platform/audio/Audio.h"
 #include "platform/render/Render.h"
 #include "run/RunSceneFixture.h"
+#include "support/PowerUpRows.h"
+
+using testing_support::kParachute;
+using testing_support::kTurtle;
 
 using namespace eng;
 
 namespace {
 
-constexpr std::size_t kTurtle = PowerUpIndex("Turtle");
-constexpr std::size_t kParachute = PowerUpIndex("Parachute");
 
 class RunStartTest : public testing_support::RunSceneTest {};
 
@@ -152,7 +154,7 @@ TEST_F(RunStartTest, MissingPowerUpLabelsAreReportedOnceNotAtEveryRun) {
 }
 
 TEST_F(RunStartTest, WithPowerUpsThePanelShowsBothCounts) {
-    Load(3)->totalParachuteCount = 2;
+    Load(3)->powerUpCounts[kParachute] = 2;
     Start();
     EXPECT_TRUE(gc->steadyBtnPanel->activeSelf());
     EXPECT_EQ(log.CountLevel(LogLevel::Warning), 0);

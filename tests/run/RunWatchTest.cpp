@@ -18,6 +18,10 @@
 #include "profile/GameData.h"
 #include "run/RunSceneFixture.h"
 #include "run/RunWatch.h"
+#include "support/PowerUpRows.h"
+
+using testing_support::kParachute;
+using testing_support::kTurtle;
 
 using namespace eng;
 
@@ -51,7 +55,7 @@ protected:
         d.playerLevel_SR = 1;
         d.totalGemCount_SR = 100;
         d.totalFuelCount_SR = 10;
-        d.totalTurtleCount_SR = 2;
+        d.powerUpCounts_SR[kTurtle] = 2;
         d.masterVolume_SR = 1.f;
         Prefs::SetString(profile_keys::kSaveRecord, Json::ToJson(d));
     }
@@ -113,8 +117,8 @@ protected:
         std::string why;
         EXPECT_TRUE(Json::FromJson(Prefs::GetString(profile_keys::kSaveRecord), saved, why)) << why;
         e.savedLevel = saved.playerLevel_SR;
-        e.savedTurtles = saved.totalTurtleCount_SR;
-        e.savedParachutes = saved.totalParachuteCount_SR;
+        e.savedTurtles = saved.powerUpCounts_SR[kTurtle];
+        e.savedParachutes = saved.powerUpCounts_SR[kParachute];
         e.gemsBanked = saved.totalGemCount_SR - gemsAtStart;
         return e;
     }
@@ -149,7 +153,7 @@ TEST_F(RunWatchTest, AWatchedRunEndsOnTheSameFrameWithTheSameCountsScoreAndSaveA
     ASSERT_NE(gc->runEnd(), GameController::RunEnd::None) << "the run did not end";
     const RunEnd played = Ended(builtAt, 100);
     EXPECT_EQ(played.how, GameController::RunEnd::ArmourGone);
-    EXPECT_EQ(profile->totalTurtleCount, 1) << "the turtle was used";
+    EXPECT_EQ(profile->powerUpCounts[kTurtle], 1) << "the turtle was used";
     ASSERT_NE(RunWatch::last(), nullptr);
     EXPECT_EQ(RunWatch::last()->score, played.score);
     EXPECT_EQ(RunWatch::last()->input.frames, played.frames) << "every frame from the build to the outcome";
@@ -166,7 +170,7 @@ TEST_F(RunWatchTest, AWatchedRunEndsOnTheSameFrameWithTheSameCountsScoreAndSaveA
         profile->qualityLevel = c.quality;
         const std::vector<PrefEntry> storeBefore = Prefs::List();
         const int gemsBefore = profile->totalGemCount, levelBefore = profile->playerLevel;
-        const int turtlesBefore = profile->totalTurtleCount, fuelBefore = profile->totalFuelCount;
+        const int turtlesBefore = profile->powerUpCounts[kTurtle], fuelBefore = profile->totalFuelCount;
         const int seenQuality = profile->qualityLevel;
         if (c.byButton) Press("GameController.Btn_Watch");
         else ASSERT_TRUE(RunWatch::Begin(*RunWatch::last()));
@@ -210,7 +214,7 @@ TEST_F(RunWatchTest, AWatchedRunEndsOnTheSameFrameWithTheSameCountsScoreAndSaveA
         }
         EXPECT_EQ(profile->totalGemCount, gemsBefore);
         EXPECT_EQ(profile->playerLevel, levelBefore);
-        EXPECT_EQ(profile->totalTurtleCount, turtlesBefore);
+        EXPECT_EQ(profile->powerUpCounts[kTurtle], turtlesBefore);
         EXPECT_EQ(profile->totalFuelCount, fuelBefore);
         EXPECT_EQ(profile->qualityLevel, seenQuality);
         UntilGarage();

@@ -22,9 +22,11 @@
 #include "platform/ui/Notices.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UI.h"
+#include "profile/comunication.h"
 #include "run/GameController.h"
 #include "scenes/AgeConsentGate.h"
 #include "scenes/NoticeBand.h"
+#include "scenes/RunSceneSettings.h"
 #include "scenes/SceneList.h"
 #include "garage/GarageViews.h"
 #include "support/EngineFixture.h"
@@ -244,6 +246,9 @@ TEST_F(PhoneLayoutTest, EveryGarageScreenFitsEverySize) {
 }
 
 TEST_F(PhoneLayoutTest, EveryRunScreenFitsEverySize) {
+    // A player with one of every power-up, so the HUD shows its power-up panel.
+    ASSERT_NE(comunication::InfoControl, nullptr);
+    comunication::InfoControl->powerUpCounts.fill(1);
     engine->scenes().LoadImmediately(3);
     Frames(2);
     auto* gc = world().FindObjectOfType<GameController>();
@@ -254,8 +259,15 @@ TEST_F(PhoneLayoutTest, EveryRunScreenFitsEverySize) {
     gc->ChangeScreens("game");
     Frames(30);
     Measure("run HUD");
+    // The power-ups opened once the mission card has gone into its bar: on the smallest phone
+    // the card's passes line and an open power-up row share the right of the screen for the
+    // card's first seconds.
+    Frames(static_cast<int>((scenes::run_settings::kMissionCardHoldSeconds + scenes::run_settings::kMissionCardShrinkSeconds) * 60.f));
+    ASSERT_FALSE(gc->targetPanel->activeInHierarchy());
     gc->Btn_Steady();
     Frames(30);
+    ASSERT_TRUE(gc->steadyBtnPanel->activeInHierarchy());
+    ASSERT_EQ(gc->steadyBtnPanel->child(0)->transform()->localScale.x, 1.f);
     Measure("run HUD power-ups open");
     gc->ChangeScreens("pause");
     Frames(30);
