@@ -39,15 +39,18 @@ constexpr Color kControl{1.f, 1.f, 1.f, 0.55f};
 using namespace ui::anchor;
 
 // The run's power-up panel: a column whose top stays where two buttons put it, however many
-// there are; on a small phone a row of 100-unit buttons, as close as a thumb allows.
+// there are; on a small phone rows of 100-unit buttons, as close as a thumb allows, two to a
+// row (a third would reach the notices in the middle), the toggle at their right.
 constexpr float kPowerUpColumnTop = 310.f;
 constexpr float kPowerUpColumn = 360.f;  // the buttons' share of the column
 constexpr float kPowerUpPitch = 180.f;   // at most, from one button to the next
 constexpr float kPowerUpSpacing = 20.f;
 constexpr float kPowerUpToggleHeight = 100.f;
+constexpr int kPowerUpsInARow = 2;
 constexpr float kPowerUpRowPitch = 116.f;   // a 100-unit button and a thumb's gap (8 dp at the least scale)
 constexpr float kPowerUpRowEdge = 6.f;      // inside the row, at either end
 constexpr float kPowerUpRowToggle = 124.f;
+constexpr float kPowerUpRowHeight = 120.f;
 
 // The mission bar, top middle; the mission card shrinks into it.
 const Vec2 kMissionBarAt{0.f, -150.f}, kMissionBarSize{560.f, 26.f};
@@ -305,17 +308,20 @@ void BuildGamePanel(eng::World& w, eng::SceneObject* canvas, GameController& gc)
     tiltWatch->noticeText = rs::kTiltStandInNotice;
 
     // Power-ups: one button a run slot (the parachute first, then the turtle), each with its
-    // count as child 0; after them the toggle that opens them. A column above the brake, or on a
-    // small phone a row beside it; the buttons share the column's height, and the row grows
-    // towards the middle of the screen, one button's width for each.
+    // count as child 0; after them the toggle that opens them. A column above the brake, the
+    // buttons sharing its height; on a small phone rows beside the brake, growing up and down
+    // from where one row sits.
     const int n = kPowerUpCount;
     const float pitch = std::min(kPowerUpPitch, kPowerUpColumn / static_cast<float>(n));
     const float columnHeight = pitch * static_cast<float>(n) + kPowerUpToggleHeight;
-    const float rowWidth = kPowerUpRowEdge * 2.f + kPowerUpRowPitch * static_cast<float>(n) + kPowerUpRowToggle;
+    const int inARow = std::min(n, kPowerUpsInARow);
+    const int rows = (n + inARow - 1) / inARow;
+    const float rowWidth = kPowerUpRowEdge * 2.f + kPowerUpRowPitch * static_cast<float>(inARow) + kPowerUpRowToggle;
     const float rowLeft = -rowWidth * 0.5f + kPowerUpRowEdge;
+    const float rowsHeight = kPowerUpRowHeight + kPowerUpRowPitch * static_cast<float>(rows - 1);
     eng::SceneObject* power = ui::Group(w, game, "PowerUpPanel",
                                         Rect::At(kRight, {-130.f, kPowerUpColumnTop - columnHeight * 0.5f}, {200.f, columnHeight}));
-    ui::Compact(power, Rect::At(kRight, {-(rowWidth * 0.5f + 10.f), 45.f}, {rowWidth, 120.f}));
+    ui::Compact(power, Rect::At(kRight, {-(rowWidth * 0.5f + 10.f), 45.f}, {rowWidth, rowsHeight}));
     power->AddComponent<eng::Animator>()->controller = &ui::PowerUpToggleAnimator(n);
     for (int slot = 0; slot < n; ++slot) {
         const PowerUp& row = kPowerUps[PowerUpInRunSlot(slot)];
@@ -324,7 +330,10 @@ void BuildGamePanel(eng::World& w, eng::SceneObject* canvas, GameController& gc)
         eng::Button* b = ui::ButtonWithLabel(w, power, (std::string(row.name) + "Button").c_str(),
                                              Rect::At(kCentre, {0.f, (columnHeight - side) * 0.5f - pitch * i}, {side, side}),
                                              &(art.*row.icon), Color::White(), "", 0.f);
-        ui::Compact(b, Rect::At(kCentre, {rowLeft + 50.f + kPowerUpRowPitch * i, 0.f}, {100.f, 100.f}));
+        const auto across = static_cast<float>(slot % inARow), down = static_cast<float>(slot / inARow);
+        ui::Compact(b, Rect::At(kCentre, {rowLeft + 50.f + kPowerUpRowPitch * across,
+                                          kPowerUpRowPitch * (static_cast<float>(rows - 1) * 0.5f - down)},
+                                {100.f, 100.f}));
         // The count sits on the button's corner; in a row it keeps inside, clear of the next.
         eng::Text* count = ui::Label(w, b->object(), "Count", Rect::At({1.f, 0.f}, {-20.f, 20.f}, {90.f, 50.f}), "x0", 36.f,
                                      Color::White(), true);
@@ -332,7 +341,7 @@ void BuildGamePanel(eng::World& w, eng::SceneObject* canvas, GameController& gc)
     }
     eng::Button* toggle = ui::ButtonWithLabel(w, power, "SteadyButton", Rect::At(kCentre, {0.f, -columnHeight * 0.5f + 40.f}, {180.f, 100.f}),
                                               &art.button, kBlue, "POWER", 30.f);
-    ui::Compact(toggle, Rect::At(kCentre, {rowLeft + kPowerUpRowPitch * static_cast<float>(n) + kPowerUpRowToggle * 0.5f, 0.f},
+    ui::Compact(toggle, Rect::At(kCentre, {rowLeft + kPowerUpRowPitch * static_cast<float>(inARow) + kPowerUpRowToggle * 0.5f, 0.f},
                                  {kPowerUpRowToggle, 100.f}));
     ui::Bind(toggle, "GameController.Btn_Steady", [&gc] { gc.Btn_Steady(); });
     gc.steadyBtnPanel = power;
