@@ -5,6 +5,7 @@
 
 #include "app/Boot.h"
 #include "app/Product.h"
+#include "platform/audio/Audio.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/backend/WindowBackend.h"
 #include "platform/core/Engine.h"
@@ -48,11 +49,14 @@ int RunGame(Options options) {
     // The window, its GL context and the software rasteriser's threads are the operating
     // system's to take down at exit: doing it by hand is most of a short run's shutdown. The
     // engine still goes first, so the game's saves are committed before anything is skipped.
+    // The sound device likewise: closing it waits for its thread's next wake-up.
     std::unique_ptr<eng::Backend> window = game->windowed() ? game->ReleaseBackend() : nullptr;
+    std::unique_ptr<eng::MixerBackend> sound = window ? game->engine().Get<eng::AudioSystem>().TakeBackend() : nullptr;
     game.reset();
     eng::Log::CloseFile();
     if (window) {
         (void)window.release();
+        (void)sound.release();
         std::fflush(nullptr);
         std::_Exit(code);
     }

@@ -135,6 +135,10 @@ public:
     // Sources playing on the old backend start again, from the beginning, on the new one.
     void SetBackend(std::unique_ptr<MixerBackend> backend);
     MixerBackend& backend() { return *backend_; }
+    // Hands the device to the caller as it stands, every voice paused so nothing more is read,
+    // and goes on with the silent mixer. An exit leaves the device to the operating system this
+    // way: closing it waits for its thread to wake, which is much of a short run's shutdown.
+    std::unique_ptr<MixerBackend> TakeBackend();
     // Paused while a full-screen advert shows: every voice keeps its place until resumed.
     void PauseAll(bool paused);
     bool paused() const { return paused_; }

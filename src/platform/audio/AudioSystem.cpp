@@ -75,6 +75,15 @@ void AudioSystem::SetBackend(std::unique_ptr<MixerBackend> backend) {
     for (AudioSource* s : playing) StartVoice(*s);
 }
 
+std::unique_ptr<MixerBackend> AudioSystem::TakeBackend() {
+    backend_->PauseAll(true);
+    for (AudioSource* s : sources_) s->voice_ = -1;
+    std::unique_ptr<MixerBackend> taken = std::move(backend_);
+    backend_ = std::make_unique<SilentMixer>();
+    backend_->PauseAll(paused_);
+    return taken;
+}
+
 void AudioSystem::PauseAll(bool paused) {
     paused_ = paused;
     backend_->PauseAll(paused);

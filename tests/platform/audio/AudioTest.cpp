@@ -216,4 +216,24 @@ TEST_F(AudioTest, ANewBackendTakesOverWhatIsPlaying) {
     EXPECT_EQ(mixer().voiceCount(), 1);
 }
 
+TEST_F(AudioTest, ATakenDeviceIsHandedOverPausedAndTheSourcesGoOnSilently) {
+    AudioSource* s = Source(&oneSecond, true);
+    s->Play();
+    Frames(10);
+    const int voice = s->voice();
+    std::unique_ptr<MixerBackend> taken = engine->Get<AudioSystem>().TakeBackend();
+    ASSERT_TRUE(taken);
+    // The device still holds the voice, frozen where it was: nothing more of the clip is read.
+    EXPECT_TRUE(taken->IsPlaying(voice));
+    const float at = taken->Position(voice);
+    taken->Advance(0.5f);
+    EXPECT_FLOAT_EQ(taken->Position(voice), at);
+    // The sources let go of it and play on the silent mixer from now on.
+    EXPECT_FALSE(s->isPlaying());
+    EXPECT_EQ(mixer().voiceCount(), 0);
+    s->Play();
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_EQ(mixer().voiceCount(), 1);
+}
+
 }  // namespace
