@@ -138,18 +138,4 @@ void Engine::Frame(float unscaled) {
     if (backend_) backend_->Render(*this);
 }
 
-std::int64_t Engine::Run(std::int64_t maxFrames, double maxSeconds) {
-    std::int64_t frames = 0;
-    double elapsed = 0.0;
-    while (!quit_) {
-        if (maxFrames > 0 && frames >= maxFrames) break;
-        if (maxSeconds > 0.0 && elapsed >= maxSeconds - 1e-9) break;
-        float dt = backend_ ? backend_->NextFrameSeconds() : 1.f / 60.f;
-        Frame(dt);
-        elapsed += dt;
-        ++frames;
-    }
-    return frames;
-}
-
 }  // namespace eng

@@ -1,5 +1,5 @@
 #pragma once
-// The engine: one world, its scheduler and scene list, the services, and the frame loop.
+// The engine: one world, its scheduler and scene list, the services, and the frame.
 //
 // A frame, in this order (Engine::Frame):
 //   1. Input: the backend pumps its events, the host its own (Host::BeginFrame), then every
@@ -111,10 +111,9 @@ public:
     using HostMaker = std::unique_ptr<Host> (*)();
     static void SetStandInHost(HostMaker make);
 
-    // One frame of `unscaledSeconds`.
+    // One frame of `unscaledSeconds`. Who drives the frames (a loop, a browser's animation
+    // frames, a test) is the app's: the engine keeps no loop of its own.
     void Frame(float unscaledSeconds);
-    // Frames from the backend until quit or a limit (0 = none); returns the frames run.
-    std::int64_t Run(std::int64_t maxFrames = 0, double maxSeconds = 0.0);
 
     // Checked after the input phase, so a close typed in this frame's input runs the frame whole.
     void SetSuspended(bool on) { suspended_ = on; }
