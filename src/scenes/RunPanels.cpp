@@ -203,6 +203,7 @@ struct ResultButtonRow {
     int slots = 3;
     float width = 260.f;
     float step = 290.f;
+    float fontSize = 44.f;  // "GARAGE" fits a slot on one line
     Rect At(int i) const {
         const float x = (static_cast<float>(i) - static_cast<float>(slots - 1) * 0.5f) * step;
         return Rect::At(kCentre, {x, 0.f}, {width, 110.f});
@@ -210,17 +211,17 @@ struct ResultButtonRow {
 };
 
 ResultButtonRow ButtonRow() {
-    if (eng::Engine::Current().host().CanShareLinks()) return {4, 205.f, 218.f};
+    if (eng::Engine::Current().host().CanShareLinks()) return {4, 205.f, 218.f, 36.f};
     return {};
 }
 
 void WatchButtons(eng::World& w, eng::SceneObject* buttons, const ResultButtonRow& row, GameController& gc) {
     const content::Pictures& art = content::Art();
-    eng::Button* watch = ui::ButtonWithLabel(w, buttons, "Watch", row.At(1), &art.button, kAccent, "WATCH", 44.f);
+    eng::Button* watch = ui::ButtonWithLabel(w, buttons, "Watch", row.At(1), &art.button, kAccent, "WATCH", row.fontSize);
     ui::Bind(watch, "GameController.Btn_Watch", [&gc] { gc.Btn_Watch(); });
     gc.watchButtons.push_back(watch->object());
     if (row.slots < 4) return;
-    eng::Button* share = ui::ButtonWithLabel(w, buttons, "Share", row.At(2), &art.button, kAccent, "SHARE", 44.f);
+    eng::Button* share = ui::ButtonWithLabel(w, buttons, "Share", row.At(2), &art.button, kAccent, "SHARE", row.fontSize);
     ui::Bind(share, "GameController.Btn_Share", [&gc] { gc.Btn_Share(); });
     gc.shareButtons.push_back(share->object());
 }
@@ -430,9 +431,9 @@ void BuildWinnerPanel(eng::World& w, eng::SceneObject* canvas, GameController& g
     eng::SceneObject* buttons = ui::Group(w, panel, "Buttons", Rect::At(kCentre, {0.f, kResultsButtonsY}, {860.f, 120.f}));
     ui::Compact(buttons, Rect::At(kCentre, {0.f, kCompactButtonsY}, {860.f, 120.f}));
     const ResultButtonRow row = ButtonRow();
-    BindScreen(ui::ButtonWithLabel(w, buttons, "Next", row.At(0), &art.button, kGood, "NEXT", 44.f), gc, "replay");
+    BindScreen(ui::ButtonWithLabel(w, buttons, "Next", row.At(0), &art.button, kGood, "NEXT", row.fontSize), gc, "replay");
     WatchButtons(w, buttons, row, gc);
-    BindScreen(ui::ButtonWithLabel(w, buttons, "Garage", row.At(row.slots - 1), &art.button, kBlue, "GARAGE", 44.f), gc,
+    BindScreen(ui::ButtonWithLabel(w, buttons, "Garage", row.At(row.slots - 1), &art.button, kBlue, "GARAGE", row.fontSize), gc,
                "garage");
     panel->SetActive(false);
     gc.winner_Panel = panel;
@@ -454,10 +455,10 @@ void BuildFailedPanel(eng::World& w, eng::SceneObject* canvas, GameController& g
     eng::SceneObject* buttons = ui::Group(w, panel, "Buttons", Rect::At(kCentre, {0.f, kResultsButtonsY}, {860.f, 120.f}));
     ui::Compact(buttons, Rect::At(kCentre, {0.f, kCompactButtonsY}, {860.f, 120.f}));
     const ResultButtonRow row = ButtonRow();
-    ui::Bind(ui::ButtonWithLabel(w, buttons, "Retry", row.At(0), &art.button, kGood, "RETRY", 44.f), "GameController.Btn_Retry",
+    ui::Bind(ui::ButtonWithLabel(w, buttons, "Retry", row.At(0), &art.button, kGood, "RETRY", row.fontSize), "GameController.Btn_Retry",
              [&gc] { gc.Btn_Retry(); });
     WatchButtons(w, buttons, row, gc);
-    BindScreen(ui::ButtonWithLabel(w, buttons, "Garage", row.At(row.slots - 1), &art.button, kBlue, "GARAGE", 44.f), gc,
+    BindScreen(ui::ButtonWithLabel(w, buttons, "Garage", row.At(row.slots - 1), &art.button, kBlue, "GARAGE", row.fontSize), gc,
                "garage");
 
     // Over the card when RETRY finds too little fuel.
@@ -512,11 +513,13 @@ void BuildWatchBar(eng::World& w, GameController& gc) {
     eng::SceneObject* canvas = w.CreateObject("WatchCanvas");
     canvas->AddComponent<eng::Canvas>()->sortingOrder = rs::kWatchBarSortingOrder;
     canvas->AddComponent<eng::RectTransform>();
-    eng::Image* bar = ui::Picture(w, canvas, "WatchBar", Rect::At(kBottom, {0.f, 70.f}, {640.f, 110.f}), &art.panel, kPanel);
-    gc.watchStatus = ui::Label(w, bar->object(), "Status", Rect::At({0.f, 0.5f}, {200.f, 0.f}, {380.f, 70.f}), "WATCHING A RUN",
-                               32.f, kAccent, true);
-    eng::Button* leave = ui::ButtonWithLabel(w, bar->object(), "Leave", Rect::At({1.f, 0.5f}, {-120.f, 0.f}, {210.f, 90.f}),
-                                             &art.button, kBlue, "BACK", 40.f);
+    // Low in the middle, between the steering arrows and the speedometer, clear of both on a
+    // wide screen; the way out sits at its right end, clear of the arrows on any.
+    eng::Image* bar = ui::Picture(w, canvas, "WatchBar", Rect::At(kBottom, {-60.f, 62.f}, {500.f, 100.f}), &art.panel, kPanel);
+    gc.watchStatus = ui::Label(w, bar->object(), "Status", Rect::At({0.f, 0.5f}, {160.f, 0.f}, {300.f, 80.f}), "WATCHING A RUN",
+                               26.f, kAccent, true);
+    eng::Button* leave = ui::ButtonWithLabel(w, bar->object(), "Leave", Rect::At({1.f, 0.5f}, {-95.f, 0.f}, {170.f, 84.f}),
+                                             &art.button, kBlue, "BACK", 36.f);
     leave->liveDuringPlayback = true;
     ui::Bind(leave, "GameController.Btn_LeaveWatch", [&gc] { gc.Btn_LeaveWatch(); });
     bar->object()->SetActive(false);

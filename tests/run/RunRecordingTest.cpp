@@ -169,6 +169,7 @@ TEST(RunRecordingTest, DamagedInputIsRefusedWhole) {
         {"a frame too long", {static_cast<std::uint8_t>(Op::Ticks), 0xFF, 0x07, frames, 1}, 1},
         {"a lifecycle event past the last", {static_cast<std::uint8_t>(Op::Lifecycle), 4, frames, 1}, 1},
         {"a tilt far beyond any sensor", {static_cast<std::uint8_t>(Op::Tilt), 0xFE, 0xFF, 0x03, 0, 0, frames, 1}, 1},
+        {"a tilt change too wide for any number", {static_cast<std::uint8_t>(Op::Tilt), 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0, 0, frames, 1}, 1},
         {"an axis past -1", {static_cast<std::uint8_t>(Op::Axis), 0x00, 0x80, frames, 1}, 1},
         {"cut in a varint", {frames, 0x80}, 1},
     };

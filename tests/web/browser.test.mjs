@@ -5,7 +5,9 @@
 // build/web-test/ for a person to look at.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, mkdirSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -309,6 +311,72 @@ test('a second tab of the page saves nothing of its own and says so', STEP, asyn
   const after = await storedFiles(page);
   const key = storeKey(before);
   assert.equal(after[key].bytes, before[key].bytes, 'the second tab wrote over the first one\'s save');
+  assert.equal(after[key].stamp, before[key].stamp);
+});
+
+// A recording made by the native game: a run that sits in the traffic until its armour goes.
+function recordedRun() {
+  const binary = [process.env.OVERTAKE_BINARY, join(ROOT, 'build', 'release', 'overtake'),
+    join(ROOT, 'build', 'debug-asan', 'overtake')].find((b) => b && existsSync(b));
+  if (!binary) return null;
+  const dir = mkdtempSync(join(tmpdir(), 'overtake-watch-'));
+  try {
+    const log = join(dir, 'run.log');
+    const quiet = { stdio: ['ignore', 'pipe', 'ignore'] };
+    execFileSync(binary, ['--headless', '--scene', '3', '--seed', '1', '--seconds', '40', '--data-dir', dir, '--log', log], quiet);
+    const text = execFileSync(binary, ['--data-dir', dir, 'prefs', 'get', 'lastRunRecording'], quiet).toString().trim();
+    const lines = readFileSync(log, 'utf8');
+    return { text, frames: lines.match(/Run recorded: (\d+) frames/)[1], score: lines.match(/Run score: (\d+)/)[1] };
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+test('a shared link plays its run in the browser and leaves the player\'s save alone', STEP, async (t) => {
+  const run = recordedRun();
+  if (!run) {
+    t.skip('no native build to record a run with');
+    return;
+  }
+  if (!session) {
+    const { page } = await open();
+    await throughGate(page, '14-gate-before-link');
+  }
+  await waitFor('the player\'s save in the browser', async () => !!storeKey(await storedFiles(session.page)),
+    { timeoutMs: 20000 });
+  await sleep(1500);
+  const before = await storedFiles(session.page);
+  const key = storeKey(before);
+
+  // The link opens in a tab of its own, as one tapped in a message does.
+  const viewer = await session.browser.newPage();
+  const seen = watchConsole(viewer);
+  await viewer.bringToFront();
+  await viewer.goto(`${server.origin}/?test&watch=${run.text}`, { waitUntil: 'load', timeout: 60000 });
+  const said = (text) => seen.lines.some((l) => l.text.includes(text));
+  await waitFor('the recorded run to play', async () => said(`Watch: playing a run of ${run.frames} frames`),
+    { timeoutMs: 90000 });
+  await waitFor('the watched run to end where it ended', async () =>
+    said(`Watch: the run ended at frame ${run.frames} of ${run.frames}, score ${run.score} (recorded ${run.score})`),
+    { timeoutMs: 200000, everyMs: 500 });
+  await shots.take(viewer, '14-watched-link');
+  assert.ok(await dumpSays(viewer, 'THE RUN ENDED HERE'), 'the watch bar says the run has ended');
+  await viewer.close();
+
+  // A link that is no recording lands in the garage and says so (the notice waits for the
+  // first visit's privacy popup to close; the log says it at once).
+  const bad = await session.browser.newPage();
+  const badSeen = watchConsole(bad);
+  await bad.bringToFront();
+  await bad.goto(`${server.origin}/?test&watch=${run.text.slice(0, 30)}`, { waitUntil: 'load', timeout: 60000 });
+  await waitForScene(bad, 'MainMenu');
+  assert.ok(badSeen.lines.some((l) => l.text.includes('WARN: The run to watch cannot be played')),
+    'the bad link is said');
+  await shots.take(bad, '15-bad-link');
+  await bad.close();
+
+  const after = await storedFiles(session.page);
+  assert.equal(after[key].bytes, before[key].bytes, 'a link wrote over the player\'s save');
   assert.equal(after[key].stamp, before[key].stamp);
 });
 

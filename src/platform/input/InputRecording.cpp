@@ -238,6 +238,8 @@ int InputRecording::Reader::Next(Visitor* visitor) {
                 int steps[3];
                 for (int i = 0; i < 3; ++i) {
                     if (!Varint(v)) return Fail("the events are cut short");
+                    // A change wider than the whole range is damage (and would overflow the sum).
+                    if (v > static_cast<std::uint64_t>(4 * kMaxTilt * kTiltSteps)) return Fail("a motion reading is out of range");
                     const std::int64_t next = static_cast<std::int64_t>(TiltSteps(tilt_[i])) + UnZigZag(v);
                     if (next < -static_cast<std::int64_t>(kMaxTilt * kTiltSteps) ||
                         next > static_cast<std::int64_t>(kMaxTilt * kTiltSteps))
