@@ -52,6 +52,8 @@ RunRecording Sample() {
     w.Lifecycle(eng::LifecycleEvent::FocusLost);
     w.Frame(0);
     for (int i = 0; i < 300; ++i) w.Frame(4);
+    // A window's frames jitter by a tick: half a byte each.
+    for (int i = 0; i < 21; ++i) w.Frame(4 + i % 2);
     w.Key(eng::KeyCode::LeftArrow, false);  // after the last frame: dropped
     w.Finish();
     return r;
@@ -80,8 +82,9 @@ TEST(RunRecordingTest, TextReadsBackAsWrittenAndPlaysTheSameFramesAndEvents) {
     auto back = RunRecording::FromText(text, why);
     ASSERT_TRUE(back) << why;
     EXPECT_EQ(*back, r);
-    // 305 frames with their events take a few bytes: runs of like frames are one entry.
-    EXPECT_EQ(back->input.frames, 305);
+    // 326 frames with their events take a few bytes: runs of like frames are one entry, frames
+    // of changing length half a byte each.
+    EXPECT_EQ(back->input.frames, 326);
     EXPECT_LT(r.input.events.size(), 64u);
 
     InputRecording::Reader reader(back->input);
@@ -89,7 +92,8 @@ TEST(RunRecordingTest, TextReadsBackAsWrittenAndPlaysTheSameFramesAndEvents) {
     std::vector<int> ticks;
     for (int t; (t = reader.Next(&heard)) >= 0;) ticks.push_back(t);
     EXPECT_TRUE(reader.error().empty()) << reader.error();
-    ASSERT_EQ(ticks.size(), 305u);
+    ASSERT_EQ(ticks.size(), 326u);
+    for (int i = 0; i < 21; ++i) EXPECT_EQ(ticks[305 + i], 4 + i % 2) << i;
     EXPECT_EQ((std::vector<int>{ticks[0], ticks[1], ticks[2], ticks[3], ticks[4], ticks[5]}),
               (std::vector<int>{4, 4, 4, 5, 0, 4}));
     const std::vector<std::string> expected = {"key LeftArrow down",
@@ -172,6 +176,9 @@ TEST(RunRecordingTest, DamagedInputIsRefusedWhole) {
         {"a tilt change too wide for any number", {static_cast<std::uint8_t>(Op::Tilt), 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0, 0, frames, 1}, 1},
         {"an axis past -1", {static_cast<std::uint8_t>(Op::Axis), 0x00, 0x80, frames, 1}, 1},
         {"cut in a varint", {frames, 0x80}, 1},
+        {"packed lengths past the frames it says", {static_cast<std::uint8_t>(Op::Lengths), 3, 0x44, 0x04}, 2},
+        {"packed lengths cut short", {static_cast<std::uint8_t>(Op::Lengths), 4, 0x44}, 4},
+        {"stray bits after an odd count of lengths", {static_cast<std::uint8_t>(Op::Lengths), 3, 0x44, 0x54}, 3},
     };
     for (const Case& c : cases) {
         RunRecording r = Sample();

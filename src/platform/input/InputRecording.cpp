@@ -191,6 +191,15 @@ bool InputRecording::Reader::Varint(std::uint64_t& v) {
 
 int InputRecording::Reader::Next(Visitor* visitor) {
     if (!error_.empty()) return -1;
+    if (packedLeft_ > 0) {
+        const std::uint8_t b = rec_.events[packedAt_];
+        const int t = packedHigh_ ? b >> 4 : b & 0x0F;
+        if (packedHigh_) ++packedAt_;
+        packedHigh_ = !packedHigh_;
+        --packedLeft_;
+        ++framesRead_;
+        return t;
+    }
     if (runLeft_ > 0) {
         --runLeft_;
         ++framesRead_;
@@ -211,6 +220,20 @@ int InputRecording::Reader::Next(Visitor* visitor) {
                 runLeft_ = static_cast<std::int64_t>(v) - 1;
                 ++framesRead_;
                 return ticks_;
+            case Op::Lengths: {
+                if (!Varint(v)) return Fail("the events are cut short");
+                if (v == 0 || v > static_cast<std::uint64_t>(rec_.frames - framesRead_))
+                    return Fail("the events hold more frames than they say");
+                const std::size_t bytes = static_cast<std::size_t>((v + 1) / 2);
+                if (ev.size() - pos_ < bytes) return Fail("the events are cut short");
+                // An odd count leaves the last half byte empty: one recording, one form.
+                if ((v & 1) && (ev[pos_ + bytes - 1] >> 4) != 0) return Fail("a frame length has stray bits");
+                packedAt_ = pos_;
+                packedHigh_ = false;
+                packedLeft_ = static_cast<std::int64_t>(v);
+                pos_ += bytes;
+                return Next(visitor);
+            }
             case Op::Ticks:
                 if (!Varint(v)) return Fail("the events are cut short");
                 if (v > static_cast<std::uint64_t>(kMaxTicks)) return Fail("a frame is too long");
@@ -294,6 +317,8 @@ void InputRecordingWriter::Begin(InputRecording& into) {
     rec_->frames = 0;
     ticks_ = -1;
     run_ = 0;
+    packed_.clear();
+    packed_.reserve(256);
     tilt_ = into.accelerometer;
 }
 
@@ -339,6 +364,17 @@ void InputRecordingWriter::Lifecycle(LifecycleEvent e) {
     pending_.push_back(static_cast<std::uint8_t>(e));
 }
 
+void InputRecordingWriter::FlushPacked() {
+    if (packed_.empty()) return;
+    rec_->events.push_back(static_cast<std::uint8_t>(InputRecording::Op::Lengths));
+    Varint(rec_->events, packed_.size());
+    for (std::size_t i = 0; i < packed_.size(); i += 2) {
+        const std::uint8_t high = i + 1 < packed_.size() ? packed_[i + 1] : 0;
+        rec_->events.push_back(static_cast<std::uint8_t>(packed_[i] | high << 4));
+    }
+    packed_.clear();
+}
+
 void InputRecordingWriter::FlushRun() {
     if (run_ == 0) return;
     rec_->events.push_back(static_cast<std::uint8_t>(InputRecording::Op::Frames));
@@ -348,14 +384,37 @@ void InputRecordingWriter::FlushRun() {
 
 void InputRecordingWriter::Frame(int ticks) {
     if (!rec_ || rec_->frames >= InputRecording::kMaxFrames ||
-        rec_->events.size() + pending_.size() + 16 > InputRecording::kMaxEventBytes)
+        rec_->events.size() + pending_.size() + packed_.size() + 16 > InputRecording::kMaxEventBytes)
         return;  // a recording that long is cut where it is: what it holds still plays
     ticks = std::clamp(ticks, 0, InputRecording::kMaxTicks);
     ++rec_->frames;
-    if (pending_.empty() && ticks == ticks_) {
-        ++run_;
-        return;
+    if (pending_.empty()) {
+        if (run_ > 0 && ticks == ticks_) {
+            ++run_;
+            return;
+        }
+        // A frame that differs from the last, with nothing in it: half a byte, where a change of
+        // length written out would take four. A stretch of like frames becomes a run again.
+        if (ticks <= InputRecording::kMaxPackedTicks) {
+            FlushRun();
+            packed_.push_back(static_cast<std::uint8_t>(ticks));
+            constexpr std::size_t kRunFrom = 8;
+            const std::size_t n = packed_.size();
+            if (n >= kRunFrom && std::all_of(packed_.end() - kRunFrom, packed_.end(),
+                                             [&](std::uint8_t t) { return t == ticks; })) {
+                packed_.resize(n - kRunFrom);
+                FlushPacked();
+                if (ticks != ticks_) {
+                    rec_->events.push_back(static_cast<std::uint8_t>(InputRecording::Op::Ticks));
+                    Varint(rec_->events, static_cast<std::uint64_t>(ticks));
+                    ticks_ = ticks;
+                }
+                run_ = static_cast<std::int64_t>(kRunFrom);
+            }
+            return;
+        }
     }
+    FlushPacked();
     FlushRun();
     if (ticks != ticks_) {
         rec_->events.push_back(static_cast<std::uint8_t>(InputRecording::Op::Ticks));
@@ -369,6 +428,7 @@ void InputRecordingWriter::Frame(int ticks) {
 
 void InputRecordingWriter::Finish() {
     if (!rec_) return;
+    FlushPacked();
     FlushRun();
     pending_.clear();
     rec_ = nullptr;

@@ -71,8 +71,11 @@ struct InputRecording {
         Up = 7,       // varint: control index, pointer up
         Click = 8,    // varint: control index, click
         Lifecycle = 9,  // byte: LifecycleEvent
+        Lengths = 10,   // varint n, then n lengths of up to kMaxPackedTicks, two to a byte (low half
+                        // first): frames that differ in length, with nothing in them
     };
-    static constexpr int kOps = 10;
+    static constexpr int kOps = 11;
+    static constexpr int kMaxPackedTicks = 15;
 
     // Walks the events frame by frame. Each Next() reads the events of one frame (handing them
     // to the visitor) and answers its ticks, or -1 at the end or on damage (error() says which).
@@ -99,6 +102,9 @@ struct InputRecording {
         std::size_t pos_ = 0;
         int ticks_ = 0;
         std::int64_t runLeft_ = 0;
+        std::int64_t packedLeft_ = 0;  // frames left in a Lengths entry
+        std::size_t packedAt_ = 0;     // its byte, and which half is next
+        bool packedHigh_ = false;
         std::int64_t framesRead_ = 0;
         Vec3 tilt_;
         std::string error_;
@@ -126,8 +132,10 @@ private:
     void Op(InputRecording::Op op) { pending_.push_back(static_cast<std::uint8_t>(op)); }
     void Varint(std::vector<std::uint8_t>& out, std::uint64_t v);
     void FlushRun();
+    void FlushPacked();
     InputRecording* rec_ = nullptr;
     std::vector<std::uint8_t> pending_;
+    std::vector<std::uint8_t> packed_;  // lengths of frames with nothing in them, not yet written
     int ticks_ = -1;
     std::int64_t run_ = 0;
     Vec3 tilt_{0.f};
