@@ -94,7 +94,7 @@ void GameController::Start() {
 
     // The power-up panel shows only when the player owns something to use; its counts are
     // written once, here.
-    const bool ownsAny = p && std::ranges::any_of(p->powerUpCounts, [](int count) { return count != 0; });
+    const bool ownsAny = p && std::any_of(p->powerUpCounts.begin(), p->powerUpCounts.end(), [](int count) { return count != 0; });
     if (steadyBtnPanel && ownsAny) {
         steadyBtnPanel->SetActive(true);
         sb_anim = steadyBtnPanel->GetComponent<eng::Animator>();
@@ -215,7 +215,8 @@ void GameController::Update() {
     Show(steadyBar, false);
     StopPowerUpTick();
     comunication* p = Profile();
-    if (!p || std::ranges::none_of(p->powerUpCounts, [](int count) { return count > 0; })) Show(steadyBtnPanel, false);
+    const bool ownsAny = p && std::any_of(p->powerUpCounts.begin(), p->powerUpCounts.end(), [](int count) { return count > 0; });
+    if (!ownsAny) Show(steadyBtnPanel, false);
     if (trackScr) trackScr->moveSpeed = trackSpeed;
     for (eng::Button* b : powerUpBtns)
         if (b) b->interactable = true;
