@@ -215,6 +215,11 @@ ResultButtonRow ButtonRow() {
     return {};
 }
 
+// A strip at the foot of a results card, under its last row, for the notices its buttons bring
+// (SHARE's "Link copied"): the card would otherwise keep them waiting until it closes.
+constexpr float kResultsNoticeTop = 865.f;
+constexpr Vec2 kResultsNoticeSize{900.f, 85.f};
+
 void WatchButtons(eng::World& w, eng::SceneObject* buttons, const ResultButtonRow& row, GameController& gc) {
     const content::Pictures& art = content::Art();
     eng::Button* watch = ui::ButtonWithLabel(w, buttons, "Watch", row.At(1), &art.button, kAccent, "WATCH", row.fontSize);
@@ -435,6 +440,7 @@ void BuildWinnerPanel(eng::World& w, eng::SceneObject* canvas, GameController& g
     WatchButtons(w, buttons, row, gc);
     BindScreen(ui::ButtonWithLabel(w, buttons, "Garage", row.At(row.slots - 1), &art.button, kBlue, "GARAGE", row.fontSize), gc,
                "garage");
+    ui::NoticeSlot(w, panel, kResultsNoticeTop, kResultsNoticeSize);
     panel->SetActive(false);
     gc.winner_Panel = panel;
 }
@@ -460,6 +466,8 @@ void BuildFailedPanel(eng::World& w, eng::SceneObject* canvas, GameController& g
     WatchButtons(w, buttons, row, gc);
     BindScreen(ui::ButtonWithLabel(w, buttons, "Garage", row.At(row.slots - 1), &art.button, kBlue, "GARAGE", row.fontSize), gc,
                "garage");
+
+    ui::NoticeSlot(w, panel, kResultsNoticeTop, kResultsNoticeSize);
 
     // Over the card when RETRY finds too little fuel.
     eng::SceneObject* popup = FullPanel(w, panel, "FuelPopup");
