@@ -217,8 +217,9 @@ ResultButtonRow ButtonRow() {
 
 // A strip at the foot of a results card, under its last row, for the notices its buttons bring
 // (SHARE's "Link copied"): the card would otherwise keep them waiting until it closes.
-constexpr float kResultsNoticeTop = 865.f;
-constexpr Vec2 kResultsNoticeSize{900.f, 85.f};
+// One notice row high (the band's rows are 100 tall).
+constexpr float kResultsNoticeTop = 855.f;
+constexpr Vec2 kResultsNoticeSize{900.f, 110.f};
 
 void WatchButtons(eng::World& w, eng::SceneObject* buttons, const ResultButtonRow& row, GameController& gc) {
     const content::Pictures& art = content::Art();
