@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/app/Application.h"
+#include "platform/backend/WindowBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputScript.h"
 #include "platform/tools/SceneDump.h"
@@ -26,6 +27,13 @@ EMSCRIPTEN_KEEPALIVE const char* overtake_scene_dump() {
 
 EMSCRIPTEN_KEEPALIVE void overtake_hold_quality(int level) { heldQuality = level; }
 
+// The size the last 3D pass drew at (dynamic resolution's choice within the level's budget), as
+// width * 65536 + height; 0 before the first one.
+EMSCRIPTEN_KEEPALIVE int overtake_scene_size() {
+    const auto* window = hookedEngine ? dynamic_cast<const eng::sdl::WindowBackend*>(hookedEngine->backend()) : nullptr;
+    return window ? window->lastSceneWidth() * 65536 + window->lastSceneHeight() : 0;
+}
+
 // Only a test visit installs it (see InstallTestHook).
 EMSCRIPTEN_KEEPALIVE int overtake_script(const char* text) {
     return hookedEngine && text && hookedEngine->Get<eng::InputScript>().LoadText(text, "the page's test hook") ? 1 : 0;
@@ -42,6 +50,14 @@ void InstallTestHook(eng::Engine& engine, bool testVisit) {
         var hook = {};
         hook['sceneDump'] = function() { return UTF8ToString(Module['_overtake_scene_dump']()); };
         hook['holdQuality'] = function(level) { Module['_overtake_hold_quality'](level | 0); };
+        hook['sceneSize'] = function() {
+            var packed = Module['_overtake_scene_size']();
+            if (packed <= 0) return null;
+            var size = {};
+            size['width'] = packed >>> 16;
+            size['height'] = packed & 65535;
+            return size;
+        };
         if ($0) {
             hook['script'] = function(text) {
                 var top = stackSave();

@@ -16,6 +16,7 @@
     X(PFNGLENABLEPROC, Enable)                                                           \
     X(PFNGLDISABLEPROC, Disable)                                                         \
     X(PFNGLBLENDFUNCPROC, BlendFunc)                                                     \
+    X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                                     \
     X(PFNGLFRONTFACEPROC, FrontFace)                                                     \
     X(PFNGLDEPTHFUNCPROC, DepthFunc)                                                     \
     X(PFNGLDEPTHMASKPROC, DepthMask)                                                     \

@@ -455,10 +455,13 @@ void SceneRenderer::Draw(Engine& engine, int width, int height, const RenderQual
     const int w = frame.width, h = frame.height;
     // The window has no depth buffer of its own (see SdlWindow), so the 3D pass always draws off
     // screen, at full size too; only if the driver refuses that does it draw straight to the window.
-    bool offscreen = target_.Begin(w, h, q.msaaSamples);
+    // A canvas of its own has one, at the frame's size.
+    const bool direct = ownCanvas_ && q.msaaSamples == 0;
+    bool offscreen = !direct && target_.Begin(w, h, q.msaaSamples);
+    const int outW = ownCanvas_ ? w : width, outH = ownCanvas_ ? h : height;
     if (!offscreen) {
         gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-        gl::Viewport(0, 0, width, height);
+        gl::Viewport(0, 0, outW, outH);
     }
     SetupCamera(engine, static_cast<float>(width) / static_cast<float>(std::max(1, height)), q);
     const SkyMaterial* skyPtr = RenderSettings::GetSkybox();
@@ -567,7 +570,7 @@ void SceneRenderer::Draw(Engine& engine, int width, int height, const RenderQual
     }
     gl::BindVertexArray(0);
     gl::Disable(GL_DEPTH_TEST);
-    if (offscreen) target_.Resolve(width, height);
+    if (offscreen) target_.Resolve(outW, outH);
 }
 
 }  // namespace eng::sdl

@@ -37,6 +37,10 @@ public:
     bool Init(GlslTarget target);
     // Draws the world into the window framebuffer (through the off-screen target).
     void Draw(Engine& engine, int width, int height, const RenderQuality& quality);
+    // The current framebuffer is a canvas of the 3D pass's own, which the browser stretches onto
+    // the window: the world is drawn at its frame size straight into it (through the off-screen
+    // frame only to resolve multisampling), and never stretched by us.
+    void SetOwnCanvas(bool on) { ownCanvas_ = on; }
     // A frame without the 3D pass (the UI covers it): nothing drawn, nothing counted.
     void Skip() { drawCalls_ = triangles_ = 0; }
 
@@ -123,6 +127,7 @@ private:
     Vec3 bendAhead_{0.f, 0.f, 1.f};
     float fogStart_ = 80.f, fogEnd_ = 420.f;
     int drawCalls_ = 0, triangles_ = 0;
+    bool ownCanvas_ = false;
 };
 
 }  // namespace eng::sdl

@@ -10,6 +10,7 @@
 #include <string>
 
 #ifdef __EMSCRIPTEN__
+#include <emscripten.h>
 #include <emscripten/html5.h>
 #endif
 
@@ -30,6 +31,7 @@
 #include "platform/input/KeyBindings.h"
 #include "platform/sdl/InputRouter.h"
 #include "platform/sdl/RenderQuality.h"
+#include "platform/sdl/SceneCanvas.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SdlMixer.h"
 #include "platform/sdl/UiRenderer.h"
@@ -50,8 +52,7 @@ public:
     explicit SdlWindowBackend(const WindowOptions& o) : options_(o) {}
 
     ~SdlWindowBackend() override {
-        ui_.reset();
-        scene_.reset();
+        DropRenderers();
         input_.reset();
         if (context_) SDL_GL_DeleteContext(context_);
         if (window_) SDL_DestroyWindow(window_);
@@ -98,6 +99,9 @@ public:
             }
         }
 
+        // A page that lays a canvas for the world under the window's gets the world drawn there.
+        if (ownSceneCanvas_ && !sceneCanvas_.Open())
+            Log::Info("No WebGL context for the scene canvas; the world is drawn on the window's canvas");
         if (!BuildRenderers()) {
             why = "the shaders did not build (see the log)";
             return false;
@@ -107,6 +111,10 @@ public:
         // Kept from the default (true): the browser restores a lost context only when asked to.
         emscripten_set_webglcontextlost_callback(kCanvas, this, true, OnContextLost);
         emscripten_set_webglcontextrestored_callback(kCanvas, this, true, OnContextRestored);
+        if (sceneCanvas_.open()) {
+            emscripten_set_webglcontextlost_callback(SceneCanvas::kCanvasId, this, true, OnContextLost);
+            emscripten_set_webglcontextrestored_callback(SceneCanvas::kCanvasId, this, true, OnContextRestored);
+        }
 #endif
         const char* renderer = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
         std::string r = renderer ? renderer : "";
@@ -196,6 +204,11 @@ public:
         if (!GpuReady()) return;
         gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
         gl::Viewport(0, 0, drawW_, drawH_);
+        if (sceneCanvas_.open()) {
+            // The window's canvas lies over the world's: where no control is, it lets it show.
+            gl::ClearColor(0.f, 0.f, 0.f, 0.f);
+            gl::Clear(GL_COLOR_BUFFER_BIT);
+        }
         if (clearOnly_) {
             gl::ClearColor(0.1f, 0.12f, 0.16f, 1.f);
             gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -215,11 +228,17 @@ public:
                 sceneLevel_ = level;
                 q.resolutionShare = DynamicResolution::ShareAt(resolution_[level].step(), q.dynamicFloor);
                 sceneSize_ = q.FrameSize(drawW_, drawH_);
+                if (sceneCanvas_.open()) sceneCanvas_.BeginScene(sceneSize_.width, sceneSize_.height);
                 scene_->Draw(engine, drawW_, drawH_, q);
                 // Handed to the rasteriser's threads now, the world fills the window while this
                 // thread lays out the UI, and the UI then touches only the tiles it covers. Measured
                 // on two software-rendering cores: a fifth more frames, and a quarter off the slowest.
                 gl::Flush();
+                if (sceneCanvas_.open()) {
+                    sceneCanvas_.EndScene();
+                    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+                    gl::Viewport(0, 0, drawW_, drawH_);
+                }
             }
             ui_->Draw(list_, drawW_, drawH_);
             DrawFocus();
@@ -258,14 +277,31 @@ private:
     bool BuildRenderers() {
         scene_ = std::make_unique<SceneRenderer>();
         ui_ = std::make_unique<UiRenderer>();
-        if (scene_->Init(glsl_) && ui_->Init(glsl_)) return true;
+        bool sceneOk = false;
+        if (sceneCanvas_.open()) {
+            scene_->SetOwnCanvas(true);
+            sceneCanvas_.InScene([&] { sceneOk = scene_->Init(glsl_); });
+        } else {
+            sceneOk = scene_->Init(glsl_);
+        }
+        if (sceneOk && ui_->Init(glsl_)) return true;
+        DropRenderers();
+        return false;
+    }
+
+    // Each renderer's objects are deleted in the context that made them.
+    void DropRenderers() {
+        if (sceneCanvas_.open()) sceneCanvas_.InScene([&] { scene_.reset(); });
         scene_.reset();
         ui_.reset();
-        return false;
     }
 
     // The old context's objects are dropped without a call into GL, then built again.
     bool RebuildRenderers() {
+        // A context that survived (the browser took only the other one) gets its objects deleted
+        // properly; the lost one's names mean nothing any more.
+        if (sceneCanvas_.open() && !sceneCanvas_.SceneLost()) sceneCanvas_.InScene([&] { scene_.reset(); });
+        if (!sceneCanvas_.WindowLost()) ui_.reset();
         gl::ForgetContext();
         ui_.reset();
         scene_.reset();
@@ -284,8 +320,10 @@ private:
     // before the first frame on it.
     bool GpuReady() {
 #ifdef __EMSCRIPTEN__
-        if (contextLost_ || emscripten_is_webgl_context_lost(emscripten_webgl_get_current_context())) {
-            if (!contextRestored_ || emscripten_is_webgl_context_lost(emscripten_webgl_get_current_context()))
+        if (contextLost_ || emscripten_is_webgl_context_lost(emscripten_webgl_get_current_context()) ||
+            sceneCanvas_.SceneLost()) {
+            if (!contextRestored_ || emscripten_is_webgl_context_lost(emscripten_webgl_get_current_context()) ||
+                sceneCanvas_.SceneLost())
                 return false;
             contextLost_ = contextRestored_ = false;
             if (RebuildRenderers()) Log::Info("The WebGL context is back; the screen was rebuilt");
@@ -293,6 +331,14 @@ private:
         }
 #endif
         return scene_ && ui_;
+    }
+
+    static bool PageHasSceneCanvas() {
+#ifdef __EMSCRIPTEN__
+        return EM_ASM_INT({ return document.querySelector(UTF8ToString($0)) ? 1 : 0; }, SceneCanvas::kCanvasId) != 0;
+#else
+        return false;
+#endif
     }
 
 #ifdef __EMSCRIPTEN__
@@ -389,6 +435,8 @@ private:
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        // Over the world's own canvas the window's is transparent where no control is.
+        if (ownSceneCanvas_) SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
@@ -493,6 +541,8 @@ private:
     GlslTarget glsl_ = GlslTarget::Desktop330;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
+    SceneCanvas sceneCanvas_;
+    bool ownSceneCanvas_ = PageHasSceneCanvas();
     std::unique_ptr<InputRouter> input_;
     DrawList list_;
     FramePacer pacer_;

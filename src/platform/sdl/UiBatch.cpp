@@ -147,7 +147,10 @@ void UiBatch::End() {
     if (verts_.empty()) return;
     gl::Disable(GL_DEPTH_TEST);
     gl::Enable(GL_BLEND);
-    gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // The colour blends by the picture's alpha; the alpha left behind is coverage, so a window
+    // the page lays over the world (transparent where no control is) shows it through exactly
+    // as much as an opaque window would.
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     program_.Use();
     gl::Uniform2f(uScreen_, static_cast<float>(width_), static_cast<float>(height_));
     gl::Uniform1i(uTex_, 0);
