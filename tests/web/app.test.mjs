@@ -199,13 +199,14 @@ test('a lost WebGL context comes back in the garage and in a run, which stays pa
   const { page } = s;
   await waitForScene(page, 'MainMenu');
   await waitForPicture(page, shots, 'context-garage', goButton('garageAccept'));
-  const loseAndRestore = async (name) => {
+  // The controls' canvas, or the world's under it: a phone may drop either.
+  const loseAndRestore = async (name, canvas = 'canvas') => {
     const lostBefore = said(s, 'The WebGL context was lost'), backBefore = said(s, 'The WebGL context is back');
-    await page.evaluate(() => {
-      const gl = document.getElementById('canvas').getContext('webgl2');
+    await page.evaluate((id) => {
+      const gl = document.getElementById(id).getContext('webgl2');
       window.loseContext = gl.getExtension('WEBGL_lose_context');
       window.loseContext.loseContext();
-    });
+    }, canvas);
     await waitFor('the context lost', async () => said(s, 'The WebGL context was lost') > lostBefore);
     await sleep(500);
     if (/^Level/.test(await sceneName(page))) assert.ok(await active(page, 'PausePanel'), 'the run pauses as the screen goes');
@@ -226,13 +227,25 @@ test('a lost WebGL context comes back in the garage and in a run, which stays pa
     return { ok: road.asphalt >= 0.15 && resume.ok, road, resume };
   }, 20000);
   assert.ok(await active(page, 'PausePanel'), 'the pause panel is up');
-  await tap(s, 'resume');
-  await waitFor('the pause panel gone', async () => !(await active(page, 'PausePanel')));
-  const a = await shots.take(page);
-  await sleep(700);
-  const b = await shots.take(page, 'context-run-resumed');
-  assert.ok(roadShown(b).ok, 'the road is drawn again');
-  assert.ok(difference(a, b, [0, 0.3, 1, 1]) > 1.5, 'the resumed run moves');
+  const resumeAndCheck = async (name) => {
+    await tap(s, 'resume');
+    await waitFor('the pause panel gone', async () => !(await active(page, 'PausePanel')));
+    const a = await shots.take(page);
+    await sleep(700);
+    const b = await shots.take(page, name);
+    assert.ok(roadShown(b).ok, `${name}: the road is drawn again`);
+    assert.ok(difference(a, b, [0, 0.3, 1, 1]) > 1.5, `${name}: the resumed run moves`);
+  };
+  await resumeAndCheck('context-run-resumed');
+
+  // The world's own canvas lost alone: the run pauses the same way and its road comes back.
+  await loseAndRestore('context-scene', 'scene');
+  await waitForPicture(page, shots, 'context-scene-restored', (img) => {
+    const road = roadShown(img), resume = goButton('resume')(img);
+    return { ok: road.asphalt >= 0.15 && resume.ok, road, resume };
+  }, 20000);
+  assert.ok(await active(page, 'PausePanel'), 'the pause panel is up after the scene canvas came back');
+  await resumeAndCheck('context-scene-resumed');
   assert.deepEqual(s.seen.errors, []);
 });
 

@@ -4,10 +4,18 @@
 // on the same two cores, and the ratio.
 // Also the time from navigation to the first game frame (first visit and warm cache) and what
 // the first visit downloads, compressed as a static host sends it.
-import { mkdtempSync, rmSync, writeFileSync, chmodSync, existsSync } from 'node:fs';
+// Beside each frame rate: the size the 3D pass settled on (dynamic resolution, from the page's
+// test hook), and the CPU time the browser's GPU process spent per frame, all its threads: the
+// software WebGL's pixel work, which the frame clock rounds to whole periods but this does not.
+//
+//   WEB_DIR         the page to measure (default build/web)
+//   BENCH_ADDRESS   its address's parameters (default ?test&scene=3; a build from before the
+//                   test switch takes ?scene=3), to measure an older build the same way
+import { mkdtempSync, rmSync, writeFileSync, chmodSync, existsSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { execFileSync } from 'node:child_process';
 
 import { CHROMIUM, launch, sleep, waitFor } from './lib/browser.mjs';
 import { runNativeBench } from './lib/native.mjs';
@@ -34,7 +42,9 @@ const QUALITIES = [0, 2];
 
 // Frame times as the page sees them: the interval between animation frames, the browser's own
 // pacing (headless Chromium's frame clock runs at 60 Hz; below that a frame costs what the game,
-// WebGL and the compositor make it cost, rounded up to the clock). Beside it the main thread's
+// WebGL and the compositor make it cost, rounded up to the clock). Unlocking the clock
+// (--disable-gpu-vsync, --disable-frame-rate-limit) was tried: the compositor then draws frames
+// the page never asked for and the game's frames come slower, not faster. Beside it the main thread's
 // work per frame (the module's frame and its WebGL calls), timed around the game's own callback.
 // The first draw call into WebGL marks the first game frame (the loading bar is plain page).
 const PROBE = `(() => {
@@ -77,14 +87,31 @@ function pinnedBrowser(dir) {
   return wrapper;
 }
 
+// CPU seconds so far of the browser's GPU process (every thread), found by its profile folder.
+function gpuProcessSeconds(profile) {
+  let total = 0;
+  const tick = 100;  // clock ticks a second (Linux's USER_HZ)
+  for (const line of execFileSync('ps', ['-eo', 'pid=,args=']).toString().split('\n')) {
+    if (!line.includes(profile) || !line.includes('--type=gpu-process')) continue;
+    const pid = line.trim().split(/\s+/)[0];
+    try {
+      const fields = readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+      total += (Number(fields[11]) + Number(fields[12])) / tick;
+    } catch { /* gone meanwhile */ }
+  }
+  return total;
+}
+
 function quantile(values, q) {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * q))] : NaN;
 }
 
-function figures({ intervals, work }, seconds) {
+function figures({ intervals, work }, seconds, gpuSeconds, scene) {
   return {
     frames: intervals.length,
+    gpuMs: intervals.length ? (gpuSeconds * 1000) / intervals.length : NaN,
+    scene: scene ? `${scene.width}x${scene.height}` : '-',
     fps: intervals.length / seconds,
     medianMs: quantile(intervals, 0.5),
     p99Ms: quantile(intervals, 0.99),
@@ -97,8 +124,9 @@ async function firstGameFrame(page) {
     { timeoutMs: 90000, everyMs: 50 });
 }
 
-async function measure(page) {
+async function measure(page, profile) {
   await sleep(WARM_UP_SECONDS * 1000);
+  const gpu0 = gpuProcessSeconds(profile);
   const t0 = await page.evaluate(() => {
     Object.assign(window.__benchProbe, { intervals: [], work: [], recording: true });
     return performance.now();
@@ -107,14 +135,17 @@ async function measure(page) {
   const probe = await page.evaluate(() => {
     window.__benchProbe.recording = false;
     const { intervals, work } = window.__benchProbe;
-    return { intervals, work, now: performance.now() };
+    const hook = window.overtakeTest;
+    return { intervals, work, now: performance.now(), scene: hook && hook.sceneSize ? hook.sceneSize() : null };
   });
-  return figures(probe, (probe.now - t0) / 1000);
+  const gpu = gpuProcessSeconds(profile) - gpu0;
+  return figures(probe, (probe.now - t0) / 1000, gpu, probe.scene);
 }
 
 // The address's parameters are the game's command line: straight into the run scene.
+const ADDRESS = process.env.BENCH_ADDRESS || `?test&scene=${SCENE}`;
 function url(origin) {
-  return `${origin}/?test&scene=${SCENE}`;
+  return `${origin}/${ADDRESS}`;
 }
 
 // The game sets its quality from the profile as the scene starts; the page's test hook holds
@@ -154,7 +185,7 @@ async function benchSize(server, size, executable, work) {
       await b.page.goto(url(server.origin), { waitUntil: 'load', timeout: 90000 });
       const warmMs = await firstGameFrame(b.page);
       await holdQuality(b.page, quality);
-      rows.push({ size: size.name, quality, ...(await measure(b.page)), coldMs: quality === QUALITIES[0] ? coldMs : null, warmMs });
+      rows.push({ size: size.name, quality, ...(await measure(b.page, profile)), coldMs: quality === QUALITIES[0] ? coldMs : null, warmMs });
     }
     return { rows, download, errors: b.errors };
   } finally {
@@ -195,12 +226,13 @@ async function main() {
   const lines = [];
   lines.push(`web benchmark: run scene ${SCENE}, headless Chromium with SwiftShader WebGL2, cores ${CORES}, ${SECONDS} s per phase`);
   lines.push(`${pad('build', 22)}${padl('quality', 8)}${padl('frames', 8)}${padl('fps', 8)}${padl('median ms', 11)}${padl('p99 ms', 9)}` +
-    `${padl('main ms', 9)}${padl('1st frame', 11)}${padl('warm', 8)}${padl('web/native', 12)}`);
+    `${padl('main ms', 9)}${padl('gpu ms', 8)}${padl('3D', 10)}${padl('1st frame', 11)}${padl('warm', 8)}${padl('web/native', 12)}`);
   for (const r of results) {
     const n = native[r.size].phases[`quality ${r.quality}`];
     const ratio = n ? r.fps / n.fps : null;
     lines.push(`${pad(`web ${r.size}`, 22)}${padl(r.quality, 8)}${padl(r.frames, 8)}${padl(fmt(r.fps), 8)}` +
       `${padl(fmt(r.medianMs, 2), 11)}${padl(fmt(r.p99Ms, 2), 9)}${padl(fmt(r.workMs, 2), 9)}` +
+      `${padl(fmt(r.gpuMs, 1), 8)}${padl(r.scene, 10)}` +
       `${padl(r.coldMs === null ? '' : `${fmt(r.coldMs, 0)} ms`, 11)}` +
       `${padl(`${fmt(r.warmMs, 0)} ms`, 8)}${padl(ratio === null ? '' : fmt(ratio, 2), 12)}`);
   }
@@ -210,7 +242,7 @@ async function main() {
       const n = nat.phases[`quality ${q}`];
       if (!n) continue;
       lines.push(`${pad(`native ${size.native}`, 22)}${padl(q, 8)}${padl(n.frames, 8)}${padl(fmt(n.fps), 8)}${padl(fmt(n.medianMs, 2), 11)}` +
-        `${padl(fmt(n.p99Ms, 2), 9)}${padl('', 9)}${padl(nat.firstFrameMs === null ? '' : `${nat.firstFrameMs} ms`, 11)}`);
+        `${padl(fmt(n.p99Ms, 2), 9)}${padl('', 9)}${padl('', 8)}${padl(n.scene || '', 10)}${padl(nat.firstFrameMs === null ? '' : `${nat.firstFrameMs} ms`, 11)}`);
     }
   }
   const mb = (b) => (b / 1024 / 1024).toFixed(2);

@@ -31,6 +31,12 @@ export function parseNativeBench(text) {
       phases[m[1]] = { frames: +m[2], fps: +m[3], medianMs: +m[4], p99Ms: +m[5], triangles: +m[6], draws: +m[7] };
     }
   }
+  // "3D pass settled at: quality 0 538x302, quality 2 896x504"
+  const settled = text.match(/3D pass settled at: quality 0 (\d+x\d+), quality 2 (\d+x\d+)/);
+  if (settled) {
+    if (phases['quality 0']) phases['quality 0'].scene = settled[1];
+    if (phases['quality 2']) phases['quality 2'].scene = settled[2];
+  }
   const start = text.match(/first presented frame: (\d+) ms/);
   return { phases, firstFrameMs: start ? +start[1] : null };
 }
