@@ -23,6 +23,7 @@ import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+WEB_HEADING = "## In a browser"
 GAME = os.path.join(ROOT, "build/release/overtake")
 BENCH = os.path.join(ROOT, "build/release/overtake_bench")
 FLOOR = os.path.join(ROOT, "build/bench/minimal-gl")
@@ -235,9 +236,22 @@ def main():
     md += [f"| {r[0]} | {r[1]} | {r[2]} |" for r in rows]
     md += ["", "Commands (each under `DISPLAY` of a private Xvfb, `LP_NUM_THREADS=2`, `SDL_AUDIODRIVER=dummy`):", "", "```"]
     md += COMMANDS + ["```", ""]
+    # The browser's figures come from `make bench-web`, written by hand below their heading:
+    # this table replaces only what comes before it.
+    kept = ""
+    try:
+        with open(args.out) as f:
+            old = f.read()
+        at = old.find("\n" + WEB_HEADING)
+        if at >= 0:
+            kept = old[at + 1:]
+    except OSError:
+        pass
     os.makedirs(os.path.dirname(args.out), exist_ok=True)
     with open(args.out, "w") as f:
         f.write("\n".join(md))
+        if kept:
+            f.write("\n" + kept)
     print(f"bench: written to {os.path.relpath(args.out, ROOT)}")
 
 
