@@ -98,6 +98,9 @@ void GlyphAtlas::Init() {
             lineHeight_[t] = 7.f * BlockPixel(kTierSize[t]) + kTierSize[t] * 0.1f;
         }
     }
+    // Room for the largest glyph of the large tier, so glyphs made mid-run allocate nothing.
+    alpha_.reserve(static_cast<std::size_t>(kTierSize[kTiers - 1]) * kTierSize[kTiers - 1] * 3);
+    packed_.reserve(alpha_.capacity());
     gl::GenTextures(1, &texture_);
     gl::BindTexture(GL_TEXTURE_2D, texture_);
     // Cleared band by band: the gaps between cells must read as empty, and one band of zeros
@@ -143,9 +146,9 @@ void GlyphAtlas::Store(const std::uint8_t* coverage, int w, int h, int pitch, Gl
     if (!Reserve(w, h, x, y)) return;
     gl::BindTexture(GL_TEXTURE_2D, texture_);
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    std::vector<std::uint8_t> packed(static_cast<std::size_t>(w) * h);
-    for (int r = 0; r < h; ++r) std::memcpy(&packed[r * w], coverage + r * pitch, w);
-    gl::TexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RED, GL_UNSIGNED_BYTE, packed.data());
+    packed_.resize(static_cast<std::size_t>(w) * h);
+    for (int r = 0; r < h; ++r) std::memcpy(&packed_[r * w], coverage + r * pitch, w);
+    gl::TexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RED, GL_UNSIGNED_BYTE, packed_.data());
     ++uploads_;
     const float sx = 1.f / kAtlasWidth, sy = 1.f / kAtlasHeight;
     g.uv0 = Vec2(x * sx, y * sy);
@@ -177,14 +180,14 @@ void GlyphAtlas::Render(char32_t cp, bool bold, int tier, Glyph& g) {
             SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
             SDL_FreeSurface(s);
             if (argb) {
-                std::vector<std::uint8_t> alpha(static_cast<std::size_t>(argb->w) * argb->h);
+                alpha_.resize(static_cast<std::size_t>(argb->w) * argb->h);
                 SDL_LockSurface(argb);
                 for (int y = 0; y < argb->h; ++y) {
                     const auto* row = static_cast<const std::uint32_t*>(argb->pixels) + y * (argb->pitch / 4);
-                    for (int x = 0; x < argb->w; ++x) alpha[y * argb->w + x] = static_cast<std::uint8_t>(row[x] >> 24);
+                    for (int x = 0; x < argb->w; ++x) alpha_[y * argb->w + x] = static_cast<std::uint8_t>(row[x] >> 24);
                 }
                 SDL_UnlockSurface(argb);
-                Store(alpha.data(), argb->w, argb->h, argb->w, g);
+                Store(alpha_.data(), argb->w, argb->h, argb->w, g);
                 SDL_FreeSurface(argb);
             }
         }
@@ -203,7 +206,8 @@ void GlyphAtlas::RenderBuiltIn(char32_t cp, int tier, Glyph& g) {
     static const char* kBox = "####.##.##.####";
     if (!rows) rows = kBox;
     const int w = 3 * kBlockPixel, h = static_cast<int>(lineHeight_[tier]);
-    std::vector<std::uint8_t> cov(static_cast<std::size_t>(w) * h, 0);
+    std::vector<std::uint8_t>& cov = alpha_;
+    cov.assign(static_cast<std::size_t>(w) * h, 0);
     const int top = std::max(0, static_cast<int>(ascent_[tier]) - 5 * kBlockPixel);
     for (int r = 0; r < 5; ++r)
         for (int c = 0; c < 3; ++c)

@@ -6,6 +6,7 @@
 // the same atlas so labels still read.
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/sdl/GlFunctions.h"
@@ -64,6 +65,7 @@ private:
     float ascent_[kTiers] = {}, lineHeight_[kTiers] = {};
     Glyph ascii_[kTiers][2][128];
     std::unordered_map<std::uint64_t, Glyph> others_;
+    std::vector<std::uint8_t> alpha_, packed_;  // one glyph's coverage on its way to the texture
     Glyph missing_;
 };
 
