@@ -57,6 +57,10 @@ GLuint PictureTextures::GetSized(const Picture& pic, int width, int height) {
     e.drawnAt = frame_;
     if (e.texture && e.paintedWidth > 0 && near(e.paintedWidth, width) && near(e.paintedHeight, height))
         return e.texture;
+    // One full-screen picture at a time: another one not drawn this frame (the last screen's
+    // background) is given back before this one is painted, not left for the idle sweep.
+    for (auto& [other, o] : textures_)
+        if (&o != &e && o.texture && o.paintedWidth > 0 && o.drawnAt != frame_) Release(o);
     // Painted into a buffer of its own that goes once the texture has it: a full-screen picture
     // is megabytes, and it is painted again only when the window's size or the screen changes.
     std::vector<std::uint8_t> painted;

@@ -112,4 +112,23 @@ TEST_F(WindowPictures, AFullScreenPictureGoesWhenItsScreenHasGoneAndComesBackWhe
     EXPECT_EQ(window_->textureUploads(), afterBadge + 1);
 }
 
+TEST_F(WindowPictures, ANewFullScreenPictureTakesThePlaceOfTheOneNoLongerShown) {
+    constexpr std::size_t kWindow = 640u * 360u * 4u;
+    constexpr std::size_t kIcon = 16u * 16u * 4u;
+    eng::Picture other = backdrop_;
+    eng::SceneObject* next = Add(background_->transform()->parent()->object(), "next", &other, true);
+    next->SetActive(false);
+    Frames(3);
+    ASSERT_GE(window_->pictureTextureBytes(), kWindow + kIcon);
+    // The next screen's background shows as the last one goes: one window's worth stays held.
+    background_->SetActive(false);
+    next->SetActive(true);
+    Frames(2);
+    EXPECT_EQ(window_->pictureTextureBytes(), kWindow + kIcon);
+    // Both on screen at once (one fading over the other): both are kept.
+    background_->SetActive(true);
+    Frames(2);
+    EXPECT_EQ(window_->pictureTextureBytes(), 2 * kWindow + kIcon);
+}
+
 }  // namespace
