@@ -72,11 +72,16 @@ def timed_start(cmd, env):
 
 
 def benchmarks(env):
-    r = run(TWO_CORES + [BENCH, "--benchmark_format=json"], env)
-    if r.returncode != 0:
-        sys.exit("bench: the benchmarks failed:\n" + r.stderr[-2000:])
+    # The window's benchmark runs in a process of its own: after the headless ones have played
+    # for a while in the same process, SDL no longer reaches the X server.
+    found_all = []
+    for which in ("-BM_WindowRender", "BM_WindowRender"):
+        r = run(TWO_CORES + [BENCH, "--benchmark_format=json", "--benchmark_filter=" + which], env)
+        if r.returncode != 0:
+            sys.exit("bench: the benchmarks failed:\n" + r.stderr[-2000:])
+        found_all += json.loads(r.stdout)["benchmarks"]
     found = {}
-    for b in json.loads(r.stdout)["benchmarks"]:
+    for b in found_all:
         parts = b["name"].split("/")
         name = parts[0] + ("/" + parts[1] if parts[0] == "BM_WindowRender" else "")
         if b.get("error_occurred"):
