@@ -5,67 +5,24 @@
 #include <cstring>
 
 #include "boot/SceneIndex.h"
+#include "platform/core/ByteCodec.h"
 
 namespace {
 
-// The bits of one type as another (the web's standard library has no std::bit_cast yet).
-template <class To, class From> To BitsAs(const From& from) {
-    static_assert(sizeof(To) == sizeof(From));
-    To to;
-    std::memcpy(&to, &from, sizeof(To));
-    return to;
-}
+using eng::bytes::BitsAs;
+using eng::bytes::PutVarint;
 
 constexpr int kTestDriveCategory = 4;
 constexpr int kCarsPerCategory = 4;
 constexpr int kTestDriveCars = 12;
 
-void PutVarint(std::vector<std::uint8_t>& out, std::uint64_t v) {
-    while (v >= 0x80) {
-        out.push_back(static_cast<std::uint8_t>(v | 0x80));
-        v >>= 7;
-    }
-    out.push_back(static_cast<std::uint8_t>(v));
-}
-
-void PutU64(std::vector<std::uint8_t>& out, std::uint64_t v) {
-    for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
-struct In {
-    const std::vector<std::uint8_t>& b;
-    std::size_t pos = 0;
-
-    bool Varint(std::uint64_t& v) {
-        v = 0;
-        for (int shift = 0; shift < 64; shift += 7) {
-            if (pos >= b.size()) return false;
-            const std::uint8_t c = b[pos++];
-            v |= static_cast<std::uint64_t>(c & 0x7F) << shift;
-            if (!(c & 0x80)) return true;
-        }
-        return false;
-    }
+// The record's reader, with its whole numbers bounded as they are read.
+struct In : eng::bytes::Reader {
     // A whole number from 0 to `most`.
     bool Int(int& out, int most) {
         std::uint64_t v = 0;
         if (!Varint(v) || v > static_cast<std::uint64_t>(most)) return false;
         out = static_cast<int>(v);
-        return true;
-    }
-    bool U64(std::uint64_t& v) {
-        if (b.size() - pos < 8) return false;
-        v = 0;
-        for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(b[pos + i]) << (8 * i);
-        pos += 8;
-        return true;
-    }
-    bool Float(float& f) {
-        if (b.size() - pos < 4) return false;
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(b[pos + i]) << (8 * i);
-        pos += 4;
-        f = BitsAs<float>(v);
         return true;
     }
 };
@@ -134,15 +91,14 @@ std::vector<std::uint8_t> RunRecording::Bytes() const {
     std::vector<std::uint8_t> out;
     out.reserve(96 + input.events.size());
     out.push_back(static_cast<std::uint8_t>(kVersion));
-    for (std::uint64_t w : random.words) PutU64(out, w);
-    PutU64(out, random.seed);
+    for (std::uint64_t w : random.words) eng::bytes::PutLittle(out, w, 8);
+    eng::bytes::PutLittle(out, random.seed, 8);
     PutVarint(out, static_cast<std::uint64_t>(start.sceneIndex));
     PutVarint(out, static_cast<std::uint64_t>(start.trackLevel));
     PutVarint(out, static_cast<std::uint64_t>(start.playerLevel));
     PutVarint(out, static_cast<std::uint64_t>(start.missionGems));
     PutVarint(out, static_cast<std::uint64_t>(start.missionOvertakes));
-    const std::uint32_t armour = BitsAs<std::uint32_t>(start.missionArmour);
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(armour >> (8 * i)));
+    eng::bytes::PutFloat(out, start.missionArmour);
     PutVarint(out, static_cast<std::uint64_t>(start.catID));
     PutVarint(out, static_cast<std::uint64_t>(start.carID));
     out.push_back(start.isTiltControl ? 1 : 0);
@@ -154,7 +110,8 @@ std::vector<std::uint8_t> RunRecording::Bytes() const {
 }
 
 std::optional<RunRecording> RunRecording::FromBytes(const std::vector<std::uint8_t>& bytes, std::string& why) {
-    In in{bytes};
+    std::size_t pos = 0;
+    In in{{bytes.data(), bytes.size(), pos}};
     RunRecording r;
     auto fail = [&](const char* what) -> std::optional<RunRecording> {
         why = what;
@@ -162,7 +119,7 @@ std::optional<RunRecording> RunRecording::FromBytes(const std::vector<std::uint8
     };
     if (bytes.empty()) return fail("it is empty");
     if (bytes[0] != kVersion) return fail("it is from another version of the game");
-    in.pos = 1;
+    pos = 1;
     for (std::uint64_t& w : r.random.words)
         if (!in.U64(w)) return fail("it is cut short");
     if (!in.U64(r.random.seed)) return fail("it is cut short");
@@ -178,18 +135,18 @@ std::optional<RunRecording> RunRecording::FromBytes(const std::vector<std::uint8
     if (!in.Int(s.catID, kTestDriveCategory)) return fail("its car category is out of range");
     if (!in.Int(s.carID, (s.catID == kTestDriveCategory ? kTestDriveCars : kCarsPerCategory) - 1))
         return fail("its car is out of range");
-    if (in.pos >= bytes.size() || bytes[in.pos] > 1) return fail("its steering mode is out of range");
-    s.isTiltControl = bytes[in.pos++] == 1;
+    if (pos >= bytes.size() || bytes[pos] > 1) return fail("its steering mode is out of range");
+    s.isTiltControl = bytes[pos++] == 1;
     for (int& n : s.powerUps)
         if (!in.Int(n, kMaxCount)) return fail("a power-up count is out of range");
     if (!in.Int(s.loadingID, kLoadingPictures - 1)) return fail("its loading picture is out of range");
     if (!in.Int(r.score, INT_MAX)) return fail("its score is out of range");
     std::string inputWhy;
-    if (!eng::InputRecording::Read(bytes.data(), bytes.size(), in.pos, r.input, inputWhy)) {
+    if (!eng::InputRecording::Read(bytes.data(), bytes.size(), pos, r.input, inputWhy)) {
         why = "its input is damaged: " + inputWhy;
         return std::nullopt;
     }
-    if (in.pos != bytes.size()) return fail("it has bytes past its end");
+    if (pos != bytes.size()) return fail("it has bytes past its end");
     return r;
 }
 

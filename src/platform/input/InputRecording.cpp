@@ -4,43 +4,18 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/core/ByteCodec.h"
+
 namespace eng {
 namespace {
 
-// The bits of one type as another (the web's standard library has no std::bit_cast yet).
-template <class To, class From> To BitsAs(const From& from) {
-    static_assert(sizeof(To) == sizeof(From));
-    To to;
-    std::memcpy(&to, &from, sizeof(To));
-    return to;
-}
-
 using Op = InputRecording::Op;
-
-void PutVarint(std::vector<std::uint8_t>& out, std::uint64_t v) {
-    while (v >= 0x80) {
-        out.push_back(static_cast<std::uint8_t>(v | 0x80));
-        v >>= 7;
-    }
-    out.push_back(static_cast<std::uint8_t>(v));
-}
-
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
-void PutFloat(std::vector<std::uint8_t>& out, float f) { PutU32(out, BitsAs<std::uint32_t>(f)); }
-
-void PutDouble(std::vector<std::uint8_t>& out, double d) {
-    const std::uint64_t v = BitsAs<std::uint64_t>(d);
-    PutU32(out, static_cast<std::uint32_t>(v));
-    PutU32(out, static_cast<std::uint32_t>(v >> 32));
-}
+using bytes::PutDouble;
+using bytes::PutFloat;
+using bytes::PutVarint;
 
 void PutI16(std::vector<std::uint8_t>& out, int v) {
-    const auto u = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
-    out.push_back(static_cast<std::uint8_t>(u));
-    out.push_back(static_cast<std::uint8_t>(u >> 8));
+    bytes::PutLittle(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)), 2);
 }
 
 std::uint64_t ZigZag(std::int64_t v) { return (static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63); }
@@ -48,47 +23,7 @@ std::int64_t UnZigZag(std::uint64_t v) { return static_cast<std::int64_t>(v >> 1
 
 int TiltSteps(float v) { return static_cast<int>(std::lround(v * InputRecording::kTiltSteps)); }
 
-// A bounded reader over bytes: every take checks what is left.
-struct Bytes {
-    const std::uint8_t* data;
-    std::size_t size;
-    std::size_t& pos;
-
-    bool Byte(std::uint8_t& b) {
-        if (pos >= size) return false;
-        b = data[pos++];
-        return true;
-    }
-    bool Varint(std::uint64_t& v) {
-        v = 0;
-        for (int shift = 0; shift < 64; shift += 7) {
-            std::uint8_t b = 0;
-            if (!Byte(b)) return false;
-            v |= static_cast<std::uint64_t>(b & 0x7F) << shift;
-            if (!(b & 0x80)) return true;
-        }
-        return false;  // longer than any 64-bit number
-    }
-    bool U32(std::uint32_t& v) {
-        if (pos > size || size - pos < 4) return false;
-        v = 0;
-        for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(data[pos + i]) << (8 * i);
-        pos += 4;
-        return true;
-    }
-    bool Float(float& f) {
-        std::uint32_t v = 0;
-        if (!U32(v)) return false;
-        f = BitsAs<float>(v);
-        return true;
-    }
-    bool Double(double& d) {
-        std::uint32_t lo = 0, hi = 0;
-        if (!U32(lo) || !U32(hi)) return false;
-        d = BitsAs<double>(static_cast<std::uint64_t>(hi) << 32 | lo);
-        return true;
-    }
-};
+using Bytes = bytes::Reader;
 
 bool Within(float v, float bound) { return std::isfinite(v) && std::fabs(v) <= bound; }
 bool Within(Vec3 v, float bound) { return Within(v.x, bound) && Within(v.y, bound) && Within(v.z, bound); }
