@@ -185,4 +185,9 @@ void BuildBootScene(eng::World& w) {
     if (!StoreNotice::instance) BuildStoreNotice(w);
 }
 
+void EnsureNoticeBand(eng::World& w) {
+    if (!NoticeBand::instance) BuildNoticeBand(w, {});
+    if (!StoreNotice::instance) BuildStoreNotice(w);
+}
+
 }  // namespace scenes

@@ -7,4 +7,8 @@ namespace scenes {
 
 void BuildBootScene(eng::World& world);
 
+// The notice band and the store's notices, for a game that opens on a later scene (`--scene N`,
+// a watch link): without them a notice such a start posts would wait for a boot that never comes.
+void EnsureNoticeBand(eng::World& world);
+
 }  // namespace scenes

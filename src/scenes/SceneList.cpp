@@ -65,10 +65,20 @@ std::vector<eng::SceneDef> BuildSceneList() {
     std::vector<eng::SceneDef> list;
     auto name = [](int index) { return std::string(si::kNames[static_cast<std::size_t>(index)]); };
     list.push_back(eng::SceneDef{name(si::kBoot), BuildBootScene, PrepareBoot});
-    list.push_back(eng::SceneDef{name(si::kGarage), [](eng::World& w) { BuildGarageScene(w); }, PrepareGarage});
+    list.push_back(eng::SceneDef{name(si::kGarage),
+                                 [](eng::World& w) {
+                                     BuildGarageScene(w);
+                                     EnsureNoticeBand(w);
+                                 },
+                                 PrepareGarage});
     list.push_back(eng::SceneDef{name(si::kLoading), BuildLoadingScene, nullptr});
     for (int index = si::kFirstRun; index < si::kCount; ++index)
-        list.push_back(eng::SceneDef{name(index), [index](eng::World& w) { BuildRunScene(w, index); }, PrepareRun});
+        list.push_back(eng::SceneDef{name(index),
+                                     [index](eng::World& w) {
+                                         BuildRunScene(w, index);
+                                         EnsureNoticeBand(w);
+                                     },
+                                     PrepareRun});
     return list;
 }
 

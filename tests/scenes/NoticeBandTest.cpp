@@ -98,4 +98,29 @@ TEST_F(NoticeBandTest, OnlyANoticeWithAHandlerTakesATap) {
     EXPECT_EQ(world().Find("NoticeRow1"), nullptr) << "the tapped notice is gone from the band";
 }
 
+// A game that opens past the boot scene (`--scene N`, a watch link) still has a band, so what
+// it posts (SHARE's "Link copied") shows instead of waiting for a boot that never comes.
+class NoticeBandLateStartTest : public testing_support::EngineTest, public testing::WithParamInterface<int> {};
+
+TEST_P(NoticeBandLateStartTest, AGameOpenedOnALaterSceneShowsItsNotices) {
+    Prefs::SetInt("pp", 1);  // past the privacy popup, which leaves no strip
+    engine->scenes().SetBuildList(scenes::BuildSceneList());
+    engine->scenes().LoadImmediately(GetParam());
+    Frames(2);
+    ASSERT_NE(scenes::NoticeBand::instance, nullptr);
+    engine->Get<Notices>().Post("share", "Link copied");
+    Frames(2);
+    const SceneObject* row = world().Find("NoticeRow0");
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(scenes::NoticeSlot::current, nullptr);
+    const Vec2 screen = engine->Get<EventSystem>().screenSize;
+    const Vec4 r = ComputeUIRect(*row, screen).rect;
+    const Vec4 slot = ComputeUIRect(*scenes::NoticeSlot::current->object(), screen).rect;
+    EXPECT_GT(r.z * r.w, 0.f) << "the notice is shown";
+    EXPECT_GE(r.y, slot.y - 0.5f);
+    EXPECT_LE(r.y + r.w, slot.y + slot.w + 0.5f) << "inside the scene's slot";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, NoticeBandLateStartTest, testing::Values(1, 3));
+
 }  // namespace
