@@ -220,6 +220,15 @@ ResultButtonRow ButtonRow() {
 // One notice row high (the band's rows are 100 tall).
 constexpr float kResultsNoticeTop = 855.f;
 constexpr Vec2 kResultsNoticeSize{900.f, 110.f};
+// A small phone's card is a screen tall and leaves nothing under it: the strip lies over the
+// card's title (a caption, no control), one row high, for the few seconds a notice shows.
+constexpr Vec2 kResultsCompactNoticeSize{900.f, 100.f};
+const float kResultsCompactNoticeY = kResultsCompactCard.y * 0.5f - 8.f - kResultsCompactNoticeSize.y * 0.5f;
+
+void ResultsNoticeSlot(eng::World& w, eng::SceneObject* panel) {
+    ui::Compact(ui::NoticeSlot(w, panel, kResultsNoticeTop, kResultsNoticeSize),
+                Rect::At(kCentre, {0.f, kResultsCompactNoticeY}, kResultsCompactNoticeSize));
+}
 
 void WatchButtons(eng::World& w, eng::SceneObject* buttons, const ResultButtonRow& row, GameController& gc) {
     const content::Pictures& art = content::Art();
@@ -441,7 +450,7 @@ void BuildWinnerPanel(eng::World& w, eng::SceneObject* canvas, GameController& g
     WatchButtons(w, buttons, row, gc);
     BindScreen(ui::ButtonWithLabel(w, buttons, "Garage", row.At(row.slots - 1), &art.button, kBlue, "GARAGE", row.fontSize), gc,
                "garage");
-    ui::NoticeSlot(w, panel, kResultsNoticeTop, kResultsNoticeSize);
+    ResultsNoticeSlot(w, panel);
     panel->SetActive(false);
     gc.winner_Panel = panel;
 }
@@ -468,7 +477,7 @@ void BuildFailedPanel(eng::World& w, eng::SceneObject* canvas, GameController& g
     BindScreen(ui::ButtonWithLabel(w, buttons, "Garage", row.At(row.slots - 1), &art.button, kBlue, "GARAGE", row.fontSize), gc,
                "garage");
 
-    ui::NoticeSlot(w, panel, kResultsNoticeTop, kResultsNoticeSize);
+    ResultsNoticeSlot(w, panel);
 
     // Over the card when RETRY finds too little fuel.
     eng::SceneObject* popup = FullPanel(w, panel, "FuelPopup");
