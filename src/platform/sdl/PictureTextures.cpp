@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/render/Render.h"
+#include "platform/render/SolidTexels.h"
 
 namespace eng::sdl {
 
@@ -117,6 +118,17 @@ bool PictureTextures::Opaque(const Picture& pic) {
         e.opaqueVersion = pic.version;
     }
     return e.opaque;
+}
+
+bool PictureTextures::Solid(const Picture& pic, int border, Color& color) {
+    Entry& e = textures_[&pic];
+    if (e.solidVersion != pic.version || e.solidBorder != border) {
+        e.solid = SolidTexels(pic, border, e.solidColor);
+        e.solidVersion = pic.version;
+        e.solidBorder = border;
+    }
+    color = e.solidColor;
+    return e.solid;
 }
 
 const std::vector<UvRect>& PictureTextures::Coverage(const Picture& pic) {

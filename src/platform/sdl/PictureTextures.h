@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Math.h"
 #include "platform/render/PictureCoverage.h"
 #include "platform/sdl/GlFunctions.h"
 
@@ -29,6 +30,9 @@ public:
     GLuint GetSized(const Picture& picture, int width, int height);
     // True when every pixel of the picture is fully opaque (found once per picture version).
     bool Opaque(const Picture& picture);
+    // Whether the picture (0) or the middle of its slice border (its slice border) is one colour,
+    // found once per picture version; `color` is then that colour.
+    bool Solid(const Picture& picture, int border, Color& color);
     // The bands of the picture that can show (PictureCoverage), found once per picture version.
     const std::vector<UvRect>& Coverage(const Picture& picture);
     int uploads() const { return uploads_; }  // pictures sent to the GPU so far
@@ -48,6 +52,10 @@ private:
         const void* data = nullptr;
         std::uint64_t opaqueVersion = ~0ull;  // the version `opaque` was found for
         bool opaque = false;
+        std::uint64_t solidVersion = ~0ull;  // the version `solid` was found for, at `solidBorder`
+        int solidBorder = 0;
+        bool solid = false;
+        Color solidColor;
         std::uint64_t coverageVersion = ~0ull;
         std::vector<UvRect> coverage;
         int paintedWidth = 0, paintedHeight = 0;  // 0: the picture's own pixels are uploaded

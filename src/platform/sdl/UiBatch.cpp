@@ -34,6 +34,20 @@ void main() {
 }
 )";
 
+// Plain colour alone: on a software rasteriser the texel read is about half of what a UI pixel
+// costs, and a shade or a panel's middle is a good share of the screen.
+const char* kPlainFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
+// A plain quad this large keeps to a draw of plain colour (a draw more costs less than reading
+// a texel for each of its pixels); smaller ones join whatever draw is at hand.
+constexpr float kLargePlainPixels = 128.f * 64.f;
+
 const char* const kUiAttributes[] = {"aPos", "aUv", "aColor", "aMode", nullptr};
 
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
@@ -44,6 +58,8 @@ bool UiBatch::Init(GlslTarget target) {
     if (!program_.Build("ui", target, kUiVertex, kUiFragment, kUiAttributes)) return false;
     uScreen_ = program_.Uniform("uScreen");
     uTex_ = program_.Uniform("uTex");
+    if (!plain_.Build("ui plain", target, kUiVertex, kPlainFragment, kUiAttributes)) return false;
+    uPlainScreen_ = plain_.Uniform("uScreen");
     gl::GenVertexArrays(1, &vao_);
     gl::GenBuffers(1, &vbo_);
     gl::BindVertexArray(vao_);
@@ -93,13 +109,20 @@ void UiBatch::SetTexture(GLuint texture, bool alphaMask) {
 UiBatch::Run& UiBatch::RunFor(float x0, float y0, float x1, float y1) {
     // Each draw binds one texture, and a UI alternates them (a panel's picture, its text, the
     // next panel): a primitive joins the latest draw of its texture as long as no draw after
-    // that one overlaps it, so whatever it covers or is covered by keeps its order. Plain colour
-    // joins any draw, and a draw of plain colour alone takes the first texture that comes.
-    auto fits = [&](const Run& r) { return mode_ == kPlain || r.texture == texture_ || r.texture == white_; };
+    // that one overlaps it, so whatever it covers or is covered by keeps its order. Small plain
+    // colour joins any draw, and a draw of plain colour alone takes the first texture that
+    // comes, unless it holds a large plain quad: that draw stays plain, for the program that
+    // reads no texture.
+    const bool large = mode_ == kPlain && (x1 - x0) * (y1 - y0) >= kLargePlainPixels;
+    auto fits = [&](const Run& r) {
+        if (mode_ == kPlain) return !large || r.texture == white_;
+        return r.texture == texture_ || (r.texture == white_ && !r.largePlain);
+    };
     for (std::size_t i = used_; i-- > 0;) {
         Run& r = runs_[i];
         if (fits(r)) {
             if (mode_ != kPlain) r.texture = texture_;
+            r.largePlain = r.largePlain || large;
             r.x0 = std::min(r.x0, x0), r.y0 = std::min(r.y0, y0);
             r.x1 = std::max(r.x1, x1), r.y1 = std::max(r.y1, y1);
             return r;
@@ -109,6 +132,7 @@ UiBatch::Run& UiBatch::RunFor(float x0, float y0, float x1, float y1) {
     if (used_ == runs_.size()) runs_.emplace_back();
     Run& r = runs_[used_++];
     r.texture = mode_ == kPlain ? white_ : texture_;
+    r.largePlain = large;
     r.x0 = x0, r.y0 = y0, r.x1 = x1, r.y1 = y1;
     return r;
 }
@@ -151,9 +175,12 @@ void UiBatch::End() {
     // the page lays over the world (transparent where no control is) shows it through exactly
     // as much as an opaque window would.
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    plain_.Use();
+    gl::Uniform2f(uPlainScreen_, static_cast<float>(width_), static_cast<float>(height_));
     program_.Use();
     gl::Uniform2f(uScreen_, static_cast<float>(width_), static_cast<float>(height_));
     gl::Uniform1i(uTex_, 0);
+    bool textured = true;
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindVertexArray(vao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -166,7 +193,12 @@ void UiBatch::End() {
     for (std::size_t i = 0; i < used_; ++i) {
         const auto count = static_cast<GLsizei>(runs_[i].verts.size());
         if (count == 0) continue;
-        gl::BindTexture(GL_TEXTURE_2D, runs_[i].texture);
+        const bool plain = runs_[i].texture == white_;
+        if (plain == textured) {
+            (plain ? plain_ : program_).Use();
+            textured = !plain;
+        }
+        if (!plain) gl::BindTexture(GL_TEXTURE_2D, runs_[i].texture);
         gl::DrawArrays(GL_TRIANGLES, first, count);
         first += count;
         ++drawCalls_;

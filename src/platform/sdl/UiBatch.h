@@ -37,6 +37,7 @@ private:
     // round them.
     struct Run {
         GLuint texture = 0;
+        bool largePlain = false;  // holds a plain quad large enough to keep the draw plain
         std::vector<Vert> verts;
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     };
@@ -47,8 +48,8 @@ private:
     std::uint8_t mode_ = kPlain;
     GLuint texture_ = 0;
 
-    GlProgram program_;
-    GLint uScreen_ = -1, uTex_ = -1;
+    GlProgram program_, plain_;  // any primitive; plain colour alone
+    GLint uScreen_ = -1, uTex_ = -1, uPlainScreen_ = -1;
     GLuint vao_ = 0, vbo_ = 0, white_ = 0;
     std::size_t capacity_ = 0;
     std::vector<Vert> verts_;

@@ -30,6 +30,7 @@ char32_t NextCodepoint(std::string_view s, std::size_t& i) {
 }
 
 Color Tinted(Color c, float k) { return Color{c.r * k, c.g * k, c.b * k, c.a}; }
+Color Times(Color a, Color b) { return Color{a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 Vec2 BoundaryPoint(Vec4 r, float angle) {
     Vec2 c(r.x + r.z * 0.5f, r.y + r.w * 0.5f);
@@ -84,12 +85,25 @@ int UiRenderer::RadialFan(Vec4 r, int origin, bool clockwise, float amount, Vec2
     return out;
 }
 
-void UiRenderer::DrawSliced(const Picture& pic, Vec4 r, Color col) {
+void UiRenderer::DrawSliced(const Picture& pic, GLuint tex, Vec4 r, Color col) {
     SlicePiece pieces[9];
     const int n = NineSlice(pic, r.x, r.y, r.z, r.w, pieces);
+    // A panel's middle is most of its pixels and usually one colour: drawn as that colour, it
+    // reads no texel, while the corners keep their picture and stay crisp.
+    Color middle;
+    const bool solidMiddle = !pic.paintAt && pictures_.Solid(pic, pic.sliceBorder, middle);
+    const float bu = std::min(static_cast<float>(pic.sliceBorder) / static_cast<float>(std::max(pic.width, 1)), 0.5f);
+    const float bv = std::min(static_cast<float>(pic.sliceBorder) / static_cast<float>(std::max(pic.height, 1)), 0.5f);
     for (int k = 0; k < n; ++k) {
         const SlicePiece& p = pieces[k];
-        batch_.Quad(Vec2(p.x0, p.y0), Vec2(p.x1, p.y1), Vec2(p.uv.u0, p.uv.v0), Vec2(p.uv.u1, p.uv.v1), col);
+        const bool inMiddle = p.uv.u0 >= bu && p.uv.u1 <= 1.f - bu && p.uv.v0 >= bv && p.uv.v1 <= 1.f - bv;
+        if (solidMiddle && inMiddle) {
+            batch_.SetTexture(batch_.whiteTexture(), false);
+            batch_.Quad(Vec2(p.x0, p.y0), Vec2(p.x1, p.y1), Vec2(0), Vec2(1), Times(col, middle));
+            batch_.SetTexture(tex, false);
+        } else {
+            batch_.Quad(Vec2(p.x0, p.y0), Vec2(p.x1, p.y1), Vec2(p.uv.u0, p.uv.v0), Vec2(p.uv.u1, p.uv.v1), col);
+        }
     }
 }
 
@@ -109,6 +123,14 @@ void UiRenderer::DrawImage(const Image& img, const ObjectParts& parts, Vec4 r) {
                  : img.sprite->paintAt ? pictures_.GetSized(*img.sprite, static_cast<int>(r.z + 0.5f),
                                                             static_cast<int>(r.w + 0.5f))
                                        : pictures_.Get(*img.sprite);
+    // A picture of one colour (the white one behind shades, bars and flat panels) is that
+    // colour: no texel to read for any of its pixels.
+    Color solid;
+    if (tex && !img.sprite->paintAt && img.sprite->sliceBorder <= 0 && pictures_.Solid(*img.sprite, 0, solid)) {
+        tex = 0;
+        col = Times(col, solid);
+        if (col.a <= 0.f) return;
+    }
     batch_.SetTexture(tex ? tex : batch_.whiteTexture(), false);
     Vec2 p0(r.x, r.y), p1(r.x + r.z, r.y + r.w);
     if (img.type != ImageType::Filled) {
@@ -117,7 +139,7 @@ void UiRenderer::DrawImage(const Image& img, const ObjectParts& parts, Vec4 r) {
             return;
         }
         if (img.sprite->sliceBorder > 0) {
-            DrawSliced(*img.sprite, r, col);
+            DrawSliced(*img.sprite, tex, r, col);
             return;
         }
         for (const UvRect& b : pictures_.Coverage(*img.sprite))

@@ -62,7 +62,7 @@ private:
 
     void DrawTree(const DrawList& list, const SceneObject& obj, const UIRect* parentRect);
     // A nine-slice picture: corners kept, edges and middle stretched.
-    void DrawSliced(const Picture& pic, Vec4 r, Color col);
+    void DrawSliced(const Picture& pic, GLuint tex, Vec4 r, Color col);
     void DrawImage(const Image& img, const ObjectParts& parts, Vec4 r);
     void DrawText(const Text& text, Vec4 r, float scale);
     void DrawSliderLook(const Slider& s, Vec4 r);

@@ -40,7 +40,7 @@ TEST(UiBatch, ATextureJoinsItsEarlierDrawOnlyPastWhatDoesNotOverlapIt) {
         {"text over a picture over text, all overlapping: the order is kept",
          {{9, 0, 0, 100, 50}, {5, 10, 10, 90, 40}, {9, 20, 20, 80, 30}},
          {9, 5, 9}},
-        {"plain colour never splits a draw, and a first draw of it takes the next texture",
+        {"small plain colour never splits a draw, and a first draw of it takes the next texture",
          {{0, 0, 0, 100, 50}, {5, 0, 0, 100, 50}, {0, 0, 0, 100, 50}, {5, 0, 0, 100, 50}},
          {5}},
         {"edges that only touch do not overlap",
@@ -49,6 +49,33 @@ TEST(UiBatch, ATextureJoinsItsEarlierDrawOnlyPastWhatDoesNotOverlapIt) {
         {"a primitive stops at the first overlapping draw even if an older draw matches",
          {{5, 0, 0, 100, 50}, {6, 200, 0, 300, 50}, {7, 250, 0, 350, 50}, {6, 260, 0, 270, 10}, {5, 0, 0, 10, 10}},
          {5, 6, 7, 6}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Layout(c.prims), c.draws) << c.what;
+}
+
+TEST(UiBatch, ALargePlainQuadKeepsToADrawThatReadsNoTexture) {
+    // A shade or a panel's middle: its own plain draw (texture 0 here), which small plain
+    // colour may still join, but no picture or text takes over.
+    struct Case {
+        const char* what;
+        std::vector<Prim> prims;
+        std::vector<GLuint> draws;
+    } cases[] = {
+        {"a full-screen shade, then a panel's corner over it",
+         {{0, 0, 0, 1280, 720}, {5, 100, 100, 124, 124}},
+         {0, 5}},
+        {"a picture, then a large plain quad beside it",
+         {{5, 0, 0, 100, 50}, {0, 200, 0, 400, 300}},
+         {5, 0}},
+        {"two panel middles join one plain draw past a picture that overlaps neither",
+         {{0, 0, 0, 200, 100}, {5, 300, 0, 400, 100}, {0, 0, 200, 200, 300}, {5, 300, 200, 400, 300}},
+         {0, 5}},
+        {"a small plain quad joins the plain draw; a picture after it starts its own",
+         {{0, 0, 0, 200, 100}, {0, 10, 10, 20, 20}, {5, 10, 10, 20, 20}},
+         {0, 5}},
+        {"a small plain quad may still join a picture's draw",
+         {{5, 0, 0, 100, 50}, {0, 10, 10, 20, 20}, {5, 200, 0, 300, 50}},
+         {5}},
     };
     for (const Case& c : cases) EXPECT_EQ(Layout(c.prims), c.draws) << c.what;
 }
