@@ -233,8 +233,10 @@ test('a lost WebGL context comes back in the garage and in a run, which stays pa
     const a = await shots.take(page);
     await sleep(700);
     const b = await shots.take(page, name);
-    assert.ok(roadShown(b).ok, `${name}: the road is drawn again`);
     assert.ok(difference(a, b, [0, 0.3, 1, 1]) > 1.5, `${name}: the resumed run moves`);
+    // A resumed run can meet the traffic at once, and a frame caught then may show the world
+    // tinted (seen once, with the armour just hit): the daylight road has a few seconds to show.
+    await waitForPicture(page, shots, name, roadShown, 5000);
   };
   await resumeAndCheck('context-run-resumed');
 
