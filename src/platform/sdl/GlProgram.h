@@ -10,6 +10,16 @@ namespace eng::sdl {
 
 enum class GlslTarget { Desktop330, Es300 };
 
+// A fragment body that writes the vertex colour it is given (`vColor`) and reads nothing else:
+// the cheapest pixel there is, for the world's fogged-per-vertex pass and the UI's plain quads.
+inline constexpr const char* kVertexColourFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
 class GlProgram {
 public:
     GlProgram() = default;

@@ -78,15 +78,6 @@ void main() {
 }
 )";
 
-const char* kFlatFragment = R"(
-in vec4 vColor;
-out vec4 fragColor;
-
-void main() {
-    fragColor = vColor;
-}
-)";
-
 const char* const kLitAttributes[] = {"aPos", "aNormal", "aColor", "aBends", nullptr};
 constexpr GLuint kBendsAttribute = 3;
 
@@ -105,7 +96,7 @@ void Set3(GLint loc, Color c) { gl::Uniform3f(loc, c.r, c.g, c.b); }
 bool SceneRenderer::Init(GlslTarget target) {
     const std::string fastVertex = std::string("#define FOG_PER_VERTEX 1\n") + kLitVertex;
     if (!lit_[kPerPixelFog].Build("lit", target, kLitVertex, kLitFragment, kLitAttributes)) return false;
-    if (!lit_[kPerVertexFog].Build("lit, fog per vertex", target, fastVertex.c_str(), kFlatFragment, kLitAttributes))
+    if (!lit_[kPerVertexFog].Build("lit, fog per vertex", target, fastVertex.c_str(), kVertexColourFragment, kLitAttributes))
         return false;
     if (!target_.Init(target)) return false;
     for (int i = 0; i < 2; ++i) {

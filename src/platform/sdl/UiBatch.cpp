@@ -34,16 +34,6 @@ void main() {
 }
 )";
 
-// Plain colour alone: on a software rasteriser the texel read is about half of what a UI pixel
-// costs, and a shade or a panel's middle is a good share of the screen.
-const char* kPlainFragment = R"(
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-    fragColor = vColor;
-}
-)";
-
 // A plain quad this large keeps to a draw of plain colour (a draw more costs less than reading
 // a texel for each of its pixels); smaller ones join whatever draw is at hand.
 constexpr float kLargePlainPixels = 128.f * 64.f;
@@ -58,7 +48,9 @@ bool UiBatch::Init(GlslTarget target) {
     if (!program_.Build("ui", target, kUiVertex, kUiFragment, kUiAttributes)) return false;
     uScreen_ = program_.Uniform("uScreen");
     uTex_ = program_.Uniform("uTex");
-    if (!plain_.Build("ui plain", target, kUiVertex, kPlainFragment, kUiAttributes)) return false;
+    // Plain colour alone: on a software rasteriser the texel read is about half of what a UI
+    // pixel costs, and a shade or a panel's middle is a good share of the screen.
+    if (!plain_.Build("ui plain", target, kUiVertex, kVertexColourFragment, kUiAttributes)) return false;
     uPlainScreen_ = plain_.Uniform("uScreen");
     gl::GenVertexArrays(1, &vao_);
     gl::GenBuffers(1, &vbo_);
