@@ -15,30 +15,16 @@
 #include "platform/image/Png.h"
 #include "run/GameController.h"
 #include "scenes/SceneList.h"
-#include "support/EngineFixture.h"
 #include "support/GlDriver.h"
 #include "support/TempDir.h"
-#include "support/Xvfb.h"
+#include "support/WindowFixture.h"
 
 namespace {
 
 using testing_support::PinGlDriver;
 
-class WindowContext : public testing_support::EngineTest {
+class WindowContext : public testing_support::WindowTest {
 protected:
-    void SetUp() override {
-        if (x_.missing()) GTEST_SKIP() << "No Xvfb here; the window cannot be tested";
-        ASSERT_TRUE(x_.ok()) << x_.error();
-        setenv("DISPLAY", x_.display().c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-    }
-
-    void TearDown() override {
-        if (engine) engine->SetBackend(nullptr);
-        window_.reset();
-        unsetenv("DISPLAY");
-    }
-
     // A run scene in a window whose one screenshot is taken `shotAt` seconds in.
     void Open(double shotAt) {
         eng::sdl::WindowOptions w;
@@ -62,10 +48,8 @@ protected:
         return all;
     }
 
-    testing_support::Xvfb x_;
     testing_support::TempDir dir_;
     std::string shot_ = dir_ / "after-reset.png";
-    std::unique_ptr<eng::sdl::WindowBackend> window_;
 };
 
 TEST_F(WindowContext, ADeviceResetRebuildsTheScreenAndPausesTheRun) {

@@ -23,10 +23,8 @@
 #include "platform/ui/UI.h"
 #include "run/GameController.h"
 #include "scenes/SceneList.h"
-#include "support/EngineFixture.h"
 #include "support/GlDriver.h"
-#include "support/ScopedEnv.h"
-#include "support/Xvfb.h"
+#include "support/WindowFixture.h"
 
 namespace {
 
@@ -35,13 +33,11 @@ using eng::Vec2;
 using testing_support::PinGlDriver;
 using eng::Vec4;
 
-class WindowInput : public testing_support::EngineTest {
+class WindowInput : public testing_support::WindowTest {
 protected:
     void SetUp() override {
-        if (x_.missing()) GTEST_SKIP() << "No Xvfb here; the window cannot be tested";
-        ASSERT_TRUE(x_.ok()) << x_.error();
-        display_.emplace("DISPLAY", x_.display().c_str());
-        wayland_.emplace("WAYLAND_DISPLAY", nullptr);
+        WindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         eng::sdl::WindowOptions w;
         w.paced = false;
         w.vsync = false;
@@ -67,11 +63,6 @@ protected:
         r->sizeDelta = Vec2(400, 40);
         slider_ = s->AddComponent<eng::Slider>();
         Frames(2);
-    }
-
-    void TearDown() override {
-        engine->SetBackend(nullptr);
-        window_.reset();
     }
 
     eng::Button* Control(const char* name, eng::SceneObject* canvas, Vec2 anchor) {
@@ -126,9 +117,6 @@ protected:
         Frames(1);
     }
 
-    testing_support::Xvfb x_;
-    std::optional<testing_support::ScopedEnv> display_, wayland_;
-    std::unique_ptr<eng::sdl::WindowBackend> window_;
     eng::Button* steer_ = nullptr;
     eng::Button* click_ = nullptr;
     eng::Slider* slider_ = nullptr;

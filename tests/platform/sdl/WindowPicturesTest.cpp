@@ -11,20 +11,16 @@
 #include "platform/backend/WindowBackend.h"
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"
-#include "support/EngineFixture.h"
 #include "support/GlDriver.h"
-#include "support/ScopedEnv.h"
-#include "support/Xvfb.h"
+#include "support/WindowFixture.h"
 
 namespace {
 
-class WindowPictures : public testing_support::EngineTest {
+class WindowPictures : public testing_support::WindowTest {
 protected:
     void SetUp() override {
-        if (x_.missing()) GTEST_SKIP() << "No Xvfb here; the window cannot be tested";
-        ASSERT_TRUE(x_.ok()) << x_.error();
-        setenv("DISPLAY", x_.display().c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
+        WindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         eng::sdl::WindowOptions w;
         w.paced = false;
         w.vsync = false;
@@ -50,12 +46,6 @@ protected:
         badge_ = Add(canvas, "badge", &icon_, false);
     }
 
-    void TearDown() override {
-        if (engine) engine->SetBackend(nullptr);
-        window_.reset();
-        unsetenv("DISPLAY");
-    }
-
     eng::SceneObject* Add(eng::SceneObject* canvas, const char* name, const eng::Picture* pic, bool fill) {
         eng::SceneObject* o = world().CreateObject(name, canvas->transform());
         auto* r = o->AddComponent<eng::RectTransform>();
@@ -73,8 +63,6 @@ protected:
     // The driver's shader cache writes from a thread of its own, which the leak check at exit
     // then trips over now and then; this test is about textures, so its shaders go uncached.
     testing_support::ScopedEnv noShaderCache_{"MESA_SHADER_CACHE_DISABLE", "true"};
-    testing_support::Xvfb x_;
-    std::unique_ptr<eng::sdl::WindowBackend> window_;
     eng::Picture backdrop_, icon_;
     eng::SceneObject* background_ = nullptr;
     eng::SceneObject* badge_ = nullptr;

@@ -1,0 +1,40 @@
+#pragma once
+// A window test's engine beside a private X server: the test skips where there is no Xvfb, and
+// DISPLAY points at the server (with no Wayland) for this test only. A fixture that opens a
+// window keeps it in `window_`; teardown unplugs it from the engine before it closes.
+//
+// A fixture's own SetUp starts with:
+//     WindowTest::SetUp();
+//     if (IsSkipped() || HasFatalFailure()) return;
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "platform/backend/WindowBackend.h"
+#include "support/EngineFixture.h"
+#include "support/ScopedEnv.h"
+#include "support/Xvfb.h"
+
+namespace testing_support {
+
+class WindowTest : public EngineTest {
+protected:
+    void SetUp() override {
+        if (x_.missing()) GTEST_SKIP() << "No Xvfb here; the window cannot be tested";
+        ASSERT_TRUE(x_.ok()) << x_.error();
+        display_.emplace("DISPLAY", x_.display().c_str());
+        wayland_.emplace("WAYLAND_DISPLAY", nullptr);
+    }
+
+    void TearDown() override {
+        if (engine) engine->SetBackend(nullptr);
+        window_.reset();
+    }
+
+    Xvfb x_;
+    std::optional<ScopedEnv> display_, wayland_;
+    std::unique_ptr<eng::sdl::WindowBackend> window_;
+};
+
+}  // namespace testing_support
