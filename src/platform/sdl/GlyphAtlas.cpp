@@ -100,7 +100,6 @@ void GlyphAtlas::Init() {
     }
     // Room for the largest glyph of the large tier, so glyphs made mid-run allocate nothing.
     alpha_.reserve(static_cast<std::size_t>(kTierSize[kTiers - 1]) * kTierSize[kTiers - 1] * 3);
-    packed_.reserve(alpha_.capacity());
     gl::GenTextures(1, &texture_);
     gl::BindTexture(GL_TEXTURE_2D, texture_);
     // Cleared band by band: the gaps between cells must read as empty, and one band of zeros
@@ -141,14 +140,12 @@ bool GlyphAtlas::Reserve(int w, int h, int& x, int& y) {
     return true;
 }
 
-void GlyphAtlas::Store(const std::uint8_t* coverage, int w, int h, int pitch, Glyph& g) {
+void GlyphAtlas::Store(const std::uint8_t* coverage, int w, int h, Glyph& g) {
     int x = 0, y = 0;
     if (!Reserve(w, h, x, y)) return;
     gl::BindTexture(GL_TEXTURE_2D, texture_);
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    packed_.resize(static_cast<std::size_t>(w) * h);
-    for (int r = 0; r < h; ++r) std::memcpy(&packed_[r * w], coverage + r * pitch, w);
-    gl::TexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RED, GL_UNSIGNED_BYTE, packed_.data());
+    gl::TexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RED, GL_UNSIGNED_BYTE, coverage);
     ++uploads_;
     const float sx = 1.f / kAtlasWidth, sy = 1.f / kAtlasHeight;
     g.uv0 = Vec2(x * sx, y * sy);
@@ -187,7 +184,7 @@ void GlyphAtlas::Render(char32_t cp, bool bold, int tier, Glyph& g) {
                     for (int x = 0; x < argb->w; ++x) alpha_[y * argb->w + x] = static_cast<std::uint8_t>(row[x] >> 24);
                 }
                 SDL_UnlockSurface(argb);
-                Store(alpha_.data(), argb->w, argb->h, argb->w, g);
+                Store(alpha_.data(), argb->w, argb->h, g);
                 SDL_FreeSurface(argb);
             }
         }
@@ -214,7 +211,7 @@ void GlyphAtlas::RenderBuiltIn(char32_t cp, int tier, Glyph& g) {
             if (rows[r * 3 + c] == '#')
                 for (int y = 0; y < kBlockPixel; ++y)
                     for (int x = 0; x < kBlockPixel; ++x) cov[(top + r * kBlockPixel + y) * w + c * kBlockPixel + x] = 255;
-    Store(cov.data(), w, h, w, g);
+    Store(cov.data(), w, h, g);
 }
 
 void GlyphAtlas::MakeAhead(int count) {

@@ -51,7 +51,7 @@ private:
     bool Reserve(int w, int h, int& x, int& y);
     void Render(char32_t cp, bool bold, int tier, Glyph& g);
     void RenderBuiltIn(char32_t cp, int tier, Glyph& g);
-    void Store(const std::uint8_t* coverage, int w, int h, int pitch, Glyph& g);
+    void Store(const std::uint8_t* coverage, int w, int h, Glyph& g);
 
     // Every printable ASCII glyph of both tiers and weights takes about 1.3 million cells: half
     // a 2048-square atlas holds them with room for the rest, at half its memory.
@@ -65,7 +65,7 @@ private:
     float ascent_[kTiers] = {}, lineHeight_[kTiers] = {};
     Glyph ascii_[kTiers][2][128];
     std::unordered_map<std::uint64_t, Glyph> others_;
-    std::vector<std::uint8_t> alpha_, packed_;  // one glyph's coverage on its way to the texture
+    std::vector<std::uint8_t> alpha_;  // one glyph's coverage on its way to the texture
     Glyph missing_;
 };
 
