@@ -22,7 +22,7 @@ int NineSlice(const Picture& pic, float x, float y, float w, float h, SlicePiece
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
-            out[n++] = SlicePiece{xs[i], ys[j], xs[i + 1], ys[j + 1], UvRect{us[i], vs[j], us[i + 1], vs[j + 1]}};
+            out[n++] = SlicePiece{xs[i], ys[j], xs[i + 1], ys[j + 1], UvRect{us[i], vs[j], us[i + 1], vs[j + 1]}, i == 1 && j == 1};
         }
     return n;
 }

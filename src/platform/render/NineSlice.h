@@ -11,6 +11,7 @@ struct Picture;
 struct SlicePiece {
     float x0, y0, x1, y1;  // on screen
     UvRect uv;
+    bool middle = false;  // the centre piece, the one that stretches both ways
 };
 
 // How far past its own size a corner may be drawn.

@@ -120,7 +120,8 @@ bool PictureTextures::Opaque(const Picture& pic) {
     return e.opaque;
 }
 
-bool PictureTextures::Solid(const Picture& pic, int border, Color& color) {
+bool PictureTextures::Solid(const Picture& pic, Color& color) {
+    const int border = std::max(pic.sliceBorder, 0);
     Entry& e = textures_[&pic];
     if (e.solidVersion != pic.version || e.solidBorder != border) {
         e.solid = SolidTexels(pic, border, e.solidColor);

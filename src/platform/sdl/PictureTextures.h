@@ -30,9 +30,9 @@ public:
     GLuint GetSized(const Picture& picture, int width, int height);
     // True when every pixel of the picture is fully opaque (found once per picture version).
     bool Opaque(const Picture& picture);
-    // Whether the picture (0) or the middle of its slice border (its slice border) is one colour,
-    // found once per picture version; `color` is then that colour.
-    bool Solid(const Picture& picture, int border, Color& color);
+    // Whether the picture, or the middle of its slice border when it has one, is one colour,
+    // found once per picture version and border; `color` is then that colour.
+    bool Solid(const Picture& picture, Color& color);
     // The bands of the picture that can show (PictureCoverage), found once per picture version.
     const std::vector<UvRect>& Coverage(const Picture& picture);
     int uploads() const { return uploads_; }  // pictures sent to the GPU so far

@@ -91,13 +91,10 @@ void UiRenderer::DrawSliced(const Picture& pic, GLuint tex, Vec4 r, Color col) {
     // A panel's middle is most of its pixels and usually one colour: drawn as that colour, it
     // reads no texel, while the corners keep their picture and stay crisp.
     Color middle;
-    const bool solidMiddle = !pic.paintAt && pictures_.Solid(pic, pic.sliceBorder, middle);
-    const float bu = std::min(static_cast<float>(pic.sliceBorder) / static_cast<float>(std::max(pic.width, 1)), 0.5f);
-    const float bv = std::min(static_cast<float>(pic.sliceBorder) / static_cast<float>(std::max(pic.height, 1)), 0.5f);
+    const bool solidMiddle = !pic.paintAt && pictures_.Solid(pic, middle);
     for (int k = 0; k < n; ++k) {
         const SlicePiece& p = pieces[k];
-        const bool inMiddle = p.uv.u0 >= bu && p.uv.u1 <= 1.f - bu && p.uv.v0 >= bv && p.uv.v1 <= 1.f - bv;
-        if (solidMiddle && inMiddle) {
+        if (solidMiddle && p.middle) {
             batch_.SetTexture(batch_.whiteTexture(), false);
             batch_.Quad(Vec2(p.x0, p.y0), Vec2(p.x1, p.y1), Vec2(0), Vec2(1), Times(col, middle));
             batch_.SetTexture(tex, false);
@@ -119,17 +116,17 @@ void UiRenderer::DrawImage(const Image& img, const ObjectParts& parts, Vec4 r) {
         }
     }
     if (col.a <= 0.f || r.z <= 0.f || r.w <= 0.f) return;
-    GLuint tex = !img.sprite              ? 0
-                 : img.sprite->paintAt ? pictures_.GetSized(*img.sprite, static_cast<int>(r.z + 0.5f),
-                                                            static_cast<int>(r.w + 0.5f))
-                                       : pictures_.Get(*img.sprite);
     // A picture of one colour (the white one behind shades, bars and flat panels) is that
-    // colour: no texel to read for any of its pixels.
+    // colour: no texel to read for any of its pixels, and no texture to make for it.
+    GLuint tex = 0;
     Color solid;
-    if (tex && !img.sprite->paintAt && img.sprite->sliceBorder <= 0 && pictures_.Solid(*img.sprite, 0, solid)) {
-        tex = 0;
+    if (img.sprite && !img.sprite->paintAt && img.sprite->sliceBorder <= 0 && pictures_.Solid(*img.sprite, solid)) {
         col = Times(col, solid);
         if (col.a <= 0.f) return;
+    } else if (img.sprite) {
+        tex = img.sprite->paintAt
+                  ? pictures_.GetSized(*img.sprite, static_cast<int>(r.z + 0.5f), static_cast<int>(r.w + 0.5f))
+                  : pictures_.Get(*img.sprite);
     }
     batch_.SetTexture(tex ? tex : batch_.whiteTexture(), false);
     Vec2 p0(r.x, r.y), p1(r.x + r.z, r.y + r.w);

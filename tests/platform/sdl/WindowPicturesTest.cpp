@@ -40,6 +40,7 @@ protected:
         };
         icon_.width = icon_.height = 16;
         icon_.rgba.assign(16 * 16 * 4, 255);
+        icon_.rgba[0] = 0;  // not one colour: a one-colour picture is drawn with no texture at all
         eng::SceneObject* canvas = world().CreateObject("canvas");
         canvas->AddComponent<eng::Canvas>()->referenceResolution = eng::Vec2(1280, 720);
         background_ = Add(canvas, "background", &backdrop_, true);
