@@ -23,6 +23,11 @@ const eng::StaticReset resetIns([] { GameController::ins = nullptr; });
 bool powerUpLabelsReported = false;
 const eng::StaticReset resetPowerUpLabelsReported([] { powerUpLabelsReported = false; });
 
+// The power-up panel shows only while the player has something in it to use.
+bool OwnsAnyPowerUp(const comunication* p) {
+    return p && std::any_of(p->powerUpCounts.begin(), p->powerUpCounts.end(), [](int count) { return count > 0; });
+}
+
 
 constexpr float kStartHurdleSpacing = 60.f;
 constexpr float kBendRate = 0.05f;  // bend units per second of game time
@@ -94,8 +99,7 @@ void GameController::Start() {
 
     // The power-up panel shows only when the player owns something to use; its counts are
     // written once, here.
-    const bool ownsAny = p && std::any_of(p->powerUpCounts.begin(), p->powerUpCounts.end(), [](int count) { return count != 0; });
-    if (steadyBtnPanel && ownsAny) {
+    if (steadyBtnPanel && OwnsAnyPowerUp(p)) {
         steadyBtnPanel->SetActive(true);
         sb_anim = steadyBtnPanel->GetComponent<eng::Animator>();
         if (sb_anim) sb_anim->SetBool("active", false);
@@ -215,8 +219,7 @@ void GameController::Update() {
     Show(steadyBar, false);
     StopPowerUpTick();
     comunication* p = Profile();
-    const bool ownsAny = p && std::any_of(p->powerUpCounts.begin(), p->powerUpCounts.end(), [](int count) { return count > 0; });
-    if (!ownsAny) Show(steadyBtnPanel, false);
+    if (!OwnsAnyPowerUp(p)) Show(steadyBtnPanel, false);
     if (trackScr) trackScr->moveSpeed = trackSpeed;
     for (eng::Button* b : powerUpBtns)
         if (b) b->interactable = true;
