@@ -57,7 +57,8 @@ public:
 };
 
 // A behaviour that remembers when it was last enabled, so that among equals the one enabled
-// last can win (the live camera rig, the live bend). Its OnEnable stamps the order.
+// last can win (the live camera rig, the live bend). Each kind stamps the order in its own
+// OnEnable, from the render settings' one counter.
 class EnableOrdered : public Behaviour {
 public:
     std::uint64_t enabledOrder() const { return enabledOrder_; }
