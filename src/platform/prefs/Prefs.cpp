@@ -7,6 +7,7 @@
 
 #include "platform/core/StaticReset.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/text/NumberText.h"
 
 namespace eng {
 namespace {
@@ -35,13 +36,12 @@ WriteResult Put(std::string_view key, PrefsStore::Value v) {
     return {};
 }
 
-std::string AsText(const PrefsStore::Value& v) {
-    switch (v.type) {
-        case PrefsStore::Type::Int: return std::to_string(v.i);
-        case PrefsStore::Type::Float: return std::to_string(v.f);
-        case PrefsStore::Type::String: return v.s;
-    }
-    return v.s;
+// A scratch value as the store would list it, numbers in the store's own form.
+PrefEntry EntryOf(std::string_view key, const PrefsStore::Value& v) {
+    std::string text = v.s;
+    if (v.type == PrefsStore::Type::Int) text = NumberText::Num(static_cast<long long>(v.i));
+    if (v.type == PrefsStore::Type::Float) text = NumberText::Num(static_cast<float>(v.f));
+    return PrefEntry{std::string(key), PrefsStore::TypeName(v.type), std::move(text)};
 }
 
 }  // namespace
@@ -82,7 +82,7 @@ std::optional<PrefEntry> Prefs::Row(std::string_view key) {
     if (gScratch.on) {
         if (auto it = gScratch.over.find(key); it != gScratch.over.end()) {
             if (!it->second) return std::nullopt;
-            return PrefEntry{std::string(key), PrefsStore::TypeName(it->second->type), AsText(*it->second)};
+            return EntryOf(key, *it->second);
         }
     }
     return store().Row(key);
@@ -129,7 +129,7 @@ std::vector<PrefEntry> Prefs::List() {
     std::map<std::string, PrefEntry, std::less<>> merged;
     for (PrefEntry& e : rows) merged.emplace(e.key, std::move(e));
     for (const auto& [key, v] : gScratch.over) {
-        if (v) merged[key] = PrefEntry{key, PrefsStore::TypeName(v->type), AsText(*v)};
+        if (v) merged[key] = EntryOf(key, *v);
         else merged.erase(key);
     }
     std::vector<PrefEntry> out;

@@ -51,6 +51,10 @@ TEST_F(PrefsScratchTest, EveryWriteLandsOnTheScratchLayerAndNoneReachesTheStore)
     EXPECT_EQ(Prefs::GetString("level", "other type"), "other type");
     ASSERT_TRUE(Prefs::Row("bestScore"));
     EXPECT_EQ(Prefs::Row("bestScore")->type, "int");
+    // A scratch row reads as the store writes its numbers.
+    const std::string storedVolume = Prefs::Row("volume")->value;
+    EXPECT_TRUE(Prefs::SetFloat("volume", 0.5f));
+    EXPECT_EQ(Prefs::Row("volume")->value, storedVolume);
     std::vector<std::string> keys;
     for (const PrefEntry& e : Prefs::List()) keys.push_back(e.key);
     EXPECT_EQ(keys, (std::vector<std::string>{"bestScore", "level", "record", "record.copy", "volume"}));
