@@ -184,9 +184,9 @@ int InputRecording::Reader::Next(Visitor* visitor) {
             }
             case Op::Axis:
             case Op::Stick: {
-                if (ev.size() - pos_ < 2) return Fail("the events are cut short");
-                const auto raw = static_cast<std::int16_t>(ev[pos_] | ev[pos_ + 1] << 8);
-                pos_ += 2;
+                std::uint64_t bits = 0;
+                if (!Bytes{ev.data(), ev.size(), pos_}.Little(bits, 2)) return Fail("the events are cut short");
+                const auto raw = static_cast<std::int16_t>(static_cast<std::uint16_t>(bits));
                 if (raw < -32767) return Fail("an axis is out of range");
                 const float value = static_cast<float>(raw) / kAxisSteps;
                 if (visitor) (op == Op::Axis) ? visitor->AxisEvent(value) : visitor->StickEvent(value);
@@ -257,7 +257,12 @@ void InputRecordingWriter::Begin(InputRecording& into) {
     tilt_ = into.accelerometer;
 }
 
-void InputRecordingWriter::Varint(std::vector<std::uint8_t>& out, std::uint64_t v) { PutVarint(out, v); }
+void InputRecordingWriter::SetTicks(int ticks) {
+    if (ticks == ticks_) return;
+    rec_->events.push_back(static_cast<std::uint8_t>(InputRecording::Op::Ticks));
+    PutVarint(rec_->events, static_cast<std::uint64_t>(ticks));
+    ticks_ = ticks;
+}
 
 void InputRecordingWriter::Key(KeyCode k, bool down) {
     const int code = static_cast<int>(k);
@@ -273,7 +278,7 @@ void InputRecordingWriter::Axis(InputRecording::Op op, float stepped) {
 
 void InputRecordingWriter::Tilt(Vec3 stepped) {
     Op(InputRecording::Op::Tilt);
-    for (int i = 0; i < 3; ++i) Varint(pending_, ZigZag(TiltSteps(stepped[i]) - TiltSteps(tilt_[i])));
+    for (int i = 0; i < 3; ++i) PutVarint(pending_, ZigZag(TiltSteps(stepped[i]) - TiltSteps(tilt_[i])));
     // What the reader will hold: the previous reading in steps plus the change.
     for (int i = 0; i < 3; ++i) tilt_[i] = static_cast<float>(TiltSteps(stepped[i])) / InputRecording::kTiltSteps;
 }
@@ -291,7 +296,7 @@ void InputRecordingWriter::Control(InputRecording::Op op, std::string_view label
         it = labels.end() - 1;
     }
     Op(op);
-    Varint(pending_, static_cast<std::uint64_t>(it - labels.begin()));
+    PutVarint(pending_, static_cast<std::uint64_t>(it - labels.begin()));
 }
 
 void InputRecordingWriter::Lifecycle(LifecycleEvent e) {
@@ -302,7 +307,7 @@ void InputRecordingWriter::Lifecycle(LifecycleEvent e) {
 void InputRecordingWriter::FlushPacked() {
     if (packed_.empty()) return;
     rec_->events.push_back(static_cast<std::uint8_t>(InputRecording::Op::Lengths));
-    Varint(rec_->events, packed_.size());
+    PutVarint(rec_->events, packed_.size());
     for (std::size_t i = 0; i < packed_.size(); i += 2) {
         const std::uint8_t high = i + 1 < packed_.size() ? packed_[i + 1] : 0;
         rec_->events.push_back(static_cast<std::uint8_t>(packed_[i] | high << 4));
@@ -313,7 +318,7 @@ void InputRecordingWriter::FlushPacked() {
 void InputRecordingWriter::FlushRun() {
     if (run_ == 0) return;
     rec_->events.push_back(static_cast<std::uint8_t>(InputRecording::Op::Frames));
-    Varint(rec_->events, static_cast<std::uint64_t>(run_));
+    PutVarint(rec_->events, static_cast<std::uint64_t>(run_));
     run_ = 0;
 }
 
@@ -339,11 +344,7 @@ void InputRecordingWriter::Frame(int ticks) {
                                              [&](std::uint8_t t) { return t == ticks; })) {
                 packed_.resize(n - kRunFrom);
                 FlushPacked();
-                if (ticks != ticks_) {
-                    rec_->events.push_back(static_cast<std::uint8_t>(InputRecording::Op::Ticks));
-                    Varint(rec_->events, static_cast<std::uint64_t>(ticks));
-                    ticks_ = ticks;
-                }
+                SetTicks(ticks);
                 run_ = static_cast<std::int64_t>(kRunFrom);
             }
             return;
@@ -351,11 +352,7 @@ void InputRecordingWriter::Frame(int ticks) {
     }
     FlushPacked();
     FlushRun();
-    if (ticks != ticks_) {
-        rec_->events.push_back(static_cast<std::uint8_t>(InputRecording::Op::Ticks));
-        Varint(rec_->events, static_cast<std::uint64_t>(ticks));
-        ticks_ = ticks;
-    }
+    SetTicks(ticks);
     rec_->events.insert(rec_->events.end(), pending_.begin(), pending_.end());
     pending_.clear();
     run_ = 1;

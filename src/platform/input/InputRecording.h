@@ -74,7 +74,7 @@ struct InputRecording {
         Lengths = 10,   // varint n, then n lengths of up to kMaxPackedTicks, two to a byte (low half
                         // first): frames that differ in length, with nothing in them
     };
-    static constexpr int kOps = 11;
+    static constexpr int kOps = static_cast<int>(Op::Lengths) + 1;
     static constexpr int kMaxPackedTicks = 15;
 
     // Walks the events frame by frame. Each Next() reads the events of one frame (handing them
@@ -130,7 +130,7 @@ public:
 
 private:
     void Op(InputRecording::Op op) { pending_.push_back(static_cast<std::uint8_t>(op)); }
-    void Varint(std::vector<std::uint8_t>& out, std::uint64_t v);
+    void SetTicks(int ticks);  // a Ticks entry when the frames change length
     void FlushRun();
     void FlushPacked();
     InputRecording* rec_ = nullptr;
