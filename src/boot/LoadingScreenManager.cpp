@@ -21,7 +21,6 @@ constexpr float kFakeStep = 0.008f;  // per frame, not per second: the fake run 
 constexpr float kFakeRangeMin = 0.3f;
 constexpr float kFakeRangeMax = 0.5f;
 constexpr int kColours = 3;
-constexpr int kBackgrounds = 3;
 
 // Equal within a relative tolerance: the real progress is a float fraction of jobs done, and
 // the label is only rebuilt when it has really moved.

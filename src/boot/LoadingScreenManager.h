@@ -30,6 +30,8 @@ private:
     eng::AsyncLoad* operation = nullptr;
 
 public:
+    // The loading screen's pictures; the one shown is the player's `loadingID`.
+    static constexpr int kBackgrounds = 3;
     static inline int sceneToLoad = -1;
     float progress_amount = 0.f;
     float progress_range = 0.f;

@@ -4,7 +4,9 @@
 #include <climits>
 #include <cstring>
 
+#include "boot/LoadingScreenManager.h"
 #include "boot/SceneIndex.h"
+#include "garage/MainMenuGarage.h"
 #include "platform/core/ByteCodec.h"
 
 namespace {
@@ -12,7 +14,7 @@ namespace {
 using eng::bytes::BitsAs;
 using eng::bytes::PutVarint;
 
-constexpr int kTestDriveCategory = 4;
+constexpr int kTestDriveCategory = garage_names::kLastCategory;
 constexpr int kCarsPerCategory = 4;
 constexpr int kTestDriveCars = 12;
 
@@ -139,7 +141,7 @@ std::optional<RunRecording> RunRecording::FromBytes(const std::vector<std::uint8
     s.isTiltControl = bytes[pos++] == 1;
     for (int& n : s.powerUps)
         if (!in.Int(n, kMaxCount)) return fail("a power-up count is out of range");
-    if (!in.Int(s.loadingID, kLoadingPictures - 1)) return fail("its loading picture is out of range");
+    if (!in.Int(s.loadingID, LoadingScreenManager::kBackgrounds - 1)) return fail("its loading picture is out of range");
     if (!in.Int(r.score, INT_MAX)) return fail("its score is out of range");
     std::string inputWhy;
     if (!eng::InputRecording::Read(bytes.data(), bytes.size(), pos, r.input, inputWhy)) {

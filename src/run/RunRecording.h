@@ -42,7 +42,6 @@ struct RunRecording {
     // Ranges a start must lie in: what the game itself can reach, with room to spare.
     static constexpr int kMaxLevel = 1'000'000;
     static constexpr int kMaxCount = 100'000'000;
-    static constexpr int kLoadingPictures = 3;
 
     eng::Random::State random;
     RunStart start;

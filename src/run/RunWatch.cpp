@@ -12,50 +12,34 @@
 #include "platform/input/InputTape.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/Prefs.h"
+#include "profile/GameData.h"
 #include "profile/Numbers.h"
+#include "profile/SaveMembers.h"
 #include "profile/comunication.h"
 
 namespace {
 
-// Everything the profile holds, so a watch can hand it back exactly.
+// Everything the profile holds, so a watch can hand it back exactly: its save record, through
+// the record's own member table (a member added there is covered here too), and the run's
+// start, which the record does not keep.
 struct ProfileCopy {
+    GameData record;
     int loadingID = 0, missionOvertakes = 0, missionGems = 0;
     float missionArmour = 0.f;
-    int playerLevel = 0, qualityLevel = 0;
-    float MasterVolume = 0.f;
-    bool isVibration = false, isTiltControl = false;
-    std::array<int, kPowerUpCount> powerUpCounts{};
-    int totalGemCount = 0, totalFuelCount = 0;
-    int catID = 0, carID = 0;
-    float totalArmour = 0.f;
-    std::string lastPlayTimeDate, rewardAdTimeDate;
-    std::map<int, int> unlockChecks;
 
     static ProfileCopy Of(const comunication& p) {
-        return {p.loadingID,     p.missionOvertakes, p.missionGems,    p.missionArmour,    p.playerLevel,
-                p.qualityLevel,  p.MasterVolume,     p.isVibration,    p.isTiltControl,    p.powerUpCounts,
-                p.totalGemCount, p.totalFuelCount,   p.catID,          p.carID,            p.totalArmour,
-                p.lastPlayTimeDate, p.rewardAdTimeDate, p.unlockChecks};
+        ProfileCopy c{{}, p.loadingID, p.missionOvertakes, p.missionGems, p.missionArmour};
+        save_record::CopyFromProfile(p, c.record);
+        return c;
     }
-    void Into(comunication& p) const {
+    // A live profile's values are already in their ranges: the record's copy-in keeps them as
+    // they were (and says nothing).
+    void Into(comunication& p) {
+        save_record::CopyIntoProfile(record, p);
         p.loadingID = loadingID;
         p.missionOvertakes = missionOvertakes;
         p.missionGems = missionGems;
         p.missionArmour = missionArmour;
-        p.playerLevel = playerLevel;
-        p.qualityLevel = qualityLevel;
-        p.MasterVolume = MasterVolume;
-        p.isVibration = isVibration;
-        p.isTiltControl = isTiltControl;
-        p.powerUpCounts = powerUpCounts;
-        p.totalGemCount = totalGemCount;
-        p.totalFuelCount = totalFuelCount;
-        p.catID = catID;
-        p.carID = carID;
-        p.totalArmour = totalArmour;
-        p.lastPlayTimeDate = lastPlayTimeDate;
-        p.rewardAdTimeDate = rewardAdTimeDate;
-        p.unlockChecks = unlockChecks;
     }
 };
 
@@ -73,7 +57,7 @@ RunStart StartOf(const comunication* p, int sceneIndex, int trackLevel) {
     s.isTiltControl = p->isTiltControl;
     for (int i = 0; i < kPowerUpCount; ++i)
         s.powerUps[static_cast<std::size_t>(i)] = std::clamp(p->powerUpCounts[static_cast<std::size_t>(i)], 0, RunRecording::kMaxCount);
-    s.loadingID = std::clamp(p->loadingID, 0, RunRecording::kLoadingPictures - 1);
+    s.loadingID = std::clamp(p->loadingID, 0, LoadingScreenManager::kBackgrounds - 1);
     return s;
 }
 
@@ -124,10 +108,10 @@ int RunWatch::SceneBuilding(int sceneIndex, int level) {
     eng::InputTape& tape = Tape();
     if (g.watching && g.pending && !g.leaving && g.pending->start.sceneIndex == sceneIndex) {
         eng::Random::Restore(g.pending->random);
-        tape.StartPlayback(g.pending->input);
         g.frames = g.pending->input.frames;
         g.recordedScore = g.pending->score;
         const int recordedLevel = g.pending->start.trackLevel;
+        tape.StartPlayback(std::move(g.pending->input));
         g.pending.reset();
         eng::Log::Info("Watch: playing a run of " + numtext::Num(static_cast<int>(g.frames)) + " frames");
         return recordedLevel;
@@ -177,7 +161,7 @@ void RunWatch::RunGone() {
 
 const RunRecording* RunWatch::last() { return g.last ? &*g.last : nullptr; }
 
-bool RunWatch::Begin(const RunRecording& recording) {
+bool RunWatch::Begin(RunRecording recording) {
     comunication* p = comunication::InfoControl;
     if (!p || g.watching) return false;
     RunGone();
@@ -186,22 +170,21 @@ bool RunWatch::Begin(const RunRecording& recording) {
     PutStart(recording.start, *p);
     g.watching = true;
     g.leaving = false;
-    g.pending = recording;
+    const int playerLevel = recording.start.playerLevel, sceneIndex = recording.start.sceneIndex;
+    g.pending = std::move(recording);
     eng::Engine::Current().scenes().AddSceneLoaded(&g, [](const std::string&, int, eng::LoadSceneMode) {
         if (g.leaving) Finish();
     });
-    eng::Log::Info("Watch: a recorded run of level " + numtext::Num(recording.start.playerLevel) + ", scene " +
-                   numtext::Num(recording.start.sceneIndex));
+    eng::Log::Info("Watch: a recorded run of level " + numtext::Num(playerLevel) + ", scene " +
+                   numtext::Num(sceneIndex));
     eng::Time::timeScale = 1.f;
-    LoadingScreenManager::LoadScene(scene_index::LoadingTo(recording.start.sceneIndex));
+    LoadingScreenManager::LoadScene(scene_index::LoadingTo(sceneIndex));
     return true;
 }
 
 bool RunWatch::watching() { return g.watching; }
 
 bool RunWatch::playing() { return g.watching && !g.leaving && eng::Engine::HasCurrent() && Tape().playing(); }
-
-bool RunWatch::finished() { return playing() && Tape().playbackDone(); }
 
 void RunWatch::Leave() {
     if (!g.watching || g.leaving) return;
@@ -219,11 +202,9 @@ bool RunWatch::Queue(std::string_view text, std::string& why) {
     return true;
 }
 
-bool RunWatch::queued() { return g.queued.has_value(); }
-
 void RunWatch::BeginQueued() {
     if (!g.queued || !comunication::InfoControl) return;
     RunRecording rec = std::move(*g.queued);
     g.queued.reset();
-    Begin(rec);
+    Begin(std::move(rec));
 }

@@ -36,19 +36,16 @@ public:
     static const RunRecording* last();
 
     // Plays `recording` from its start; false (and nothing changes) without a live profile.
-    static bool Begin(const RunRecording& recording);
+    static bool Begin(RunRecording recording);
     // From Begin until the watch has been left and its scene is gone.
     static bool watching();
     // The recorded input is being played (false once the watch is left).
     static bool playing();
     // Back to the garage; the player's profile and store as they were before the watch.
     static void Leave();
-    // The recording has played to its end.
-    static bool finished();
 
     // A recording from outside (a link): checked now, played once a profile is live
     // (BeginQueued). False, with the reason, when it does not read.
     static bool Queue(std::string_view text, std::string& why);
-    static bool queued();
     static void BeginQueued();
 };
