@@ -79,7 +79,7 @@ std::unique_ptr<Game> Boot(eng::Host& host, const BackendFactory& makeBackend, c
     eng::EngineConfig cfg = ProductConfig();
     cfg.dataDir = game->dataDir_;
     cfg.seeded = true;
-    cfg.seed = game->seed_ = options.seed ? *options.seed : eng::Random::EntropySeed();
+    cfg.seed = options.seed ? *options.seed : eng::Random::EntropySeed();
     cfg.nowOverride = options.now;
     game->engine_ = std::make_unique<eng::Engine>(cfg);
     eng::Engine& engine = *game->engine_;

@@ -50,10 +50,8 @@ public:
     Game& operator=(const Game&) = delete;
 
     eng::Engine& engine() { return *engine_; }
-    eng::Backend& backend() { return *backend_; }
     // True when the backend shows the frames (a window), false for a headless run.
     bool windowed() const { return windowed_; }
-    std::uint64_t seed() const { return seed_; }
     const std::string& dataDir() const { return dataDir_; }
     std::int64_t frames() const { return frames_; }
 
@@ -78,7 +76,6 @@ private:
     std::unique_ptr<eng::Backend> backend_;
     bool windowed_ = false;
     bool scripted_ = true;
-    std::uint64_t seed_ = 0;
     std::string dataDir_;
     std::int64_t frames_ = 0;
     double seconds_ = 0.0;

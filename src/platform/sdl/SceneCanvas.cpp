@@ -56,6 +56,4 @@ bool SceneCanvas::WindowLost() const { return false; }
 
 #endif
 
-bool SceneCanvas::AnyLost() const { return SceneLost() || WindowLost(); }
-
 }  // namespace eng::sdl

@@ -28,8 +28,7 @@ public:
     // The 3D context current, its canvas sized to the frame about to be drawn; then back.
     void BeginScene(int width, int height);
     void EndScene();
-    // Whether either context is lost just now.
-    bool AnyLost() const;
+    // Whether each context is lost just now.
     bool SceneLost() const;
     bool WindowLost() const;
     // The scene's context current while `f` runs (making and dropping its objects).

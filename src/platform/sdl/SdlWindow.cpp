@@ -320,11 +320,10 @@ private:
     // before the first frame on it.
     bool GpuReady() {
 #ifdef __EMSCRIPTEN__
-        if (contextLost_ || emscripten_is_webgl_context_lost(emscripten_webgl_get_current_context()) ||
-            sceneCanvas_.SceneLost()) {
-            if (!contextRestored_ || emscripten_is_webgl_context_lost(emscripten_webgl_get_current_context()) ||
-                sceneCanvas_.SceneLost())
-                return false;
+        const bool lostNow =
+            emscripten_is_webgl_context_lost(emscripten_webgl_get_current_context()) || sceneCanvas_.SceneLost();
+        if (contextLost_ || lostNow) {
+            if (!contextRestored_ || lostNow) return false;
             contextLost_ = contextRestored_ = false;
             if (RebuildRenderers()) Log::Info("The WebGL context is back; the screen was rebuilt");
             if (engine_) engine_->Get<Lifecycle>().Post(LifecycleEvent::Shown);

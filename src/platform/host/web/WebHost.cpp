@@ -98,10 +98,14 @@ void WebHost::BeginFrame(Engine& engine) {
     }
 }
 
-void WebHost::CopyLink(const std::string& query) { web_host_copy_link(query.c_str()); }
+void WebHost::CopyLink(const std::string& query) {
+    // The page's answer comes back through this buffer; a visit that never shares never makes it.
+    if (linkBuffer_.empty()) linkBuffer_.resize(kMaxLinkBytes);
+    web_host_copy_link(query.c_str());
+}
 
 void WebHost::TakeLink(Engine& engine) {
-    if (linkBuffer_.empty()) linkBuffer_.resize(kMaxLinkBytes);
+    if (linkBuffer_.empty()) return;  // nothing was ever copied: nothing to ask the page
     const int result = web_host_take_link(linkBuffer_.data(), kMaxLinkBytes);
     if (result == 0) return;
     const std::string link(linkBuffer_.data());
