@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "autopilot/Explorer.h"
+#include "autopilot/PowerUpLabels.h"
 #include "ads/AdsManager.h"
 #include "garage/MainMenuGarage.h"
 #include "platform/core/SceneObject.h"
@@ -31,23 +32,14 @@ void Tap(std::vector<TourStep>& t, std::string_view label, float timeout = 20.f)
 
 constexpr std::string_view kBrake = "GameController.StartSkiding(true)";
 
-// Each power-up's controls, by the labels the garage and the run give them, in the table's order.
-struct PowerUpControls {
-    std::string screen, buy, use;
-    std::string seen;  // the screen's name in the tour's list
-};
-const std::array<PowerUpControls, kPowerUpCount>& PowerUpLabels() {
-    static const std::array<PowerUpControls, kPowerUpCount> labels = [] {
-        std::array<PowerUpControls, kPowerUpCount> out;
-        for (std::size_t id = 0; id < out.size(); ++id) {
-            const PowerUp& row = kPowerUps[id];
-            out[id] = {"MainMenuGarage.ChangeScreen(" + std::string(row.screen) + ")",
-                       "MainMenuGarage.Btn_BuyPowerUps(" + std::to_string(id) + ")", "GameController.Btn_" + std::string(row.name),
-                       "garage " + std::string(row.screen)};
-        }
+// Each power-up's screen by its name in the tour's list, in the table's order.
+const std::array<std::string, kPowerUpCount>& PowerUpScreenNames() {
+    static const std::array<std::string, kPowerUpCount> names = [] {
+        std::array<std::string, kPowerUpCount> out;
+        for (std::size_t id = 0; id < out.size(); ++id) out[id] = "garage " + std::string(kPowerUps[id].screen);
         return out;
     }();
-    return labels;
+    return names;
 }
 
 // From the garage into a run, past the mission target where the track shows one.
@@ -191,13 +183,13 @@ std::vector<TourStep> BuildTour() {
     // The shop, every item in it, and its videos.
     Tap(t, "MainMenuGarage.ChangeScreen(shop)");
     Tap(t, "MainMenuGarage.Btn_BuyFuel(true)");
-    for (const PowerUpControls& c : PowerUpLabels()) {
+    for (const PowerUpLabels& c : PowerUpControls()) {
         Tap(t, c.screen);
         Tap(t, c.buy);
         Tap(t, "MainMenuGarage.ChangeScreen(shop)");
     }
     // The first again, to read the count just bought.
-    Tap(t, PowerUpLabels()[0].screen);
+    Tap(t, PowerUpControls()[0].screen);
     Tap(t, "MainMenuGarage.ChangeScreen(shop)");
     Tap(t, "MainMenuGarage.Btn_ShowRewardAd(gem100)");
     Add(t, Op::Wait, {}, 2.f);
@@ -260,7 +252,7 @@ std::vector<TourStep> BuildTour() {
     for (int slot = 0; slot < kPowerUpCount; ++slot) {
         if (slot > 0) Add(t, Op::Wait, {}, 2.f);
         Tap(t, "GameController.Btn_Steady");
-        Tap(t, PowerUpLabels()[static_cast<std::size_t>(PowerUpInRunSlot(slot))].use);
+        Tap(t, PowerUpControls()[static_cast<std::size_t>(PowerUpInRunSlot(slot))].use);
     }
     // A run won already (the first one often is) showed the win and the next track; if none
     // was, this one is driven for the win.
@@ -296,7 +288,7 @@ template <std::size_t powerUp> bool GaragePowerUpShows(const ScreenContext& on) 
 
 template <std::size_t... row>
 void AddPowerUpScreens(std::vector<TourScreen>& screens, std::index_sequence<row...>) {
-    (screens.push_back({PowerUpLabels()[row].seen, GaragePowerUpShows<row>}), ...);
+    (screens.push_back({PowerUpScreenNames()[row], GaragePowerUpShows<row>}), ...);
 }
 
 template <eng::SceneObject* GameController::*panel> bool RunShows(const ScreenContext& on) {
@@ -347,7 +339,7 @@ const std::vector<TourScreen>& TourScreens() {
 const std::vector<std::string_view>& TourOwnControls() {
     static const std::vector<std::string_view> own = [] {
         std::vector<std::string_view> labels;
-        for (const PowerUpControls& c : PowerUpLabels()) labels.push_back(c.use);
+        for (const PowerUpLabels& c : PowerUpControls()) labels.push_back(c.use);
         labels.push_back("MainMenuGarage.BtnUnlockCar");
         return labels;
     }();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "autopilot/PowerUpLabels.h"
 #include "platform/core/Time.h"
 #include "platform/json/JsonRecord.h"
 #include "platform/prefs/Prefs.h"
@@ -42,22 +43,6 @@ constexpr const char* kRuleNames[] = {
 };
 
 constexpr std::string_view kTapped = "Autopilot tapped ";
-
-// A power-up's purchase and its use in a run, by the labels the garage and the run give them.
-// The price is the row's: it is what the shop shows the player.
-struct PowerUpLabels {
-    std::string buy, use;
-};
-const std::array<PowerUpLabels, kPowerUpCount>& PowerUpControls() {
-    static const std::array<PowerUpLabels, kPowerUpCount> labels = [] {
-        std::array<PowerUpLabels, kPowerUpCount> out;
-        for (std::size_t id = 0; id < out.size(); ++id)
-            out[id] = {"MainMenuGarage.Btn_BuyPowerUps(" + std::to_string(id) + ")",
-                       "GameController.Btn_" + std::string(kPowerUps[id].name)};
-        return out;
-    }();
-    return labels;
-}
 
 // What one logged cause does to the gems and the tank. A player's tap may be refused by the
 // game, so its effect is optional; a line the game writes about itself is not.
