@@ -24,6 +24,17 @@ void BM_Pictures(benchmark::State& state) {
 }
 BENCHMARK(BM_Pictures)->Unit(benchmark::kMillisecond);
 
+// A loading background painted at a 1280x720 window's size, as the first frame shows it.
+void BM_ScreenBackground(benchmark::State& state) {
+    const content::Pictures& art = content::Art();
+    std::vector<std::uint8_t> rgba;
+    for (auto _ : state) {
+        art.loading[0].paintAt(1280, 720, rgba);
+        benchmark::DoNotOptimize(rgba.data());
+    }
+}
+BENCHMARK(BM_ScreenBackground)->Unit(benchmark::kMillisecond);
+
 void BM_SoundClips(benchmark::State& state) {
     for (auto _ : state) {
         content::SoundClips k = content::BuildSoundClips();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 
 namespace content {
 namespace {
@@ -19,17 +18,17 @@ Rgba Mix(Rgba x, Rgba y, float t) {
 
 constexpr Rgba C(int r, int g, int b, int a = 255) { return {r / 255.f, g / 255.f, b / 255.f, a / 255.f}; }
 
-// Fills a picture from a shader of normalised coordinates (u right, v up, both 0..1).
-void PaintInto(std::vector<std::uint8_t>& rgba, int w, int h, const std::function<Rgba(float, float)>& shade) {
-    w = std::max(w, 0);
-    h = std::max(h, 0);
-    rgba.resize(static_cast<std::size_t>(w) * h * 4);
-    for (int y = 0; y < h; ++y) {
+// Fills rows [y0, y1) of a picture from a shader of normalised coordinates (u right, v up, both
+// 0..1). A template, so the shader is inlined into the loop: a full-screen background is a
+// million calls.
+template <typename Shade>
+void PaintRows(std::uint8_t* rgba, int w, int h, int y0, int y1, const Shade& shade) {
+    for (int y = y0; y < y1; ++y) {
         const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
-        for (int x = 0; x < w; ++x) {
+        std::uint8_t* p = rgba + static_cast<std::size_t>(y) * w * 4;
+        for (int x = 0; x < w; ++x, p += 4) {
             const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(w);
             const Rgba c = shade(u, v);
-            std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
             p[0] = static_cast<std::uint8_t>(std::clamp(c.r, 0.f, 1.f) * 255.f + 0.5f);
             p[1] = static_cast<std::uint8_t>(std::clamp(c.g, 0.f, 1.f) * 255.f + 0.5f);
             p[2] = static_cast<std::uint8_t>(std::clamp(c.b, 0.f, 1.f) * 255.f + 0.5f);
@@ -38,7 +37,16 @@ void PaintInto(std::vector<std::uint8_t>& rgba, int w, int h, const std::functio
     }
 }
 
-void Paint(eng::Picture& pic, const char* name, int w, int h, const std::function<Rgba(float, float)>& shade) {
+template <typename Shade>
+void PaintInto(std::vector<std::uint8_t>& rgba, int w, int h, const Shade& shade) {
+    w = std::max(w, 0);
+    h = std::max(h, 0);
+    rgba.resize(static_cast<std::size_t>(w) * h * 4);
+    PaintRows(rgba.data(), w, h, 0, h, shade);
+}
+
+template <typename Shade>
+void Paint(eng::Picture& pic, const char* name, int w, int h, const Shade& shade) {
     pic.name = name;
     pic.width = w;
     pic.height = h;
@@ -62,37 +70,73 @@ struct Scene {
     bool stars;
 };
 
-// A highway running into the distance under a sky: the mood of the three loading screens.
-Rgba Landscape(const Scene& s, float u, float v) {
-    const float horizon = 0.45f;
-    if (v > horizon) {
-        Rgba c = Mix(s.skyLow, s.skyTop, (v - horizon) / (1.f - horizon));
-        const float du = (u - s.sunU) * 16.f / 9.f, dv = v - s.sunV;
+// A highway running into the distance under a sky: the mood of the three loading screens. A
+// background is painted again at the screen's size on the first frame that shows it, so what
+// each row shares is worked out once a row, not once a pixel.
+class Landscape {
+public:
+    explicit Landscape(const Scene& s) : s_(s) {}
+
+    Rgba operator()(float u, float v) const {
+        if (v != rowV_) Row(v);
+        return v > kHorizon ? Sky(u, v) : Ground(u);
+    }
+
+private:
+    static constexpr float kHorizon = 0.45f;
+
+    void Row(float v) const {
+        rowV_ = v;
+        if (v > kHorizon) {
+            rowColor_ = Mix(s_.skyLow, s_.skyTop, (v - kHorizon) / (1.f - kHorizon));
+            // Above this no ridge reaches (its waves add up to at most 0.125 of the hill scale).
+            nearRidge_ = v < kHorizon + s_.hillScale * 0.13f;
+            return;
+        }
+        const float depth = (kHorizon - v) / kHorizon;  // 0 at the horizon, 1 at the bottom
+        half_ = 0.03f + 0.45f * depth;
+        rowColor_ = Mix(s_.ground, s_.hills, 0.3f * (1.f - depth));
+        const float z = 1.f / (depth + 0.05f);
+        dash_ = std::fmod(z * 2.f, 2.f) < 1.f;
+        fade_ = std::clamp(depth * 6.f, 0.f, 1.f);
+    }
+
+    Rgba Sky(float u, float v) const {
+        Rgba c = rowColor_;
+        const float du = (u - s_.sunU) * 16.f / 9.f, dv = v - s_.sunV;
         const float d = std::sqrt(du * du + dv * dv);
-        c = Mix(c, s.sun, std::clamp((s.sunR - d) / 0.01f, 0.f, 1.f));
-        c = Mix(c, s.sun, 0.35f * std::exp(-d * 6.f));
-        if (s.stars) {
+        c = Mix(c, s_.sun, std::clamp((s_.sunR - d) / 0.01f, 0.f, 1.f));
+        c = Mix(c, s_.sun, 0.35f * std::exp(-d * 6.f));
+        if (s_.stars) {
             const auto hash = static_cast<std::uint32_t>(u * 311.f) * 73856093u ^ static_cast<std::uint32_t>(v * 173.f) * 19349663u;
             if (hash % 97u == 0u && v > 0.6f) c = Mix(c, C(255, 255, 255), 0.8f);
         }
-        const float ridge = horizon + s.hillScale * (0.06f + 0.04f * std::sin(u * 9.f) + 0.025f * std::sin(u * 23.f + 1.f));
-        if (v < ridge) c = Mix(s.hills, c, 0.15f);
+        if (nearRidge_) {
+            const float ridge = kHorizon + s_.hillScale * (0.06f + 0.04f * std::sin(u * 9.f) + 0.025f * std::sin(u * 23.f + 1.f));
+            if (v < ridge) c = Mix(s_.hills, c, 0.15f);
+        }
         return c;
     }
+
     // Ground and road in perspective: the road narrows toward the vanishing point.
-    const float depth = (horizon - v) / horizon;  // 0 at the horizon, 1 at the bottom
-    const float half = 0.03f + 0.45f * depth;
-    const float x = (u - 0.5f) / half;  // -1..1 across the road
-    Rgba c = Mix(s.ground, s.hills, 0.3f * (1.f - depth));
-    if (std::abs(x) < 1.f) {
-        c = s.road;
-        const float z = 1.f / (depth + 0.05f);
-        const bool dash = std::fmod(z * 2.f, 2.f) < 1.f;
-        if (std::abs(x) > 0.94f) c = s.lines;
-        else if (dash && (std::abs(x - 0.33f) < 0.025f || std::abs(x + 0.33f) < 0.025f)) c = s.lines;
+    Rgba Ground(float u) const {
+        const float x = (u - 0.5f) / half_;  // -1..1 across the road
+        Rgba c = rowColor_;
+        if (std::abs(x) < 1.f) {
+            c = s_.road;
+            if (std::abs(x) > 0.94f) c = s_.lines;
+            else if (dash_ && (std::abs(x - 0.33f) < 0.025f || std::abs(x + 0.33f) < 0.025f)) c = s_.lines;
+        }
+        return Mix(s_.skyLow, c, fade_);
     }
-    return Mix(s.skyLow, c, std::clamp(depth * 6.f, 0.f, 1.f));
-}
+
+    Scene s_;
+    // The row last painted (pictures are painted row by row).
+    mutable float rowV_ = -1.f;
+    mutable Rgba rowColor_{};
+    mutable bool nearRidge_ = false, dash_ = false;
+    mutable float half_ = 1.f, fade_ = 0.f;
+};
 
 }  // namespace
 
@@ -109,9 +153,9 @@ Pictures BuildPictures() {
     for (int i = 0; i < 3; ++i) {
         // The backgrounds fill the screen: a small copy for everything that reads the picture
         // itself, painted again at the screen's size wherever it is shown.
-        const auto shade = [s = *scenes[i]](float u, float v) {
+        const auto shade = [landscape = Landscape(*scenes[i])](float u, float v) {
             // A soft vignette keeps the progress bar readable.
-            Rgba c = Landscape(s, u, v);
+            Rgba c = landscape(u, v);
             const float du = u - 0.5f, dv = v - 0.5f;
             const float k = 1.f - 0.5f * (du * du + dv * dv);
             return Rgba{c.r * k, c.g * k, c.b * k, 1.f};
