@@ -221,7 +221,7 @@ public:
             list_.Gather(engine.world());
             // Behind a full-screen opaque picture (the boot and loading screens) the 3D pass would
             // fill the window for nothing: it is the frame's dearest part on a software rasteriser.
-            if (ui_->CoversScreen(list_, drawW_, drawH_)) {
+            if (ui_->CoversScreen(list_, drawW_, drawH_) || !SceneBuilt()) {
                 scene_->Skip();
                 sceneLevel_ = -1;  // a loading screen's long frames say nothing of the 3D pass
             } else {
@@ -274,19 +274,29 @@ private:
     // Every GPU object the frame needs is made from what the CPU side holds: programs now,
     // meshes, pictures, glyphs and off-screen targets as they are first drawn. Run again on a
     // fresh context, it brings the screen back where it was.
+    //
+    // The 3D pass's programs wait for the first frame that shows the world: the first screens
+    // (the boot's gates, the loading screens) cover it, and compiling them is a large part of
+    // the time before the first frame.
     bool BuildRenderers() {
         scene_ = std::make_unique<SceneRenderer>();
         ui_ = std::make_unique<UiRenderer>();
-        bool sceneOk = false;
-        if (sceneCanvas_.open()) {
-            scene_->SetOwnCanvas(true);
-            sceneCanvas_.InScene([&] { sceneOk = scene_->Init(glsl_); });
-        } else {
-            sceneOk = scene_->Init(glsl_);
-        }
-        if (sceneOk && ui_->Init(glsl_)) return true;
+        sceneState_ = SceneState::NotBuilt;
+        if (sceneCanvas_.open()) scene_->SetOwnCanvas(true);
+        if (ui_->Init(glsl_)) return true;
         DropRenderers();
         return false;
+    }
+
+    // Whether the 3D pass can draw, building it the first time it is asked.
+    bool SceneBuilt() {
+        if (sceneState_ != SceneState::NotBuilt) return sceneState_ == SceneState::Built;
+        bool ok = false;
+        if (sceneCanvas_.open()) sceneCanvas_.InScene([&] { ok = scene_->Init(glsl_); });
+        else ok = scene_->Init(glsl_);
+        sceneState_ = ok ? SceneState::Built : SceneState::Failed;
+        if (!ok) Log::Error("The 3D shaders did not build (see above); the world is not drawn");
+        return ok;
     }
 
     // Each renderer's objects are deleted in the context that made them.
@@ -539,6 +549,7 @@ private:
     SDL_GLContext context_ = nullptr;
     GlslTarget glsl_ = GlslTarget::Desktop330;
     std::unique_ptr<SceneRenderer> scene_;
+    enum class SceneState { NotBuilt, Built, Failed } sceneState_ = SceneState::NotBuilt;
     std::unique_ptr<UiRenderer> ui_;
     SceneCanvas sceneCanvas_;
     bool ownSceneCanvas_ = PageHasSceneCanvas();
