@@ -32,7 +32,7 @@ except ImportError:
     sys.exit("sound_check: needs numpy (apt-get install -y python3-numpy; run with /usr/bin/python3)")
 
 RATE = 44100
-CHANNELS = 2
+CHANNELS = 1  # the mixer's bus is one channel: every sound is mono
 
 # A player who has accepted the privacy popup, with two turtles and a parachute. The volume is
 # set per session: 0.3 for the settings screen (where it once doubled the music), full for the
