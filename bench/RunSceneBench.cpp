@@ -13,6 +13,7 @@
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
 #include "run/CarController.h"
+#include "run/EndlessRun.h"
 #include "run/GameController.h"
 #include "scenes/SceneList.h"
 
@@ -22,27 +23,20 @@ constexpr int kFramesPerSecond = 60;
 constexpr int kRunFrames = 10 * 60 * kFramesPerSecond;
 
 // Steers the car from side to side, as a player dodging traffic would, so the car slides,
-// yaws, skids and leaves the road now and then.
+// yaws, skids and leaves the road now and then. Nothing ends this run (EndlessRun): hits and
+// the off-road timer are kept from failing it, and the gems it picks up from winning it (they
+// still count, spawn and show as in a run).
 class Weaver : public eng::Behaviour {
 public:
     void FixedUpdate() override {
         GameController* gc = GameController::ins;
         gc->carScr->xInput = std::sin(static_cast<float>(eng::Time::time) * 0.9f);
-        // Nothing ends this run: hits and the off-road timer are kept from failing it, and the
-        // gems it picks up from winning it (they still count, spawn and show as in a run).
-        gc->curruntArmour = 1.f;
-        gc->curruntGemCount = 0;
-        gc->quarvelShashka = 0;
-        if (eng::Time::time - lastBack_ > 4.0) {
-            gc->carScr->transform()->localPosition.x = 0.f;
-            lastBack_ = eng::Time::time;
-        }
+        EndlessRun::KeepGoing(*gc, eng::Time::time, lastBack_);
     }
 
 private:
     double lastBack_ = 0.0;
 };
-
 
 void BM_RunScene(benchmark::State& state) {
     eng::Log::SetStderr(false);

@@ -10,6 +10,8 @@
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/backend/WindowBackend.h"
+#include "platform/core/SceneObject.h"
+#include "run/EndlessRun.h"
 #include "scenes/SceneList.h"
 
 namespace {
@@ -34,6 +36,8 @@ void BM_WindowRender(benchmark::State& state) {
     engine.SetBackend(window.get());
     engine.scenes().SetBuildList(scenes::BuildSceneList());
     engine.scenes().LoadImmediately(3);
+    // The road, not the results screen: the car would otherwise lose its armour mid-measure.
+    engine.world().CreateObject("EndlessRun")->AddComponent<EndlessRun>();
     // The first two seconds: the road and traffic are built and every mesh, picture and glyph
     // on screen has been uploaded once.
     for (int i = 0; i < 120; ++i) {

@@ -19,6 +19,8 @@
 #include "platform/host/Host.h"
 #include "platform/log/Log.h"
 #include "platform/backend/WindowBackend.h"
+#include "platform/core/SceneObject.h"
+#include "run/EndlessRun.h"
 #include "scenes/SceneList.h"
 
 namespace app {
@@ -187,6 +189,9 @@ int RunRenderBench(const Options& options) {
     const double firstMs = (window->firstPresentSeconds() - w.startSeconds) * 1000.0;
     const double sceneStart = eng::sdl::SteadySeconds();
     engine.scenes().LoadImmediately(scene);
+    // The road, not the results screen: driven straight, the car loses its armour to the
+    // traffic within seconds, and every frame after that would time the results card.
+    engine.world().CreateObject("EndlessRun")->AddComponent<EndlessRun>();
     engine.Frame(window->NextFrameSeconds());
     const double sceneMs = (eng::sdl::SteadySeconds() - sceneStart) * 1000.0;
     std::printf("render benchmark: scene %d at %dx%d, LP_NUM_THREADS=%s, %.0f s per phase\n", scene, w.width,
