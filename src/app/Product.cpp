@@ -1,6 +1,7 @@
 #include "app/Product.h"
 
 #include "app/AppIcon.h"
+#include "scenes/SceneList.h"
 
 namespace app {
 
@@ -13,6 +14,7 @@ eng::EngineConfig ProductConfig() {
     eng::EngineConfig config;
     config.product = Product();
     config.iconRgba = DrawAppIcon(eng::EngineConfig::kIconSize);
+    config.glyphsAhead = scenes::kGlyphsPastAscii;
     return config;
 }
 

@@ -78,6 +78,9 @@ struct EngineConfig {
     std::uint64_t seed = 0;
     bool seeded = false;
     std::string nowOverride;       // ISO 8601, fixes the UTC clock
+    // UTF-8: the characters past ASCII that the game's texts use. A window makes their glyphs
+    // in its first seconds with the ASCII ones, so none is first drawn (and uploaded) mid-run.
+    std::string glyphsAhead;
 };
 
 class Engine {

@@ -215,7 +215,8 @@ void GlyphAtlas::RenderBuiltIn(char32_t cp, int tier, Glyph& g) {
 }
 
 void GlyphAtlas::MakeAhead(int count) {
-    for (; count > 0 && aheadAt_ < kTiers * 2 * 128; ++aheadAt_) {
+    constexpr int kAscii = kTiers * 2 * 128;
+    for (; count > 0 && aheadAt_ < kAscii; ++aheadAt_) {
         const int tier = aheadAt_ / 256, b = aheadAt_ / 128 % 2;
         const char32_t cp = static_cast<char32_t>(aheadAt_ % 128);
         if (cp <= 32 || cp == 127) continue;
@@ -223,6 +224,11 @@ void GlyphAtlas::MakeAhead(int count) {
         if (g.present) continue;
         Render(cp, b == 1, tier, g);
         --count;
+    }
+    const int others = kTiers * 2 * static_cast<int>(aheadOthers_.size());
+    for (; count > 0 && aheadAt_ < kAscii + others; ++aheadAt_, --count) {
+        const int k = aheadAt_ - kAscii;
+        Get(aheadOthers_[static_cast<std::size_t>(k / (kTiers * 2))], k % 2 == 1, k / 2 % kTiers);
     }
 }
 

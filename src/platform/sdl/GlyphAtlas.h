@@ -38,10 +38,12 @@ public:
     void Init();
     // Renders the glyph on first use.
     const Glyph& Get(char32_t codepoint, bool bold, int tier);
-    // Renders up to `count` printable ASCII glyphs not yet used, of both tiers and weights. Called
-    // once a frame from the second frame on, it fills the atlas within the first seconds, so a
-    // word or a digit first shown mid-run (a popup, a counter) sends nothing to the GPU then.
+    // Renders up to `count` printable ASCII glyphs not yet used, of both tiers and weights, and
+    // then those of `SetAhead`'s characters. Called once a frame from the second frame on, it
+    // fills the atlas within the first seconds, so a word or a digit first shown mid-run (a
+    // popup, a counter) sends nothing to the GPU then.
     void MakeAhead(int count);
+    void SetAhead(std::vector<char32_t> codepoints) { aheadOthers_ = std::move(codepoints); }
     // The line height at a tier's size.
     float lineHeight(int tier) const { return lineHeight_[tier]; }
     GLuint texture() const { return texture_; }
@@ -61,6 +63,7 @@ private:
     int penX_ = 1, penY_ = 1, rowHeight_ = 0;
     bool full_ = false;
     int aheadAt_ = 0;  // where MakeAhead goes on: tier, weight and character in one count
+    std::vector<char32_t> aheadOthers_;
     int uploads_ = 0;
     float ascent_[kTiers] = {}, lineHeight_[kTiers] = {};
     Glyph ascii_[kTiers][2][128];

@@ -69,6 +69,7 @@ public:
         if (!StartVideo(why)) return false;
         const EngineConfig& config = engine.config();
         title_ = config.product.title;
+        glyphsAhead_ = config.glyphsAhead;
         SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
         SDL_InitSubSystem(SDL_INIT_SENSOR);
 
@@ -283,7 +284,10 @@ private:
         ui_ = std::make_unique<UiRenderer>();
         sceneState_ = SceneState::NotBuilt;
         if (sceneCanvas_.open()) scene_->SetOwnCanvas(true);
-        if (ui_->Init(glsl_)) return true;
+        if (ui_->Init(glsl_)) {
+            ui_->SetGlyphsAhead(glyphsAhead_);
+            return true;
+        }
         DropRenderers();
         return false;
     }
@@ -545,6 +549,7 @@ private:
     WindowOptions options_;
     Engine* engine_ = nullptr;
     std::string title_;
+    std::string glyphsAhead_;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     GlslTarget glsl_ = GlslTarget::Desktop330;

@@ -55,6 +55,12 @@ bool UiRenderer::Init(GlslTarget target) {
     return true;
 }
 
+void UiRenderer::SetGlyphsAhead(std::string_view utf8) {
+    std::vector<char32_t> codepoints;
+    for (std::size_t i = 0; i < utf8.size();) codepoints.push_back(NextCodepoint(utf8, i));
+    atlas_.SetAhead(std::move(codepoints));
+}
+
 int UiRenderer::RadialFan(Vec4 r, int origin, bool clockwise, float amount, Vec2* points, int maxPoints) {
     amount = std::clamp(amount, 0.f, 1.f);
     if (amount <= 0.f || maxPoints < 3) return 0;

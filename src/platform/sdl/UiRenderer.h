@@ -34,6 +34,8 @@ struct OverlayQuad {
 class UiRenderer {
 public:
     bool Init(GlslTarget target);
+    // UTF-8: characters past ASCII whose glyphs are made ahead with the ASCII ones.
+    void SetGlyphsAhead(std::string_view utf8);
     void Draw(const DrawList& list, int width, int height);
     // True when the first thing the UI draws is an opaque picture or colour over the whole
     // screen: then nothing of the 3D pass would show, and it need not be drawn.

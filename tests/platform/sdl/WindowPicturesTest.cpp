@@ -1,7 +1,8 @@
 // Texture memory of the UI's pictures in a real window (private Xvfb, Mesa's software GL): a
 // full-screen picture painted at the window's size is given back a few seconds after its screen
 // is gone and painted again when it shows; a small picture stays, so showing it again costs no
-// upload. Skipped when there is no Xvfb.
+// upload; a glyph the game lists ahead is made before it is first shown. Skipped when there is
+// no Xvfb.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,6 +22,11 @@ protected:
     void SetUp() override {
         WindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        // The sign of "×2" is listed to be made ahead, as the game lists it.
+        eng::EngineConfig cfg;
+        cfg.glyphsAhead = "\xC3\x97";
+        engine.reset();  // one engine at a time
+        engine = std::make_unique<eng::Engine>(cfg);
         eng::sdl::WindowOptions w;
         w.paced = false;
         w.vsync = false;
@@ -99,6 +105,21 @@ TEST_F(WindowPictures, AFullScreenPictureGoesWhenItsScreenHasGoneAndComesBackWhe
     Frames(2);
     EXPECT_GE(window_->pictureTextureBytes(), kWindow + kIcon);
     EXPECT_EQ(window_->textureUploads(), afterBadge + 1);
+}
+
+TEST_F(WindowPictures, AGlyphListedAheadIsMadeBeforeItIsFirstShownAndOneNotListedWhenItIs) {
+    eng::SceneObject* label = world().CreateObject("chain", background_->transform()->parent());
+    label->AddComponent<eng::RectTransform>()->sizeDelta = eng::Vec2(300.f, 80.f);
+    auto* text = label->AddComponent<eng::Text>();
+    text->bold = true;
+    Frames(300);  // the glyphs made ahead are all made by now
+    const int uploads = window_->textureUploads();
+    text->SetText("\xC3\x97" "2");
+    Frames(2);
+    EXPECT_EQ(window_->textureUploads(), uploads) << "the listed sign and the digit were made ahead";
+    text->SetText("\xC3\xA9");  // an e with an acute accent: not listed
+    Frames(2);
+    EXPECT_GT(window_->textureUploads(), uploads);
 }
 
 TEST_F(WindowPictures, ANewFullScreenPictureTakesThePlaceOfTheOneNoLongerShown) {
