@@ -149,11 +149,15 @@ function url(origin) {
 }
 
 // The game sets its quality from the profile as the scene starts; the page's test hook holds
-// the benchmark's level from then on, as the window build's benchmark does.
+// the benchmark's level from then on, and keeps the run going, as the window build's benchmark
+// does.
 async function holdQuality(page, quality) {
   await waitFor('the page test hook', () => page.evaluate(() => !!(window.overtakeTest && window.overtakeTest.holdQuality)),
     { timeoutMs: 30000 });
   await page.evaluate((q) => window.overtakeTest.holdQuality(q), quality);
+  // The road, not the results screen: the car driven straight loses its armour within seconds.
+  // A test visit keeps the run going (a build from before the hook cannot).
+  await page.evaluate(() => window.overtakeTest.endlessRun && window.overtakeTest.endlessRun());
 }
 
 async function openBrowser(profile, size, executable) {

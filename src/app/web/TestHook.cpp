@@ -9,6 +9,8 @@
 #include "platform/core/Engine.h"
 #include "platform/input/InputScript.h"
 #include "platform/tools/SceneDump.h"
+#include "platform/core/SceneObject.h"
+#include "run/EndlessRun.h"
 
 namespace {
 
@@ -39,6 +41,12 @@ EMSCRIPTEN_KEEPALIVE int overtake_script(const char* text) {
     return hookedEngine && text && hookedEngine->Get<eng::InputScript>().LoadText(text, "the page's test hook") ? 1 : 0;
 }
 
+// Keeps the run on screen from ending, so a measure of its frames times the road and not the
+// results screen; gone with the scene.
+EMSCRIPTEN_KEEPALIVE void overtake_endless_run() {
+    if (hookedEngine) hookedEngine->world().CreateObject("EndlessRun")->AddComponent<EndlessRun>();
+}
+
 }  // extern "C"
 
 namespace app::web {
@@ -65,6 +73,7 @@ void InstallTestHook(eng::Engine& engine, bool testVisit) {
                 stackRestore(top);
                 return !!ok;
             };
+            hook['endlessRun'] = function() { Module['_overtake_endless_run'](); };
         }
         window['overtakeTest'] = hook;
     }, testVisit ? 1 : 0);
