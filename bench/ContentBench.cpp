@@ -29,7 +29,7 @@ void BM_ScreenBackground(benchmark::State& state) {
     const content::Pictures& art = content::Art();
     std::vector<std::uint8_t> rgba;
     for (auto _ : state) {
-        art.loading[0].paintAt(1280, 720, rgba);
+        art.loading[0].paintAt(1280, 720, 0, 720, rgba);
         benchmark::DoNotOptimize(rgba.data());
     }
 }

@@ -19,13 +19,13 @@ Rgba Mix(Rgba x, Rgba y, float t) {
 constexpr Rgba C(int r, int g, int b, int a = 255) { return {r / 255.f, g / 255.f, b / 255.f, a / 255.f}; }
 
 // Fills rows [y0, y1) of a picture from a shader of normalised coordinates (u right, v up, both
-// 0..1). A template, so the shader is inlined into the loop: a full-screen background is a
-// million calls.
+// 0..1) into `band`, which holds those rows alone. A template, so the shader is inlined into
+// the loop: a full-screen background is a million calls.
 template <typename Shade>
-void PaintRows(std::uint8_t* rgba, int w, int h, int y0, int y1, const Shade& shade) {
+void PaintRows(std::uint8_t* band, int w, int h, int y0, int y1, const Shade& shade) {
     for (int y = y0; y < y1; ++y) {
         const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
-        std::uint8_t* p = rgba + static_cast<std::size_t>(y) * w * 4;
+        std::uint8_t* p = band + static_cast<std::size_t>(y - y0) * w * 4;
         for (int x = 0; x < w; ++x, p += 4) {
             const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(w);
             const Rgba c = shade(u, v);
@@ -37,12 +37,20 @@ void PaintRows(std::uint8_t* rgba, int w, int h, int y0, int y1, const Shade& sh
     }
 }
 
+// Rows [y0, y1) of the picture at w x h, clamped to it, into `rgba`.
 template <typename Shade>
-void PaintInto(std::vector<std::uint8_t>& rgba, int w, int h, const Shade& shade) {
+void PaintBand(std::vector<std::uint8_t>& rgba, int w, int h, int y0, int y1, const Shade& shade) {
     w = std::max(w, 0);
     h = std::max(h, 0);
-    rgba.resize(static_cast<std::size_t>(w) * h * 4);
-    PaintRows(rgba.data(), w, h, 0, h, shade);
+    y0 = std::clamp(y0, 0, h);
+    y1 = std::clamp(y1, y0, h);
+    rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(y1 - y0) * 4);
+    PaintRows(rgba.data(), w, h, y0, y1, shade);
+}
+
+template <typename Shade>
+void PaintInto(std::vector<std::uint8_t>& rgba, int w, int h, const Shade& shade) {
+    PaintBand(rgba, w, h, 0, h, shade);
 }
 
 template <typename Shade>
@@ -161,7 +169,9 @@ Pictures BuildPictures() {
             return Rgba{c.r * k, c.g * k, c.b * k, 1.f};
         };
         Paint(p.loading[i], names[i], 320, 180, shade);
-        p.loading[i].paintAt = [shade](int w, int h, std::vector<std::uint8_t>& rgba) { PaintInto(rgba, w, h, shade); };
+        p.loading[i].paintAt = [shade](int w, int h, int y0, int y1, std::vector<std::uint8_t>& rgba) {
+            PaintBand(rgba, w, h, y0, y1, shade);
+        };
     }
 
     Paint(p.white, "White", 4, 4, [](float, float) { return C(255, 255, 255); });

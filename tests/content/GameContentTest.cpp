@@ -165,20 +165,28 @@ TEST(GlyphTest, EveryGlyphIsCentredOnItsOrigin) {
 }  // namespace
 
 // The full-screen backgrounds are painted again at the size they are shown at: the same picture
-// at its own size, and as many opaque pixels as the screen has at another.
+// at its own size, and as many opaque pixels as the screen has at another. Painted in bands of
+// rows, the bands put together are the whole picture, and a band past its edge is cut to it.
 TEST(GameContentTest, BackgroundsPaintAtTheSizeTheyAreShownAt) {
     for (const eng::Picture& p : content::Art().loading) {
         SCOPED_TRACE(p.name);
         ASSERT_TRUE(p.paintAt);
         std::vector<std::uint8_t> out;
-        p.paintAt(p.width, p.height, out);
+        p.paintAt(p.width, p.height, 0, p.height, out);
         EXPECT_EQ(out, p.rgba);
-        p.paintAt(1280, 720, out);
+        p.paintAt(1280, 720, 0, 720, out);
         ASSERT_EQ(out.size(), 1280u * 720u * 4u);
         bool opaque = true;
         for (std::size_t i = 3; i < out.size() && opaque; i += 4) opaque = out[i] == 255;
         EXPECT_TRUE(opaque);
-        p.paintAt(0, 5, out);
+        // Bands of an odd height, the last one asked past the bottom row.
+        std::vector<std::uint8_t> joined, band;
+        for (int y0 = 0; y0 < p.height; y0 += 37) {
+            p.paintAt(p.width, p.height, y0, y0 + 37, band);
+            joined.insert(joined.end(), band.begin(), band.end());
+        }
+        EXPECT_EQ(joined, p.rgba);
+        p.paintAt(0, 5, 0, 5, out);
         EXPECT_TRUE(out.empty());
     }
     EXPECT_FALSE(content::Art().panel.paintAt) << "a nine-sliced picture keeps its own pixels";

@@ -40,10 +40,12 @@ struct Picture {
     // its corners are then drawn at their own shape and near their own size at any scale. 0 stretches
     // the whole picture.
     int sliceBorder = 0;
-    // A picture made by a function can be painted again at the size it is shown at (RGBA8 rows
-    // bottom-up, `width` x `height`), so a full-screen background is as sharp as the screen.
-    // Empty for a picture that exists only as `rgba`.
-    std::function<void(int width, int height, std::vector<std::uint8_t>& rgba)> paintAt;
+    // A picture made by a function can be painted again at the size it is shown at, so a
+    // full-screen background is as sharp as the screen. It paints rows [y0, y1) of the picture at
+    // `width` x `height` into `rgba` (RGBA8, bottom-up, the band alone), a band at a time, so no
+    // screen's worth of rows is ever held beside the texture. Empty for a picture that exists
+    // only as `rgba`.
+    std::function<void(int width, int height, int y0, int y1, std::vector<std::uint8_t>& rgba)> paintAt;
 };
 
 class MeshRenderer : public Behaviour {

@@ -62,15 +62,24 @@ GLuint PictureTextures::GetSized(const Picture& pic, int width, int height) {
     // background) is given back before this one is painted, not left for the idle sweep.
     for (auto& [other, o] : textures_)
         if (&o != &e && o.texture && o.paintedWidth > 0 && o.drawnAt != frame_) Release(o);
-    // Painted into a buffer of its own that goes once the texture has it: a full-screen picture
-    // is megabytes, and it is painted again only when the window's size or the screen changes.
-    std::vector<std::uint8_t> painted;
-    pic.paintAt(width, height, painted);
-    if (painted.size() < static_cast<std::size_t>(width) * height * 4) return Get(pic);
+    // Painted and sent a band of rows at a time, through a buffer that goes once the texture has
+    // the last band: a full-screen picture is megabytes, the driver keeps its own copy, and a
+    // whole one held beside it would add to the moment of a scene change, when memory peaks.
+    constexpr int kBandRows = 32;
     if (!e.texture) gl::GenTextures(1, &e.texture);
     gl::BindTexture(GL_TEXTURE_2D, e.texture);
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, painted.data());
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    std::vector<std::uint8_t> band;
+    for (int y0 = 0; y0 < height; y0 += kBandRows) {
+        const int y1 = std::min(height, y0 + kBandRows);
+        pic.paintAt(width, height, y0, y1, band);
+        if (band.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(y1 - y0) * 4) {
+            Release(e);  // a painter that gave less than asked: the picture's own pixels instead
+            return Get(pic);
+        }
+        gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, width, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+    }
     ++uploads_;
     Sized(e, width, height);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

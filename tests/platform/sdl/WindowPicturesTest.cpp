@@ -41,8 +41,8 @@ protected:
 
         backdrop_.width = backdrop_.height = 8;
         backdrop_.rgba.assign(8 * 8 * 4, 200);
-        backdrop_.paintAt = [](int w, int h, std::vector<std::uint8_t>& rgba) {
-            rgba.assign(static_cast<std::size_t>(w) * h * 4, 120);
+        backdrop_.paintAt = [](int w, int, int y0, int y1, std::vector<std::uint8_t>& rgba) {
+            rgba.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(y1 - y0) * 4, 120);
         };
         icon_.width = icon_.height = 16;
         icon_.rgba.assign(16 * 16 * 4, 255);
