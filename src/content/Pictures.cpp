@@ -49,16 +49,11 @@ void PaintBand(std::vector<std::uint8_t>& rgba, int w, int h, int y0, int y1, co
 }
 
 template <typename Shade>
-void PaintInto(std::vector<std::uint8_t>& rgba, int w, int h, const Shade& shade) {
-    PaintBand(rgba, w, h, 0, h, shade);
-}
-
-template <typename Shade>
 void Paint(eng::Picture& pic, const char* name, int w, int h, const Shade& shade) {
     pic.name = name;
     pic.width = w;
     pic.height = h;
-    PaintInto(pic.rgba, w, h, shade);
+    PaintBand(pic.rgba, w, h, 0, h, shade);
     ++pic.version;
 }
 
