@@ -240,16 +240,23 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(char32_t cp, bool bold, int tier) {
         if (!g.present && cp >= 32) Render(cp, bold, tier, g);
         return g.present ? g : missing_;
     }
-    std::uint64_t key = (static_cast<std::uint64_t>(cp) << 3) | (static_cast<std::uint64_t>(tier) << 1) |
-                        static_cast<std::uint64_t>(b);
-    auto it = others_.find(key);
-    if (it == others_.end()) {
-        Glyph g;
+    auto it = others_.find(OtherKey(cp, b, tier));
+    if (it == others_.end()) it = others_.emplace(OtherKey(cp, b, tier), Glyph{}).first;
+    Glyph& g = it->second;
+    if (!g.present) {
         Render(cp, bold, tier, g);
         if (!g.present) RenderBuiltIn(U'?', tier, g);
-        it = others_.emplace(key, g).first;
     }
-    return it->second;
+    return g;
+}
+
+void GlyphAtlas::SetAhead(std::vector<char32_t> codepoints) {
+    aheadOthers_ = std::move(codepoints);
+    // Their slots are made now, so making the glyphs in the first frames allocates nothing.
+    for (char32_t cp : aheadOthers_)
+        if (cp >= 128)
+            for (int tier = 0; tier < kTiers; ++tier)
+                for (int b = 0; b < 2; ++b) others_.try_emplace(OtherKey(cp, b, tier));
 }
 
 }  // namespace eng::sdl

@@ -43,7 +43,7 @@ public:
     // fills the atlas within the first seconds, so a word or a digit first shown mid-run (a
     // popup, a counter) sends nothing to the GPU then.
     void MakeAhead(int count);
-    void SetAhead(std::vector<char32_t> codepoints) { aheadOthers_ = std::move(codepoints); }
+    void SetAhead(std::vector<char32_t> codepoints);
     // The line height at a tier's size.
     float lineHeight(int tier) const { return lineHeight_[tier]; }
     GLuint texture() const { return texture_; }
@@ -54,6 +54,9 @@ private:
     void Render(char32_t cp, bool bold, int tier, Glyph& g);
     void RenderBuiltIn(char32_t cp, int tier, Glyph& g);
     void Store(const std::uint8_t* coverage, int w, int h, Glyph& g);
+    static std::uint64_t OtherKey(char32_t cp, int bold, int tier) {
+        return (static_cast<std::uint64_t>(cp) << 3) | (static_cast<std::uint64_t>(tier) << 1) | static_cast<std::uint64_t>(bold);
+    }
 
     // Every printable ASCII glyph of both tiers and weights takes about 1.3 million cells: half
     // a 2048-square atlas holds them with room for the rest, at half its memory.
