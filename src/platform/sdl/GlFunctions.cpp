@@ -11,6 +11,7 @@ namespace eng::gl {
 #define ENGINE_GL_DEFINE(type, name) type name = nullptr;
 ENGINE_GL_FUNCTIONS(ENGINE_GL_DEFINE)
 #undef ENGINE_GL_DEFINE
+PFNGLRELEASESHADERCOMPILERPROC ReleaseShaderCompiler = nullptr;
 
 namespace {
 
@@ -42,6 +43,8 @@ const char* Load() {
     if (!name) return "gl" #name;
     ENGINE_GL_FUNCTIONS(ENGINE_GL_LOAD)
 #undef ENGINE_GL_LOAD
+    ReleaseShaderCompiler =
+        reinterpret_cast<PFNGLRELEASESHADERCOMPILERPROC>(SDL_GL_GetProcAddress("glReleaseShaderCompiler"));
     return nullptr;
 }
 

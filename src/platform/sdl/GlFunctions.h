@@ -84,6 +84,10 @@ namespace eng::gl {
 ENGINE_GL_FUNCTIONS(ENGINE_GL_DECLARE)
 #undef ENGINE_GL_DECLARE
 
+// Optional: a driver may lack it, and nothing is lost but memory. It frees what the driver keeps
+// for compiling (Mesa's built-in function library is megabytes); a later compile makes it again.
+extern PFNGLRELEASESHADERCOMPILERPROC ReleaseShaderCompiler;
+
 // Loads every entry point from the current context. Returns the name of the first one missing,
 // or nullptr when all are there.
 const char* Load();

@@ -300,6 +300,9 @@ private:
         else ok = scene_->Init(glsl_);
         sceneState_ = ok ? SceneState::Built : SceneState::Failed;
         if (!ok) Log::Error("The 3D shaders did not build (see above); the world is not drawn");
+        // Every program the window uses is built now; the compiler's own tables would only
+        // take memory until a lost context makes them again.
+        if (gl::ReleaseShaderCompiler) gl::ReleaseShaderCompiler();
         return ok;
     }
 
