@@ -420,6 +420,30 @@ bool SoundPartMade(SoundPart part) {
     return i < kSoundPartCount && TheStore().made[i];
 }
 
+void ReleaseSoundPart(SoundPart part, eng::AudioSystem& audio) {
+    Store& s = TheStore();
+    eng::AudioClip* clip = nullptr;
+    switch (part) {
+        case SoundPart::GarageMusic0: clip = &s.clips.garageMusic[0]; break;
+        case SoundPart::GarageMusic1: clip = &s.clips.garageMusic[1]; break;
+        case SoundPart::RunMusic0: clip = &s.clips.runMusic[0]; break;
+        case SoundPart::RunMusic1: clip = &s.clips.runMusic[1]; break;
+        case SoundPart::Interface:
+        case SoundPart::Driving: return;
+    }
+    const auto i = static_cast<std::size_t>(part);
+    if (!s.made[i]) return;
+    audio.Forget(*clip);
+    std::vector<float>().swap(clip->samples);
+    s.made[i] = false;
+}
+
+void AddSoundReleases(std::initializer_list<SoundPart> parts, std::vector<std::function<void()>>& jobs) {
+    for (SoundPart part : parts)
+        if (SoundPartMade(part))
+            jobs.emplace_back([part] { ReleaseSoundPart(part, eng::Engine::Current().Get<eng::AudioSystem>()); });
+}
+
 void AddSoundJobs(std::initializer_list<SoundPart> parts, std::vector<std::function<void()>>& jobs) {
     for (SoundPart part : parts)
         if (!SoundPartMade(part)) jobs.emplace_back([part] { MakeSoundPart(part); });

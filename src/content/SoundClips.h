@@ -38,10 +38,16 @@ const SoundClips& Sounds();
 const SoundClips& SoundSlots();
 void MakeSoundPart(SoundPart part);
 bool SoundPartMade(SoundPart part);
+// Frees a music part's samples, after `audio` has stopped every voice reading them; it is made
+// again when next asked for. The clips keep their addresses. The short sounds and the engine's
+// are small and heard everywhere: they stay.
+void ReleaseSoundPart(SoundPart part, eng::AudioSystem& audio);
 // Back to nothing made, for tests that watch a process's first preparation.
 void ForgetMadeSounds();
 // One preparation job per part not made yet.
 void AddSoundJobs(std::initializer_list<SoundPart> parts, std::vector<std::function<void()>>& jobs);
+// One job per made part of these, releasing it (ReleaseSoundPart) through the engine's audio.
+void AddSoundReleases(std::initializer_list<SoundPart> parts, std::vector<std::function<void()>>& jobs);
 // A fresh, whole set (for benchmarks).
 SoundClips BuildSoundClips();
 

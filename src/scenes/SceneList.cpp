@@ -34,10 +34,12 @@ void PrepareBoot(Jobs& jobs) { content::AddSoundJobs({SoundPart::Interface}, job
 
 // The garage and the runs make their meshes and music as jobs, so a background load (the
 // loading screen) shows its progress over real work; a plain load runs them at once. A run
-// makes only what it plays; the garage, which a player leaves for a run, makes the run's
-// sounds as well, so that leaving it for a run waits for nothing the garage could have made.
+// makes only what it plays; the garage, which a player leaves for a run, makes the run's cars,
+// engine and effects as well, so that a run waits for nothing but its music. Each lets the
+// other's music go first: two loops are megabytes, and a loading screen makes them again in a
+// few tens of milliseconds.
 void PrepareRunParts(Jobs& jobs) {
-    content::AddSoundJobs({SoundPart::Interface, SoundPart::Driving, SoundPart::RunMusic0, SoundPart::RunMusic1}, jobs);
+    content::AddSoundJobs({SoundPart::Interface, SoundPart::Driving}, jobs);
     Once(gCarsMade, jobs, [] { content::Cars(); });
     Once(gEffectsMade, jobs, [] {
         content::TyreSmoke();
@@ -46,12 +48,17 @@ void PrepareRunParts(Jobs& jobs) {
 }
 
 void PrepareGarage(Jobs& jobs) {
+    content::AddSoundReleases({SoundPart::RunMusic0, SoundPart::RunMusic1}, jobs);
     content::AddSoundJobs({SoundPart::Interface, SoundPart::GarageMusic0, SoundPart::GarageMusic1}, jobs);
     Once(gGarageMade, jobs, [] { content::Garage(); });
     PrepareRunParts(jobs);
 }
 
-void PrepareRun(Jobs& jobs) { PrepareRunParts(jobs); }
+void PrepareRun(Jobs& jobs) {
+    content::AddSoundReleases({SoundPart::GarageMusic0, SoundPart::GarageMusic1}, jobs);
+    content::AddSoundJobs({SoundPart::RunMusic0, SoundPart::RunMusic1}, jobs);
+    PrepareRunParts(jobs);
+}
 
 }  // namespace
 

@@ -87,6 +87,9 @@ public:
     virtual float Position(int voice) const = 0;
     virtual void PauseAll(bool paused) = 0;
     virtual void Advance(float realSeconds) = 0;  // once per frame, real time
+    // Once this returns no voice reads the clip's samples, and nothing the device made from them
+    // is kept: the clip may then be freed or made again.
+    virtual void Forget(const AudioClip& /*clip*/) {}
 };
 
 // Keeps time only: a voice plays for its clip's length of real time, a looping one forever.
@@ -142,6 +145,9 @@ public:
     // Paused while a full-screen advert shows: every voice keeps its place until resumed.
     void PauseAll(bool paused);
     bool paused() const { return paused_; }
+
+    // Before a clip's samples are freed: every source playing it stops, and the device lets it go.
+    void Forget(const AudioClip& clip);
 
     // Sources currently playing (for the scene dump and tests).
     int playingCount() const;

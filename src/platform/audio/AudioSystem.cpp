@@ -45,6 +45,12 @@ void AudioSystem::StopVoice(AudioSource& s) {
     s.voice_ = -1;
 }
 
+void AudioSystem::Forget(const AudioClip& clip) {
+    for (AudioSource* s : sources_)
+        if (s->clip == &clip) StopVoice(*s);
+    backend_->Forget(clip);
+}
+
 void AudioSystem::EndFrame() {
     for (AudioSource* s : sources_) {
         if (s->voice_ < 0) continue;

@@ -245,6 +245,13 @@ private:
         while (pitched_.size() < voices_.size()) pitched_.push_back(std::make_unique<PitchedVoice>());
     }
 
+    void Forget(const AudioClip& clip) override {
+        auto it = chunks_.find(&clip);
+        if (it == chunks_.end()) return;
+        Drop(it->second);
+        chunks_.erase(it);
+    }
+
     static int ToMixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME)); }
 
     int ChannelOf(int voice) const {
@@ -254,21 +261,27 @@ private:
         return -1;
     }
 
+    // Halts every channel playing the chunk, then frees it. Halting takes the device's lock, so
+    // once this returns the mixer thread reads none of its samples.
+    void Drop(Converted& c) {
+        if (!c.chunk) return;
+        for (std::size_t i = 0; i < voices_.size(); ++i)
+            if (Mix_GetChunk(static_cast<int>(i)) == c.chunk) {
+                Mix_HaltChannel(static_cast<int>(i));
+                voices_[i].id = 0;
+                voices_[i].source = nullptr;
+            }
+        Mix_FreeChunk(c.chunk);
+        c.chunk = nullptr;
+    }
+
     Mix_Chunk* ChunkFor(const AudioClip& clip, Converted** made) {
         if (clip.samples.empty() || clip.channels <= 0 || clip.sampleRate <= 0) return nullptr;
         Converted& c = chunks_[&clip];
         *made = &c;
         if (c.chunk && c.source == clip.samples.data() && c.sourceSize == clip.samples.size()) return c.chunk;
-        if (c.chunk) {
-            // The clip changed under the same address: no channel may still read the old data.
-            for (std::size_t i = 0; i < voices_.size(); ++i)
-                if (Mix_GetChunk(static_cast<int>(i)) == c.chunk) {
-                    Mix_HaltChannel(static_cast<int>(i));
-                    voices_[i].id = 0;
-                }
-            Mix_FreeChunk(c.chunk);
-            c.chunk = nullptr;
-        }
+        // The clip changed under the same address: no channel may still read the old data.
+        Drop(c);
         c.owned.clear();
         c.owned.shrink_to_fit();
         if (clip.sampleRate == rate_ && clip.channels == outChannels_ &&

@@ -80,6 +80,31 @@ TEST_F(SdlMixer, ManyVoicesAtOnceAllPlayAndAnEmptyClipDoesNot) {
     EXPECT_EQ(mixer->Start(empty, 1.f, false), -1);
 }
 
+// The device plays a clip of its own rate where it lies: after Forget the samples can go (under
+// the address sanitiser, a voice still reading them fails here) and the clip play again.
+TEST_F(SdlMixer, AForgottenClipStopsItsVoicesOnlyAndCanBeFreedAndPlayedAgain) {
+    eng::AudioClip music = Tone(1.f, 44100), other = Tone(1.f, 44100);
+    const int plain = mixer->Start(music, 1.f, true);
+    const int pitched = mixer->Start(music, 1.f, true);
+    mixer->SetPitch(pitched, 1.5f);
+    const int kept = mixer->Start(other, 1.f, true);
+    Wait(0.05f);
+    mixer->Forget(music);
+    EXPECT_FALSE(mixer->IsPlaying(plain));
+    EXPECT_FALSE(mixer->IsPlaying(pitched));
+    EXPECT_TRUE(mixer->IsPlaying(kept));
+    std::vector<float>().swap(music.samples);
+    Wait(0.1f);
+    music = Tone(0.5f, 44100);
+    const int again = mixer->Start(music, 1.f, false);
+    EXPECT_TRUE(mixer->IsPlaying(again));
+    mixer->Forget(other);
+    EXPECT_FALSE(mixer->IsPlaying(kept));
+    mixer->Forget(other);  // twice, or never played: nothing to do
+    Wait(0.1f);
+    EXPECT_TRUE(mixer->IsPlaying(again));
+}
+
 TEST_F(SdlMixer, EndingALoopLetsThePassFinish) {
     eng::AudioClip loop = Tone(0.2f);
     int v = mixer->Start(loop, 1.f, true);
