@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/render/Render.h"
 #include "platform/render/SolidTexels.h"
@@ -59,9 +60,15 @@ GLuint PictureTextures::GetSized(const Picture& pic, int width, int height) {
     if (e.texture && e.paintedWidth > 0 && near(e.paintedWidth, width) && near(e.paintedHeight, height))
         return e.texture;
     // One full-screen picture at a time: another one not drawn this frame (the last screen's
-    // background) is given back before this one is painted, not left for the idle sweep.
+    // background) is given back before this one is painted, not left for the idle sweep. One of
+    // the same size hands over its texture instead: the driver keeps a deleted texture's pixels
+    // while its last draw still names it, so a new texture would sit beside them for a while,
+    // where painting into the old one reuses its storage.
     for (auto& [other, o] : textures_)
-        if (&o != &e && o.texture && o.paintedWidth > 0 && o.drawnAt != frame_) Release(o);
+        if (&o != &e && o.texture && o.paintedWidth > 0 && o.drawnAt != frame_) {
+            if (!e.texture && o.paintedWidth == width && o.paintedHeight == height) std::swap(e.texture, o.texture);
+            Release(o);
+        }
     // Painted and sent a band of rows at a time, through a buffer that goes once the texture has
     // the last band: a full-screen picture is megabytes, the driver keeps its own copy, and a
     // whole one held beside it would add to the moment of a scene change, when memory peaks.
