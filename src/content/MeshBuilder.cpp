@@ -83,6 +83,12 @@ void MeshBuilder::Finish() {
     // Every face was turned away from its `inside` point, and the builder makes only solids seen
     // from outside (an open bottom stands on the ground, a marking lies face up).
     mesh_.solid = true;
+    // Built a face at a time, the arrays grew by doubling: up to half of each is slack, and the
+    // garage keeps every car's mesh for as long as the process lives.
+    mesh_.positions.shrink_to_fit();
+    mesh_.normals.shrink_to_fit();
+    mesh_.colors.shrink_to_fit();
+    mesh_.indices.shrink_to_fit();
     mesh_.RecomputeBounds();
     ++mesh_.version;
 }

@@ -25,7 +25,7 @@ public:
     void CylinderX(eng::Vec3 center, float radius, float halfWidth, int segments, eng::Color rim,
                    eng::Color cap);
 
-    // Bounds and version; call once when done.
+    // Bounds and version, and the arrays cut to size; call once when done.
     void Finish();
 
 private:
