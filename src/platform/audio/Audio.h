@@ -75,7 +75,7 @@ public:
     virtual ~MixerBackend() = default;
     virtual const char* name() const = 0;
     // Voice id, -1 if none. A device may play the clip's samples where they are: a clip must
-    // outlive the voices that play it (the game's clips live as long as the process).
+    // outlive the voices that play it, or be forgotten (Forget) before its samples go.
     virtual int Start(const AudioClip& clip, float volume, bool loop) = 0;
     virtual void Stop(int voice) = 0;
     virtual void SetVolume(int voice, float volume) = 0;
