@@ -40,7 +40,9 @@ void LoadingScreenManager::LoadScene(int levelNum) {
     scenes.LoadScene(scene_index::kLoading);
 }
 
-void LoadingScreenManager::Start() {
+// Chosen on waking, not in Start: a scene is drawn once in the frame it is built, before its
+// Starts run, and that frame must already show the picture and colour the screen keeps.
+void LoadingScreenManager::Awake() {
     const eng::Color* colours[kColours] = {&C1, &C2, &C3};
     colourIndex_ = eng::Random::Range(0, kColours);
     if (ProgressImg) ProgressImg->color = *colours[colourIndex_];

@@ -39,7 +39,7 @@ public:
     // The one way to change between garage and runs: ends in scene index levelNum + 1.
     static void LoadScene(int levelNum);
 
-    void Start() override;
+    void Awake() override;
     void Update() override;
     void Inspect(eng::Inspector& out) const override;
     void CheckWiring(eng::Wiring& w) const override {

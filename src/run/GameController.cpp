@@ -44,6 +44,14 @@ SoundManager* Sound() { return comunication::InfoControl ? comunication::InfoCon
 
 }  // namespace
 
+void GameController::Awake() {
+    // The run's first frame is drawn before Start: the fader already covers it with the picture
+    // the loading screen showed, or the road would show for a frame before the fade began.
+    const comunication* p = Profile();
+    const int id = p ? p->loadingID : 0;
+    if (fader && id >= 0 && id < static_cast<int>(lbgs.size())) fader->sprite = lbgs[id];
+}
+
 void GameController::OnEnable() {
     eng::Time::timeScale = 0.f;
     eng::Log::Info(">>>>TimeMust Be Zero<<<<<<:" + numtext::Num(eng::Time::timeScale));

@@ -178,6 +178,7 @@ public:
     // Out of a watch, back to the garage.
     void Btn_LeaveWatch();
 
+    void Awake() override;
     void OnEnable() override;
     void Start() override;
     void Update() override;

@@ -561,10 +561,10 @@ void BuildRunPanels(eng::World& w, GameController& gc) {
     // whose buttons sit mid-screen, notices wait.
     ui::NoticeSlot(w, gc.gamePlay_Panel, 280.f, {900.f, 360.f}, eng::Vec3(262.f, 500.f, 150.f));
 
-    // The fader covers everything; the run fades in from the loading picture.
+    // The fader covers everything; the run fades in from the loading picture. It shows from the
+    // run's first frame, which is drawn before the controller's Start begins the fade.
     const content::Pictures& art = content::Art();
     eng::Image* fader = ui::Picture(w, canvas, "Fader", Rect::Fill(), &art.loading[0]);
-    fader->object()->SetActive(false);
     gc.fader = fader;
     for (const eng::Picture& p : art.loading) gc.lbgs.push_back(&p);
 

@@ -192,8 +192,9 @@ TEST_F(LoadingScreenTest, ColoursAndBackgroundsAllComeUpAndTheProfileKeepsTheOne
     std::set<int> colours, backgrounds;
     for (int i = 0; i < 60; ++i) {
         Random::Seed(1000 + static_cast<std::uint64_t>(i));
+        // Looked at before any frame: a scene is drawn once in the frame it is built, before its
+        // Starts, so the picture and colour it keeps must be there from the build.
         engine->scenes().LoadImmediately(2);
-        Frames(1);
         LoadingScreenManager* m = manager();
         ASSERT_NE(m, nullptr);
         ASSERT_GE(profile->loadingID, 0);

@@ -154,6 +154,13 @@ TEST_F(BootFlowTest, ARunGoesBackToTheGarageAndOnToTheNextRunThroughTheLoadingSc
     Frames(1);
     ASSERT_EQ(active(), 2);
     ASSERT_EQ(FinishLoading(), 3);
+    // The frame that built the run drew it before any Start: the fader already covered the road
+    // with the loading screen's picture.
+    const GameController* built = world().FindObjectOfType<GameController>();
+    ASSERT_NE(built, nullptr);
+    ASSERT_NE(comunication::InfoControl, nullptr);
+    EXPECT_TRUE(built->fader->object()->activeInHierarchy());
+    EXPECT_EQ(built->fader->sprite, built->lbgs[static_cast<std::size_t>(comunication::InfoControl->loadingID)]);
     Frames(1);
     // The run's game screen asked for an interstitial; it covers the game until it is closed.
     EXPECT_TRUE(engine->Get<AdSdk>().overlay().showing);
