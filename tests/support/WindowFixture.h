@@ -34,6 +34,11 @@ protected:
 
     Xvfb x_;
     std::optional<ScopedEnv> display_, wayland_;
+    // The driver's shader cache writes from a thread of its own, and the leak check at exit
+    // trips over that thread now and then ("Tracer caught signal 11", the test itself passed);
+    // on a machine whose cache is still cold every window test writes. These tests are not
+    // about the cache, so their shaders go uncached.
+    ScopedEnv noShaderCache_{"MESA_SHADER_CACHE_DISABLE", "true"};
     std::unique_ptr<eng::sdl::WindowBackend> window_;
 };
 

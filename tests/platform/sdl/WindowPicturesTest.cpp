@@ -67,9 +67,6 @@ protected:
         return o;
     }
 
-    // The driver's shader cache writes from a thread of its own, which the leak check at exit
-    // then trips over now and then; this test is about textures, so its shaders go uncached.
-    testing_support::ScopedEnv noShaderCache_{"MESA_SHADER_CACHE_DISABLE", "true"};
     eng::Picture backdrop_, icon_;
     eng::SceneObject* background_ = nullptr;
     eng::SceneObject* badge_ = nullptr;
