@@ -44,9 +44,11 @@ SoundManager* Sound() { return comunication::InfoControl ? comunication::InfoCon
 
 }  // namespace
 
-void GameController::Awake() {
-    // The run's first frame is drawn before Start: the fader already covers it with the picture
-    // the loading screen showed, or the road would show for a frame before the fade began.
+// The run's first frame is drawn before Start: the fader already covers it with the picture
+// the loading screen showed, or the road would show for a frame before the fade began.
+void GameController::Awake() { ShowLoadingPicture(); }
+
+void GameController::ShowLoadingPicture() {
     const comunication* p = Profile();
     const int id = p ? p->loadingID : 0;
     if (fader && id >= 0 && id < static_cast<int>(lbgs.size())) fader->sprite = lbgs[id];
@@ -155,9 +157,8 @@ void GameController::Start() {
     // Run music, the fade-in from the loading screen's picture, and the wind effect.
     if (SoundManager* s = Sound()) s->PlayMusic(false);
     fBr = 1.f;
+    ShowLoadingPicture();
     if (fader) {
-        const int id = p ? p->loadingID : 0;
-        if (id >= 0 && id < static_cast<int>(lbgs.size())) fader->sprite = lbgs[id];
         fader->object()->SetActive(true);
         fader->color = eng::Color::HSV(0.f, 0.f, fBr);
     }

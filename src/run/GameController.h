@@ -222,6 +222,8 @@ private:
     // Sets a label the scene may have left out.
     static void SetText(eng::Text* label, std::string_view text);
     static comunication* Profile() { return comunication::InfoControl; }
+    // The fader shows the picture the loading screen chose (profile's loadingID).
+    void ShowLoadingPicture();
     void LoadMyCar(int carCatagory, int carIndex);
     void ActivateSteadyBar(float sTime);
     void UsePowerUp(int id);

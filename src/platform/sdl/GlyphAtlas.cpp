@@ -240,9 +240,7 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(char32_t cp, bool bold, int tier) {
         if (!g.present && cp >= 32) Render(cp, bold, tier, g);
         return g.present ? g : missing_;
     }
-    auto it = others_.find(OtherKey(cp, b, tier));
-    if (it == others_.end()) it = others_.emplace(OtherKey(cp, b, tier), Glyph{}).first;
-    Glyph& g = it->second;
+    Glyph& g = others_.try_emplace(OtherKey(cp, b, tier)).first->second;
     if (!g.present) {
         Render(cp, bold, tier, g);
         if (!g.present) RenderBuiltIn(U'?', tier, g);
