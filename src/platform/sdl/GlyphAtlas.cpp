@@ -230,6 +230,15 @@ void GlyphAtlas::MakeAhead(int count) {
         const int k = aheadAt_ - kAscii;
         Get(aheadOthers_[static_cast<std::size_t>(k / (kTiers * 2))], k % 2 == 1, k / 2 % kTiers);
     }
+    if (aheadAt_ >= kAscii + others && !fontCachesDropped_) {
+        // The font library keeps a copy of every glyph it renders, about a megabyte for the
+        // large tier, which the atlas now holds itself. Setting a font's size again empties its
+        // cache; a glyph rendered later caches only itself.
+        for (int t = 0; t < kTiers; ++t)
+            for (TTF_Font* f : fonts_[t])
+                if (f) TTF_SetFontSize(f, kTierSize[t]);
+        fontCachesDropped_ = true;
+    }
 }
 
 const GlyphAtlas::Glyph& GlyphAtlas::Get(char32_t cp, bool bold, int tier) {

@@ -66,6 +66,7 @@ private:
     int penX_ = 1, penY_ = 1, rowHeight_ = 0;
     bool full_ = false;
     int aheadAt_ = 0;  // where MakeAhead goes on: tier, weight and character in one count
+    bool fontCachesDropped_ = false;
     std::vector<char32_t> aheadOthers_;
     int uploads_ = 0;
     float ascent_[kTiers] = {}, lineHeight_[kTiers] = {};
