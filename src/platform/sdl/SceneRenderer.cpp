@@ -130,14 +130,16 @@ bool SceneRenderer::Init(GlslTarget target) {
     gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(DynVertex), reinterpret_cast<void*>(24));
     gl::BindVertexArray(0);
     dyn_.reserve(dynCapacity_);
-    visible_.reserve(4096);
+    visible_.reserve(1024);  // a run shows a few hundred meshes
 
     for (int part = 0; part < 2; ++part) {
         gl::GenVertexArrays(1, &worldVao_[part]);
         gl::GenBuffers(1, &worldVbo_[part]);
         gl::BindVertexArray(worldVao_[part]);
         gl::BindBuffer(GL_ARRAY_BUFFER, worldVbo_[part]);
-        worldCapacity_[part] = 32768;
+        // Room for a run's busiest stretch at the top level (about 9,000 vertices near and
+        // 17,000 in the rest) and a little more; a bigger world grows a buffer once.
+        worldCapacity_[part] = part == 0 ? 12288 : 24576;
         gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(worldCapacity_[part] * sizeof(WorldVertex)), nullptr,
                        GL_DYNAMIC_DRAW);
         gl::EnableVertexAttribArray(0);
@@ -151,9 +153,8 @@ bool SceneRenderer::Init(GlslTarget target) {
                                 reinterpret_cast<void*>(28));
     }
     gl::BindVertexArray(0);
-    // One part at a time passes through it, so it needs what one part's buffer holds (a run's
-    // far part is some 16,000 vertices at the top level); a bigger world grows it once.
-    world_.reserve(32768);
+    // One part at a time passes through it, so it needs what the larger part's buffer holds.
+    world_.reserve(worldCapacity_[1]);
     return true;
 }
 

@@ -56,7 +56,9 @@ bool UiBatch::Init(GlslTarget target) {
     gl::GenBuffers(1, &vbo_);
     gl::BindVertexArray(vao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
-    capacity_ = 16384;
+    // A busy screen is a few thousand vertices (the results card about 1,200, a page of text
+    // more); a busier one grows the buffer and its runs once.
+    capacity_ = 4096;
     gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Vert)), nullptr, GL_DYNAMIC_DRAW);
     gl::EnableVertexAttribArray(0);
     gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vert), reinterpret_cast<void*>(0));
@@ -69,7 +71,7 @@ bool UiBatch::Init(GlslTarget target) {
     gl::BindVertexArray(0);
     verts_.reserve(capacity_);
     runs_.resize(32);
-    for (Run& r : runs_) r.verts.reserve(1024);
+    for (Run& r : runs_) r.verts.reserve(256);
     runs_.reserve(256);
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
