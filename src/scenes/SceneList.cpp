@@ -5,6 +5,7 @@
 #include "content/GarageArt.h"
 #include "content/SoundClips.h"
 #include "boot/SceneIndex.h"
+#include "platform/random/Random.h"
 #include "scenes/BootScene.h"
 #include "scenes/GarageScene.h"
 #include "scenes/LoadingScene.h"
@@ -36,8 +37,8 @@ void PrepareBoot(Jobs& jobs) { content::AddSoundJobs({SoundPart::Interface}, job
 // loading screen) shows its progress over real work; a plain load runs them at once. A run
 // makes only what it plays; the garage, which a player leaves for a run, makes the run's cars,
 // engine and effects as well, so that a run waits for nothing but its music. Each lets the
-// other's music go first: two loops are megabytes, and a loading screen makes them again in a
-// few tens of milliseconds.
+// other's music go first: a loop is a couple of megabytes, and a loading screen makes it again
+// in a few tens of milliseconds.
 void PrepareRunParts(Jobs& jobs) {
     content::AddSoundJobs({SoundPart::Interface, SoundPart::Driving}, jobs);
     Once(gCarsMade, jobs, [] { content::Cars(); });
@@ -47,16 +48,25 @@ void PrepareRunParts(Jobs& jobs) {
     });
 }
 
+// A visit plays one of its place's two tunes (the sound manager plays the one made), so the
+// tune is picked here and only it is made; the other goes if an earlier visit made it.
+void PrepareTune(SoundPart first, SoundPart second, Jobs& jobs) {
+    const bool playSecond = eng::Random::Range(0, 2) == 1;
+    content::AddSoundReleases({playSecond ? first : second}, jobs);
+    content::AddSoundJobs({playSecond ? second : first}, jobs);
+}
+
 void PrepareGarage(Jobs& jobs) {
     content::AddSoundReleases({SoundPart::RunMusic0, SoundPart::RunMusic1}, jobs);
-    content::AddSoundJobs({SoundPart::Interface, SoundPart::GarageMusic0, SoundPart::GarageMusic1}, jobs);
+    content::AddSoundJobs({SoundPart::Interface}, jobs);
+    PrepareTune(SoundPart::GarageMusic0, SoundPart::GarageMusic1, jobs);
     Once(gGarageMade, jobs, [] { content::Garage(); });
     PrepareRunParts(jobs);
 }
 
 void PrepareRun(Jobs& jobs) {
     content::AddSoundReleases({SoundPart::GarageMusic0, SoundPart::GarageMusic1}, jobs);
-    content::AddSoundJobs({SoundPart::RunMusic0, SoundPart::RunMusic1}, jobs);
+    PrepareTune(SoundPart::RunMusic0, SoundPart::RunMusic1, jobs);
     PrepareRunParts(jobs);
 }
 

@@ -1,17 +1,20 @@
 // The game's scenes make their sounds and meshes as preparation jobs: the boot scene shows its
 // first frame with only the short interface sounds made, a background load of the garage counts
 // its music and meshes (and the run's cars and engine, made ahead for the run a player leaves it
-// for) as progress, a run started alone never makes the garage's music, and each of the two lets
-// the other's music go.
+// for) as progress, a run started alone never makes the garage's music, each visit makes the one
+// tune it plays, and each of the two lets the other's music go.
 // Each test starts from a process that has made nothing yet, whatever ran before it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
+#include <vector>
 
 #include "audio/SoundManager.h"
 #include "boot/SceneIndex.h"
 #include "content/SoundClips.h"
 #include "platform/core/Engine.h"
+#include "platform/random/Random.h"
 #include "scenes/SceneList.h"
 #include "support/EngineFixture.h"
 
@@ -51,12 +54,12 @@ TEST_F(ScenePreparation, ABackgroundLoadOfTheGarageCountsItsMusicAndMeshesAsProg
         Frames(1);
         seen.insert(load->progress());
     }
-    // Two music loops, the driving sounds and three sets of meshes: a step each.
-    EXPECT_GE(seen.size(), 6u);
+    // A music loop, the driving sounds and three sets of meshes: a step each.
+    EXPECT_GE(seen.size(), 5u);
     EXPECT_FLOAT_EQ(load->progress(), 0.9f);
     EXPECT_FALSE(load->isDone());
-    EXPECT_TRUE(SoundPartMade(SoundPart::GarageMusic0));
-    EXPECT_TRUE(SoundPartMade(SoundPart::GarageMusic1));
+    EXPECT_NE(SoundPartMade(SoundPart::GarageMusic0), SoundPartMade(SoundPart::GarageMusic1))
+        << "one of the garage's two tunes, the one this visit plays";
     EXPECT_TRUE(SoundPartMade(SoundPart::Driving));
     EXPECT_FALSE(SoundPartMade(SoundPart::RunMusic0)) << "the run makes its own music";
     load->allowSceneActivation = true;
@@ -68,8 +71,9 @@ TEST_F(ScenePreparation, ABackgroundLoadOfTheGarageCountsItsMusicAndMeshesAsProg
 TEST_F(ScenePreparation, ARunStartedAloneMakesItsOwnSoundsAndNotTheGarages) {
     engine->scenes().LoadImmediately(scene_index::kFirstRun);
     Frames(1);
-    for (SoundPart part : {SoundPart::Interface, SoundPart::Driving, SoundPart::RunMusic0, SoundPart::RunMusic1})
+    for (SoundPart part : {SoundPart::Interface, SoundPart::Driving})
         EXPECT_TRUE(SoundPartMade(part)) << static_cast<int>(part);
+    EXPECT_NE(SoundPartMade(SoundPart::RunMusic0), SoundPartMade(SoundPart::RunMusic1));
     EXPECT_FALSE(SoundPartMade(SoundPart::GarageMusic0));
     EXPECT_FALSE(content::SoundSlots().engine.samples.empty());
     // A second run has nothing left to wait for.
@@ -78,38 +82,59 @@ TEST_F(ScenePreparation, ARunStartedAloneMakesItsOwnSoundsAndNotTheGarages) {
     EXPECT_TRUE(again->isDone());
 }
 
-TEST_F(ScenePreparation, GoingBetweenTheGarageAndARunLetsTheOtherOnesMusicGoAndMakesItAgainOnTheWayBack) {
+TEST_F(ScenePreparation, EachVisitMakesTheTuneItPlaysAndLetsTheOtherPlacesMusicGo) {
     const content::SoundClips& clips = content::SoundSlots();
+    const SoundManager* sound = nullptr;
+    // The tune a visit plays, after checking it is the only one of its place made.
+    auto playing = [&](const std::array<eng::AudioClip, 2>& tunes) -> const eng::AudioClip* {
+        sound = engine->world().FindObjectOfType<SoundManager>();
+        if (!sound || !sound->musicAudio || !sound->musicAudio->isPlaying()) return nullptr;
+        const eng::AudioClip* tune = sound->musicAudio->clip;
+        EXPECT_TRUE(tune == &tunes[0] || tune == &tunes[1]);
+        EXPECT_FALSE(tune->samples.empty()) << "it plays what was made";
+        const eng::AudioClip& other = tune == &tunes[0] ? tunes[1] : tunes[0];
+        EXPECT_TRUE(other.samples.empty()) << "the tune it does not play is not made";
+        return tune;
+    };
+    eng::Random::Seed(11);  // the visits' picks are the same in every run of this test
     engine->scenes().LoadImmediately(scene_index::kGarage);
     Frames(1);
-    ASSERT_FALSE(clips.garageMusic[0].samples.empty());
-    const std::vector<float> garageTune = clips.garageMusic[0].samples;
-    // The garage plays one of its loops; a plain load prepares while it still plays.
-    const SoundManager* sound = engine->world().FindObjectOfType<SoundManager>();
-    ASSERT_NE(sound, nullptr);
-    ASSERT_NE(sound->musicAudio, nullptr);
-    ASSERT_TRUE(sound->musicAudio->isPlaying()) << "the garage's music is on";
-    const eng::AudioClip* tune = sound->musicAudio->clip;
-    ASSERT_TRUE(tune == &clips.garageMusic[0] || tune == &clips.garageMusic[1]);
+    const eng::AudioClip* garageTune = playing(clips.garageMusic);
+    ASSERT_NE(garageTune, nullptr) << "the garage's music is on";
+    const std::vector<float> garageSamples = garageTune->samples;
 
+    // A plain load prepares while the garage's tune still plays.
     engine->scenes().LoadScene(scene_index::kFirstRun);
     Frames(2);
     ASSERT_EQ(engine->scenes().activeSceneIndex(), scene_index::kFirstRun);
     for (SoundPart gone : {SoundPart::GarageMusic0, SoundPart::GarageMusic1})
         EXPECT_FALSE(SoundPartMade(gone)) << static_cast<int>(gone);
-    EXPECT_TRUE(clips.garageMusic[0].samples.empty());
-    EXPECT_EQ(clips.garageMusic[0].samples.capacity(), 0u) << "the memory itself is given back";
-    EXPECT_FALSE(clips.runMusic[0].samples.empty());
+    EXPECT_TRUE(garageTune->samples.empty());
+    EXPECT_EQ(garageTune->samples.capacity(), 0u) << "the memory itself is given back";
+    EXPECT_NE(playing(clips.runMusic), nullptr) << "the run's music is on";
     EXPECT_FALSE(clips.engine.samples.empty()) << "the short sounds and the engine stay";
     EXPECT_FALSE(clips.click.samples.empty());
 
-    // Back in the garage through the loading screen: the same tune again, the run's music gone.
-    eng::AsyncLoad* back = engine->scenes().LoadSceneAsync(scene_index::kGarage);
-    for (int i = 0; i < 120 && !back->isDone(); ++i) Frames(1);
-    ASSERT_TRUE(back->isDone());
-    EXPECT_EQ(clips.garageMusic[0].samples, garageTune);
-    EXPECT_TRUE(clips.runMusic[0].samples.empty());
-    EXPECT_TRUE(clips.runMusic[1].samples.empty());
+    // Back in the garage, and out and back a few times: whichever tune a visit picks plays, made
+    // afresh to the same samples, and the run's music is gone. Both tunes come up.
+    std::set<const eng::AudioClip*> tunes;
+    for (int visit = 0; visit < 8; ++visit) {
+        eng::AsyncLoad* back = engine->scenes().LoadSceneAsync(scene_index::kGarage);
+        for (int i = 0; i < 120 && !back->isDone(); ++i) Frames(1);
+        ASSERT_TRUE(back->isDone());
+        Frames(1);
+        const eng::AudioClip* tune = playing(clips.garageMusic);
+        ASSERT_NE(tune, nullptr) << "visit " << visit;
+        if (tune == garageTune) {
+            EXPECT_EQ(tune->samples, garageSamples);
+        }
+        tunes.insert(tune);
+        EXPECT_TRUE(clips.runMusic[0].samples.empty());
+        EXPECT_TRUE(clips.runMusic[1].samples.empty());
+        engine->scenes().LoadScene(scene_index::kFirstRun);
+        Frames(2);
+    }
+    EXPECT_EQ(tunes.size(), 2u) << "eight visits pick each tune at times";
 }
 
 }  // namespace
