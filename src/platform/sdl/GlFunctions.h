@@ -9,6 +9,7 @@
     X(PFNGLGETINTEGERVPROC, GetIntegerv)                                                 \
     X(PFNGLGETERRORPROC, GetError)                                                       \
     X(PFNGLFLUSHPROC, Flush)                                                             \
+    X(PFNGLFINISHPROC, Finish)                                                           \
     X(PFNGLVIEWPORTPROC, Viewport)                                                       \
     X(PFNGLSCISSORPROC, Scissor)                                                         \
     X(PFNGLCLEARCOLORPROC, ClearColor)                                                   \

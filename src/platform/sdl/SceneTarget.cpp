@@ -80,7 +80,13 @@ void SceneTarget::Release() {
 }
 
 bool SceneTarget::Make(int w, int h, int samples) {
+    const bool remade = fbo_ != 0;
     Release();
+    // The driver keeps a deleted frame's storage while frames already handed to it still draw
+    // into it, so the new one would sit beside it for a while: every step of the dynamic
+    // resolution would hold both, megabytes, at once. Steps are seconds apart; waiting here for
+    // the queued frames lets the old storage go first.
+    if (remade) gl::Finish();
     width_ = w;
     height_ = h;
     samples_ = samples;
