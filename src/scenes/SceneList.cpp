@@ -49,11 +49,11 @@ void PrepareRunParts(Jobs& jobs) {
 }
 
 // A visit plays one of its place's two tunes (the sound manager plays the one made), so the
-// tune is picked here and only it is made; the other goes if an earlier visit made it.
+// tune is picked here and only it is made. A place come back to straight away (another run from
+// the results) keeps the tune it has, and waits for nothing.
 void PrepareTune(SoundPart first, SoundPart second, Jobs& jobs) {
-    const bool playSecond = eng::Random::Range(0, 2) == 1;
-    content::AddSoundReleases({playSecond ? first : second}, jobs);
-    content::AddSoundJobs({playSecond ? second : first}, jobs);
+    if (content::SoundPartMade(first) || content::SoundPartMade(second)) return;
+    content::AddSoundJobs({eng::Random::Range(0, 2) == 1 ? second : first}, jobs);
 }
 
 void PrepareGarage(Jobs& jobs) {
