@@ -59,12 +59,13 @@ void SoundManager::PlayMusic(bool isMainMenu) {
     const std::vector<const eng::AudioClip*>& tracks = isMainMenu ? mainMenuClips : gamePlayClips;
     if (tracks.empty() || !musicAudio) return;  // a scene set-up fault; nothing to play
     // A scene's preparation makes only the tune it picked for this visit; with every tune made
-    // (or none) the pick is made here.
+    // (or none) the pick is made here. The draw is made either way: a recorded run replays the
+    // game's random sequence from its seed, and must find it as it always was.
+    const int drawn = eng::Random::Range(0, static_cast<int>(tracks.size()));
     std::size_t made = 0, firstMade = 0;
     for (std::size_t t = tracks.size(); t-- > 0;)
         if (tracks[t] && !tracks[t]->samples.empty()) ++made, firstMade = t;
-    i = made > 0 && made < tracks.size() ? static_cast<int>(firstMade)
-                                         : eng::Random::Range(0, static_cast<int>(tracks.size()));
+    i = made > 0 && made < tracks.size() ? static_cast<int>(firstMade) : drawn;
     musicAudio->clip = tracks[i];
     musicAudio->volume = comunication::LiveMasterVolume() * kMusicShare;
     musicAudio->Play();

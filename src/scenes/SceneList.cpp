@@ -49,24 +49,29 @@ void PrepareRunParts(Jobs& jobs) {
 }
 
 // A visit plays one of its place's two tunes (the sound manager plays the one made), so the
-// tune is picked here and only it is made. A place come back to straight away (another run from
-// the results) keeps the tune it has, and waits for nothing.
-void PrepareTune(SoundPart first, SoundPart second, Jobs& jobs) {
+// tune is picked here and only it is made. A place's visits take turns with its tunes, from one
+// picked when the process starts; not from the game's random sequence, which a run replays
+// from its seed and which must not depend on what an earlier visit left made. A place come back
+// to straight away (another run from the results) keeps the tune it has, and waits for nothing.
+unsigned gGarageTurn = 0, gRunTurn = 0;
+
+void PrepareTune(SoundPart first, SoundPart second, unsigned& turn, Jobs& jobs) {
+    static const unsigned kFirstTurn = static_cast<unsigned>(eng::Random::EntropySeed() & 1u);
     if (content::SoundPartMade(first) || content::SoundPartMade(second)) return;
-    content::AddSoundJobs({eng::Random::Range(0, 2) == 1 ? second : first}, jobs);
+    content::AddSoundJobs({(kFirstTurn + turn++) % 2 == 1 ? second : first}, jobs);
 }
 
 void PrepareGarage(Jobs& jobs) {
     content::AddSoundReleases({SoundPart::RunMusic0, SoundPart::RunMusic1}, jobs);
     content::AddSoundJobs({SoundPart::Interface}, jobs);
-    PrepareTune(SoundPart::GarageMusic0, SoundPart::GarageMusic1, jobs);
+    PrepareTune(SoundPart::GarageMusic0, SoundPart::GarageMusic1, gGarageTurn, jobs);
     Once(gGarageMade, jobs, [] { content::Garage(); });
     PrepareRunParts(jobs);
 }
 
 void PrepareRun(Jobs& jobs) {
     content::AddSoundReleases({SoundPart::GarageMusic0, SoundPart::GarageMusic1}, jobs);
-    PrepareTune(SoundPart::RunMusic0, SoundPart::RunMusic1, jobs);
+    PrepareTune(SoundPart::RunMusic0, SoundPart::RunMusic1, gRunTurn, jobs);
     PrepareRunParts(jobs);
 }
 

@@ -14,7 +14,6 @@
 #include "boot/SceneIndex.h"
 #include "content/SoundClips.h"
 #include "platform/core/Engine.h"
-#include "platform/random/Random.h"
 #include "scenes/SceneList.h"
 #include "support/EngineFixture.h"
 
@@ -96,7 +95,6 @@ TEST_F(ScenePreparation, EachVisitMakesTheTuneItPlaysAndLetsTheOtherPlacesMusicG
         EXPECT_TRUE(other.samples.empty()) << "the tune it does not play is not made";
         return tune;
     };
-    eng::Random::Seed(11);  // the visits' picks are the same in every run of this test
     engine->scenes().LoadImmediately(scene_index::kGarage);
     Frames(1);
     const eng::AudioClip* garageTune = playing(clips.garageMusic);
@@ -115,10 +113,11 @@ TEST_F(ScenePreparation, EachVisitMakesTheTuneItPlaysAndLetsTheOtherPlacesMusicG
     EXPECT_FALSE(clips.engine.samples.empty()) << "the short sounds and the engine stay";
     EXPECT_FALSE(clips.click.samples.empty());
 
-    // Back in the garage, and out and back a few times: whichever tune a visit picks plays, made
-    // afresh to the same samples, and the run's music is gone. Both tunes come up.
+    // Back in the garage, and out and back a few times: the visits take turns with the tunes,
+    // each made afresh to the same samples, and the run's music is gone.
     std::set<const eng::AudioClip*> tunes;
-    for (int visit = 0; visit < 8; ++visit) {
+    const eng::AudioClip* last = garageTune;
+    for (int visit = 0; visit < 4; ++visit) {
         eng::AsyncLoad* back = engine->scenes().LoadSceneAsync(scene_index::kGarage);
         for (int i = 0; i < 120 && !back->isDone(); ++i) Frames(1);
         ASSERT_TRUE(back->isDone());
@@ -128,13 +127,15 @@ TEST_F(ScenePreparation, EachVisitMakesTheTuneItPlaysAndLetsTheOtherPlacesMusicG
         if (tune == garageTune) {
             EXPECT_EQ(tune->samples, garageSamples);
         }
+        EXPECT_NE(tune, last) << "visit " << visit << " plays the other tune";
+        last = tune;
         tunes.insert(tune);
         EXPECT_TRUE(clips.runMusic[0].samples.empty());
         EXPECT_TRUE(clips.runMusic[1].samples.empty());
         engine->scenes().LoadScene(scene_index::kFirstRun);
         Frames(2);
     }
-    EXPECT_EQ(tunes.size(), 2u) << "eight visits pick each tune at times";
+    EXPECT_EQ(tunes.size(), 2u) << "both tunes come up";
 }
 
 }  // namespace
