@@ -30,9 +30,6 @@ void Once(bool& made, Jobs& jobs, Make make) {
 
 bool gCarsMade = false, gGarageMade = false, gEffectsMade = false;
 
-// The boot scene's gates click: only the short interface sounds are made before its first frame.
-void PrepareBoot(Jobs& jobs) { content::AddSoundJobs({SoundPart::Interface}, jobs); }
-
 // The garage and the runs make their meshes and music as jobs, so a background load (the
 // loading screen) shows its progress over real work; a plain load runs them at once. A run
 // makes only what it plays; the garage, which a player leaves for a run, makes the run's cars,
@@ -86,7 +83,9 @@ std::vector<eng::SceneDef> BuildSceneList() {
     namespace si = scene_index;
     std::vector<eng::SceneDef> list;
     auto name = [](int index) { return std::string(si::kNames[static_cast<std::size_t>(index)]); };
-    list.push_back(eng::SceneDef{name(si::kBoot), BuildBootScene, PrepareBoot});
+    // The boot scene plays no sound (its gates are silent; the garage and the runs play the
+    // game's), so nothing is made before its first frame: the garage makes what it plays.
+    list.push_back(eng::SceneDef{name(si::kBoot), BuildBootScene, nullptr});
     list.push_back(eng::SceneDef{name(si::kGarage),
                                  [](eng::World& w) {
                                      BuildGarageScene(w);

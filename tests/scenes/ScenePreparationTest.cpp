@@ -1,5 +1,5 @@
 // The game's scenes make their sounds and meshes as preparation jobs: the boot scene shows its
-// first frame with only the short interface sounds made, a background load of the garage counts
+// first frame with no sound made (it plays none), a background load of the garage counts
 // its music and meshes (and the run's cars and engine, made ahead for the run a player leaves it
 // for) as progress, a run started alone never makes the garage's music, each visit makes the one
 // tune it plays, and each of the two lets the other's music go.
@@ -30,17 +30,22 @@ protected:
     }
 };
 
-TEST_F(ScenePreparation, TheBootSceneIsUpBeforeAnyMusicIsMade) {
+TEST_F(ScenePreparation, TheBootSceneIsUpBeforeAnySoundIsMadeAndTheGarageMakesWhatItPlays) {
     engine->scenes().LoadImmediately(scene_index::kBoot);
     Frames(1);
     EXPECT_EQ(engine->scenes().activeSceneIndex(), scene_index::kBoot);
-    EXPECT_TRUE(SoundPartMade(SoundPart::Interface));
-    for (SoundPart later : {SoundPart::Driving, SoundPart::GarageMusic0, SoundPart::GarageMusic1, SoundPart::RunMusic0,
-                            SoundPart::RunMusic1})
+    for (SoundPart later : {SoundPart::Interface, SoundPart::Driving, SoundPart::GarageMusic0, SoundPart::GarageMusic1,
+                            SoundPart::RunMusic0, SoundPart::RunMusic1})
         EXPECT_FALSE(SoundPartMade(later)) << static_cast<int>(later);
     // The clips the boot scene wired are the ones made later: same addresses, empty for now.
-    EXPECT_TRUE(content::SoundSlots().garageMusic[0].samples.empty());
-    EXPECT_FALSE(content::SoundSlots().click.samples.empty());
+    const content::SoundClips& clips = content::SoundSlots();
+    EXPECT_TRUE(clips.garageMusic[0].samples.empty());
+    EXPECT_TRUE(clips.click.samples.empty());
+
+    engine->scenes().LoadImmediately(scene_index::kGarage);
+    Frames(1);
+    EXPECT_FALSE(clips.click.samples.empty()) << "the garage's buttons click";
+    EXPECT_FALSE(clips.success.samples.empty());
 }
 
 TEST_F(ScenePreparation, ABackgroundLoadOfTheGarageCountsItsMusicAndMeshesAsProgress) {
