@@ -1,8 +1,9 @@
 #pragma once
 // Every sound of the game, synthesised in code: short interface sounds, the car's engine (with
 // its skid rasp) and skid loops, the timer tick, and two music loops each for the garage and the
-// run. Made in parts, each once per process: a scene's preparation asks for the parts it plays,
-// so the boot scene is on screen before the music is made, and a run never makes the garage's.
+// run. Made in parts: a scene's preparation asks for the parts it plays, so the boot scene is
+// on screen before any sound is made, a visit makes only the tune it plays, and a run never
+// makes the garage's. The short sounds and the engine's are made once per process.
 #include <array>
 #include <cstddef>
 #include <functional>
