@@ -60,7 +60,6 @@ void PrepareTune(SoundPart first, SoundPart second, unsigned& turn, Jobs& jobs) 
 
 void PrepareGarage(Jobs& jobs) {
     content::AddSoundReleases({SoundPart::RunMusic0, SoundPart::RunMusic1}, jobs);
-    content::AddSoundJobs({SoundPart::Interface}, jobs);
     PrepareTune(SoundPart::GarageMusic0, SoundPart::GarageMusic1, gGarageTurn, jobs);
     Once(gGarageMade, jobs, [] { content::Garage(); });
     PrepareRunParts(jobs);
