@@ -1,7 +1,8 @@
 #pragma once
 // A window test's engine beside a private X server: the test skips where there is no Xvfb, and
 // DISPLAY points at the server (with no Wayland) for this test only. A fixture that opens a
-// window keeps it in `window_`; teardown unplugs it from the engine before it closes.
+// window keeps it in `window_` (OpenTestWindow); teardown unplugs it from the engine before it
+// closes.
 //
 // A fixture's own SetUp starts with:
 //     WindowTest::SetUp();
@@ -10,9 +11,11 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/backend/WindowBackend.h"
 #include "support/EngineFixture.h"
+#include "support/GlDriver.h"
 #include "support/ScopedEnv.h"
 #include "support/Xvfb.h"
 
@@ -25,6 +28,25 @@ protected:
         ASSERT_TRUE(x_.ok()) << x_.error();
         display_.emplace("DISPLAY", x_.display().c_str());
         wayland_.emplace("WAYLAND_DISPLAY", nullptr);
+    }
+
+    // A window that draws as fast as the test asks: unpaced, no vsync, no sound device.
+    static eng::sdl::WindowOptions TestWindowOptions() {
+        eng::sdl::WindowOptions w;
+        w.paced = false;
+        w.vsync = false;
+        w.openAudio = false;
+        return w;
+    }
+
+    // Opens `window_` and plugs it into the engine; a window that does not open fails the test.
+    // Call it as ASSERT_NO_FATAL_FAILURE(OpenTestWindow(w)).
+    void OpenTestWindow(const eng::sdl::WindowOptions& w) {
+        std::string why;
+        window_ = eng::sdl::OpenWindow(*engine, w, why);
+        ASSERT_TRUE(window_) << why;
+        PinGlDriver();
+        engine->SetBackend(window_.get());
     }
 
     void TearDown() override {

@@ -15,29 +15,20 @@
 #include "platform/image/Png.h"
 #include "run/GameController.h"
 #include "scenes/SceneList.h"
-#include "support/GlDriver.h"
 #include "support/TempDir.h"
 #include "support/WindowFixture.h"
 
 namespace {
 
-using testing_support::PinGlDriver;
 
 class WindowContext : public testing_support::WindowTest {
 protected:
     // A run scene in a window whose one screenshot is taken `shotAt` seconds in.
     void Open(double shotAt) {
-        eng::sdl::WindowOptions w;
-        w.paced = false;
-        w.vsync = false;
-        w.openAudio = false;
+        eng::sdl::WindowOptions w = TestWindowOptions();
         w.screenshotPath = shot_;
         w.screenshotAt = shotAt;
-        std::string why;
-        window_ = eng::sdl::OpenWindow(*engine, w, why);
-        ASSERT_TRUE(window_) << why;
-        PinGlDriver();
-        engine->SetBackend(window_.get());
+        ASSERT_NO_FATAL_FAILURE(OpenTestWindow(w));
         engine->scenes().SetBuildList(scenes::BuildSceneList());
         engine->scenes().LoadImmediately(3);
     }

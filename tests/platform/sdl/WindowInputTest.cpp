@@ -23,14 +23,12 @@
 #include "platform/ui/UI.h"
 #include "run/GameController.h"
 #include "scenes/SceneList.h"
-#include "support/GlDriver.h"
 #include "support/WindowFixture.h"
 
 namespace {
 
 using eng::Vec2;
 
-using testing_support::PinGlDriver;
 using eng::Vec4;
 
 class WindowInput : public testing_support::WindowTest {
@@ -38,17 +36,10 @@ protected:
     void SetUp() override {
         WindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        eng::sdl::WindowOptions w;
-        w.paced = false;
-        w.vsync = false;
-        w.openAudio = false;
+        eng::sdl::WindowOptions w = TestWindowOptions();
         w.bindings = {{eng::KeyCode::LeftArrow, eng::PadButton::None, "Test.Steer(-1)"},
                       {eng::KeyCode::None, eng::PadButton::RightShoulder, "Test.Steer(-1)"}};
-        std::string why;
-        window_ = eng::sdl::OpenWindow(*engine, w, why);
-        ASSERT_TRUE(window_) << why;
-        PinGlDriver();
-        engine->SetBackend(window_.get());
+        ASSERT_NO_FATAL_FAILURE(OpenTestWindow(w));
 
         eng::SceneObject* canvas = world().CreateObject("canvas");
         canvas->AddComponent<eng::Canvas>()->referenceResolution = Vec2(1280, 720);

@@ -12,7 +12,6 @@
 #include "platform/backend/WindowBackend.h"
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"
-#include "support/GlDriver.h"
 #include "support/WindowFixture.h"
 
 namespace {
@@ -27,17 +26,10 @@ protected:
         cfg.glyphsAhead = "\xC3\x97";
         engine.reset();  // one engine at a time
         engine = std::make_unique<eng::Engine>(cfg);
-        eng::sdl::WindowOptions w;
-        w.paced = false;
-        w.vsync = false;
-        w.openAudio = false;
+        eng::sdl::WindowOptions w = TestWindowOptions();
         w.width = 640;  // small, so the test's few hundred frames are quick
         w.height = 360;
-        std::string why;
-        window_ = eng::sdl::OpenWindow(*engine, w, why);
-        ASSERT_TRUE(window_) << why;
-        testing_support::PinGlDriver();
-        engine->SetBackend(window_.get());
+        ASSERT_NO_FATAL_FAILURE(OpenTestWindow(w));
 
         backdrop_.width = backdrop_.height = 8;
         backdrop_.rgba.assign(8 * 8 * 4, 200);

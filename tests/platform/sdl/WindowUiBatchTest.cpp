@@ -10,7 +10,6 @@
 #include "platform/image/Png.h"
 #include "platform/render/Render.h"
 #include "platform/ui/UI.h"
-#include "support/GlDriver.h"
 #include "support/TempDir.h"
 #include "support/WindowFixture.h"
 
@@ -25,19 +24,12 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         engine.reset();  // one engine at a time
         engine = std::make_unique<eng::Engine>(eng::EngineConfig{});
-        eng::sdl::WindowOptions w;
-        w.paced = false;
-        w.vsync = false;
-        w.openAudio = false;
+        eng::sdl::WindowOptions w = TestWindowOptions();
         w.width = 640;
         w.height = 360;
         w.screenshotPath = shot_;
         w.screenshotAt = 0.0;
-        std::string why;
-        window_ = eng::sdl::OpenWindow(*engine, w, why);
-        ASSERT_TRUE(window_) << why;
-        testing_support::PinGlDriver();
-        engine->SetBackend(window_.get());
+        ASSERT_NO_FATAL_FAILURE(OpenTestWindow(w));
     }
 
     // A tile of the grid, column c from the left and row r from the bottom.
